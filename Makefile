@@ -1,0 +1,39 @@
+# The two set-up commands (make run, make test) and the rest; thin wrappers over scripts/ and CMake.
+BUILD ?= build
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
+
+.PHONY: all deps configure build run test test-sanitize bench install uninstall format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WERROR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/src/galvista
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j 1
+
+# The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j 1
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	@rm -rf $(BUILD) $(BUILD)-asan

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace galvista {
+
+/// Everything one run needs, as plain values. The wizard fills it from its controls at Finish;
+/// galvista-batch fills it from its options. Start values are the wizard's.
+struct GalleryJob {
+    QString folder;          ///< the image folder, ending in "/"
+    QStringList names;       ///< the selected file names (no folder), in list order
+    int maxWidth = 150;      ///< largest thumbnail width, 1..1500
+    int maxHeight = 150;     ///< largest thumbnail height, 1..1500
+    int quality = 65;        ///< JPEG quality, 45..100
+    QString prefix = "th_";  ///< thumbnail file-name prefix, 1..10 characters
+    int rows = 1;            ///< table rows per page, 1..100
+    int columns = 1;         ///< thumbnails per row, 1..100
+    int border = 1;          ///< table BORDER, 0..20
+    int padding = 3;         ///< CELLPADDING, 0..20
+    int spacing = 2;         ///< CELLSPACING, 0..20
+    int pageCount = 1;       ///< number of HTML pages (the wizard's page count)
+    QString textColor = "#000000";
+    QString backgroundColor = "#C0C0C0";
+    QString linkColor = "#0000FF";
+    QString vlinkColor = "#800080";
+    QString hoverColor = "#FFFF00";
+    bool html = true;        ///< write the HTML pages as well as the thumbnails
+    int workers = 0;         ///< worker threads; 0 means one per core
+};
+
+}  // namespace galvista

@@ -1,0 +1,17 @@
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "common/ProductInfo.h"
+#include "platform/QtPlatform.h"
+
+namespace galvista {
+
+void QtPlatform::messageBox(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void QtPlatform::openUrl(const QString& target) { QDesktopServices::openUrl(QUrl(target)); }
+
+}  // namespace galvista

@@ -1,0 +1,53 @@
+#include "common/NameOrder.h"
+#include "common/Numbers.h"
+#include "common/Twips.h"
+
+#include <gtest/gtest.h>
+
+using namespace galvista;
+
+TEST(NumberOnly, AcceptsDigitsColonAndBackspaceOnly) {
+    for (int code = 0; code < 256; ++code) {
+        const bool expected = (code >= '0' && code <= ':') || code == 8;
+        EXPECT_EQ(NumberOnly(code), expected ? 1 : 0) << "code " << code;
+    }
+}
+
+TEST(ReadNumber, ReadsTheLeadingNumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12:5", 12},  {"  7x", 7},   {":5", 0},     {"", 0},     {"0150", 150}, {"12.5", 12.5},
+        {"1500", 1500}, {"abc", 0},   {"  ", 0},     {".5", 0.5}, {"7.", 7},     {"1e3", 1000},
+        {"12e", 12},   {"-3", -3},    {"+4", 4},     {".", 0},    {"99999", 99999},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(RoundHalfEven(72.5), 72);
+    EXPECT_EQ(RoundHalfEven(73.5), 74);
+    EXPECT_EQ(RoundHalfEven(0.5), 0);
+    EXPECT_EQ(RoundHalfEven(1.5), 2);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(112.49), 112);
+    EXPECT_EQ(ToInt16(40000.0), 32767);
+    EXPECT_EQ(ToInt16(-40000.0), -32768);
+    EXPECT_EQ(ToInt32(175.5), 176);
+}
+
+TEST(Twips, ConvertAtFifteenTwipsPerPixel) {
+    SetTwipsPerPixel(15, 15);
+    EXPECT_EQ(TwipsToPixelsX(8055), 537);
+    EXPECT_EQ(TwipsToPixelsY(6270), 418);
+    EXPECT_EQ(TwipsRect(960, 480, 6870, 5100), QRect(64, 32, 458, 340));
+}
+
+TEST(NameOrder, IgnoresCaseWithPunctuationFirstAndAFixedTiebreak) {
+    QStringList names = {"Zebra.jpg", "apple.bmp", "_a.jpg", "b.gif", "B.gif", "a.JPG", "a.jpg"};
+    SortNames(names);
+    EXPECT_EQ(names, (QStringList{"_a.jpg", "a.JPG", "a.jpg", "apple.bmp", "B.gif", "b.gif", "Zebra.jpg"}));
+    EXPECT_TRUE(NameLess("apple.bmp", "Zebra.jpg"));
+    EXPECT_FALSE(NameLess("a.jpg", "a.jpg"));
+}
