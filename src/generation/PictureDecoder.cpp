@@ -133,10 +133,16 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// The usual progressive script sends the DC coefficients without their last bit first and that
+// bit only after most of the AC data, half-way through the file. A DC value short of one bit is
+// off by at most one quantisation step (under one grey level at common qualities), which does not
+// show in a thumbnail, so reading stops as soon as every component's DC is known that far.
+constexpr int kDcBitsUnknown = 1;
+
 bool DcComplete(const jpeg_decompress_struct& cinfo) {
     if (!cinfo.coef_bits) return false;
     for (int c = 0; c < cinfo.num_components; ++c) {
-        if (cinfo.coef_bits[c][0] != 0) return false;
+        if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > kDcBitsUnknown) return false;
     }
     return true;
 }
@@ -204,7 +210,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
     // At 1/8 the picture is its DC coefficients alone: a progressive file can stop reading once
-    // they are complete. Smoothing would invent AC terms, so it stays off.
+    // they are known (see DcComplete). Smoothing would invent AC terms, so it stays off.
     const bool dcOnly = cinfo.progressive_mode && num == 1;
     if (dcOnly) {
         cinfo.buffered_image = TRUE;

@@ -235,6 +235,9 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
     const Outcome o = RunBatch({"--quiet", folder.path()}, 120000);
     ASSERT_FALSE(o.crashed) << o.err.toStdString();
     EXPECT_EQ(o.exitCode, 1);
+    // Under the sanitizers a report also ends the run with 1; it must not be there.
+    EXPECT_FALSE(o.err.contains("Sanitizer") || o.err.contains("runtime error:"))
+        << o.err.toStdString();
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     EXPECT_LT(usage.ru_maxrss, 1536L * 1024) << "peak memory in KiB";
