@@ -49,6 +49,8 @@ struct JpegErrors {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // Once every row is decoded, a file that merely lacks its end marker is complete.
+    bool allRowsRead = false;
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
@@ -78,7 +80,11 @@ bool IsDamageWarning(int code) {
 
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
-    if (IsDamageWarning(cinfo->err->msg_code)) JpegErrorExit(cinfo);
+    const auto* err = reinterpret_cast<const JpegErrors*>(cinfo->err);
+    const int code = cinfo->err->msg_code;
+    if (IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead)) {
+        JpegErrorExit(cinfo);
+    }
     cinfo->err->num_warnings++;
 }
 
@@ -259,7 +265,8 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         StoreRows(cinfo, work, got, first);
     }
     if (!dcOnly) {
-        // Reads to the end: a baseline file cut short shows up here.
+        // Reads on to the end marker; damage after the last row still shows up here.
+        errors.allRowsRead = true;
         jpeg_finish_decompress(&cinfo);
     }
     return true;
@@ -306,6 +313,7 @@ DecodedPicture DecodeJpeg(const QString& path, const SizeRequest& request) {
     errors.pub.emit_message = JpegEmitMessage;
     errors.pub.output_message = JpegOutputMessage;
     errors.message[0] = '\0';
+    errors.allRowsRead = false;
     const bool ok = CreateJpeg(cinfo, errors) && RunJpeg(cinfo, errors, work);
     jpeg_destroy_decompress(&cinfo);
     if (!ok) {
