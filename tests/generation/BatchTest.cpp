@@ -250,6 +250,8 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
         const bool named = o.err.contains("galvista-batch: " + name + ": ");
         EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
     }
+    // Odd but whole: a JPEG that lacks only its end marker.
+    valid.push_back("qt-qtbug13653-no_eoi.jpg");
     for (const QString& name : valid) {
         EXPECT_TRUE(QFile::exists(folder.filePath("th_" + name.left(name.size() - 3) + "jpg")))
             << name.toStdString() << " is valid and must be thumbnailed";

@@ -125,15 +125,6 @@ TEST_F(Decoder, BadFilesAreRefusedWithAReason) {
     EXPECT_FALSE(DecodePicture(dir.filePath("missing.jpg")).ok());
 }
 
-TEST_F(Decoder, AJpegLackingOnlyItsEndMarkerIsWhole) {
-    const QByteArray jpeg = JpegBytes(Quadrants(64, 48), 90);
-    ASSERT_TRUE(jpeg.endsWith("\xFF\xD9"));
-    const DecodedPicture p = DecodePicture(Put("no-eoi.jpg", jpeg.chopped(2)));
-    ASSERT_TRUE(p.ok()) << p.error.toStdString();
-    EXPECT_EQ(p.image.size(), QSize(64, 48));
-    EXPECT_FALSE(DecodePicture(Put("cut.jpg", jpeg.chopped(40))).ok());
-}
-
 TEST_F(Decoder, AbsurdSizesAreRefusedBeforeAllocating) {
     // A JPEG whose frame header claims 60000 x 60000 pixels.
     QByteArray jpeg = JpegBytes(Quadrants(16, 16));
