@@ -37,3 +37,13 @@ format:
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-asan
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt; fi
+	@rm -f $(PREFIX)/bin/galvista
+	@rmdir --ignore-fail-on-non-empty $(PREFIX)/lib/galvista 2>/dev/null || true
+	@echo "Galvista removed from $(PREFIX)"
