@@ -18,8 +18,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the program says so in one line (and make adds no error report of its own).
 run: build
-	@$(BUILD)/src/galvista
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then $(BUILD)/src/galvista || true; \
+	 else $(BUILD)/src/galvista; fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 1
