@@ -1,5 +1,6 @@
 # The two set-up commands (make run, make test) and the rest; thin wrappers over scripts/ and CMake.
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
