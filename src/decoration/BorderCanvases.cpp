@@ -50,6 +50,14 @@ constexpr SystemColor kSystemColors[] = {
     {QPalette::Active, QPalette::ToolTipBase},      // 24 info background
 };
 
+bool SomeWidgetPainting(const QWidget* window) {
+    if (window->testAttribute(Qt::WA_WState_InPaintEvent)) return true;
+    const auto children = window->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [](const QWidget* w) {
+        return w->testAttribute(Qt::WA_WState_InPaintEvent);
+    });
+}
+
 }  // namespace
 
 QColor ResolveColor(uint32_t color, const QPalette& palette) {
@@ -136,13 +144,13 @@ void PainterBorderCanvas::Fill(const std::vector<QRect>& pixels, uint32_t color)
 
 QPaintDevice* WidgetBorderCanvas::Device() {
     if (widget_ == nullptr) return nullptr;
-    // A widget can be painted on only while it handles a paint event; the repaint that this asks
-    // for runs the owner's paintEvent, which draws the border again.
-    if (!widget_->testAttribute(Qt::WA_WState_InPaintEvent)) {
-        widget_->update();
-        return nullptr;
-    }
-    return widget_;
+    if (widget_->testAttribute(Qt::WA_WState_InPaintEvent)) return widget_;
+    // A widget can be painted on only while it handles a paint event. Outside any paint, ask for
+    // a repaint: the owner's paintEvent draws the border again. During another widget's paint
+    // (a frame inside a child refreshed from its parent's paintEvent) that repaint would paint
+    // the other widget again, and so on without end: draw nothing then.
+    if (!SomeWidgetPainting(widget_->window())) widget_->update();
+    return nullptr;
 }
 
 QPalette WidgetBorderCanvas::Palette() const {

@@ -119,6 +119,26 @@ TEST(WidgetBorderCanvas, RefreshOutsideAPaintAsksForARepaint) {
     QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);
 }
 
+TEST(WidgetBorderCanvas, AFrameInsideAChildRefreshedByItsParentDoesNotRepaintForever) {
+    PaintedWidget window;
+    window.resize(80, 60);
+    auto* panel = new QWidget(&window);  // not opaque: its repaint repaints the window too
+    panel->setGeometry(10, 10, 30, 30);
+    WidgetBorderClient client(panel);
+    CBorder3D border;
+    border.SetClient(&client);
+    border.SetStyle3D(5);
+    int paints = 0;
+    window.onPaint = [&] {
+        ++paints;
+        border.Refresh();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    EXPECT_LE(paints, 3);
+}
+
 TEST(WidgetBorderClient, ReadsItsPlaceInItsContainersUnits) {
     TwipsPerPixelScope scope(12);
     QWidget window;
