@@ -25,8 +25,8 @@ struct GalleryJob {
     QString linkColor = "#0000FF";
     QString vlinkColor = "#800080";
     QString hoverColor = "#FFFF00";
-    bool html = true;        ///< write the HTML pages as well as the thumbnails
-    int workers = 0;         ///< worker threads; 0 means one per core
+    bool html = true;  ///< write the HTML pages as well as the thumbnails
+    int workers = 0;   ///< worker threads; 0 means one per core
 };
 
 }  // namespace galvista

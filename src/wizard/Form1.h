@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "wizard/SessionState.h"
+
+class QLabel;
+class QPushButton;
+
+namespace galvista {
+
+class SelectionPage;
+class ThumbnailPage;
+class TablePage;
+class ColorPage;
+class RunPage;
+class AboutPage;
+
+/// The program's one window: the session state, the info bar, the stacked pages and the row of
+/// wizard buttons. Pages reach each other through it.
+class Form1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Session state.
+    int16_t CurrentStep = 0;
+    std::array<StepText, 6> StepTexts;  ///< indexed 1..5
+    QString AppPath;
+    QString HelpFile;
+    int16_t ImageCount = 0;
+    QString FolderPath;
+    int16_t ThumbWidth = 0;
+    int16_t ThumbHeight = 0;
+    QString TextColor, BackgroundColor, LinkColor, VLinkColor, HoverColor;
+    QWidget* HelpTarget = nullptr;
+    std::vector<RenameEntry> RenamePlan;
+
+    // The window's own controls.
+    QLabel* imgTitle = nullptr;
+    QWidget* picInfo = nullptr;
+    std::array<QLabel*, 2> lblInfo{};
+    std::array<QPushButton*, 5> cmdWizard{};
+    std::array<QWidget*, 7> Frame1{};  ///< indexed 1..6
+
+    // The pages (Frame1[1..6] are these widgets).
+    SelectionPage* page1 = nullptr;
+    ThumbnailPage* page2 = nullptr;
+    TablePage* page3 = nullptr;
+    ColorPage* page4 = nullptr;
+    RunPage* page5 = nullptr;
+    AboutPage* page6 = nullptr;
+
+    void Initialize();
+    void ShowInfo();
+    void Manipulate_Wizard_Buttons();
+    void DoNext();
+    void DoBack();
+    void CountSelection();
+    void RecountPages();
+    void chkHTML_Click();
+    void cmdWizard_Click(int index);
+    void DoFinish();
+    void DoAbout();
+    void cmdOk_Click();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void Form_Load();
+    void BuildWindow();
+    bool centred_ = false;
+};
+
+}  // namespace galvista
