@@ -15,7 +15,9 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 }
 
 QFont UiFont(double points, bool bold, bool underline) {
-    QFont f(QStringLiteral("Sans Serif"));
+    // Liberation Sans has the narrow metrics the layout was drawn for; DejaVu Sans is the fallback.
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
