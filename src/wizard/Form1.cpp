@@ -238,22 +238,6 @@ void Form1::cmdWizard_Click(int index) {
     }
 }
 
-void Form1::DoFinish() {
-    const int entryStep = CurrentStep;
-    if (entryStep == 1) CountSelection();
-    page5->lblInstructions->setText("Please wait ...");
-    page5->lblInformation->setText("Reading/Creating images.");
-    CurrentStep = 5;
-    ShowInfo();
-    Frame1[5]->show();
-    if (entryStep != 5) Frame1[entryStep]->hide();
-    for (auto* b : cmdWizard) b->setEnabled(false);
-    ShowInfo();
-    page5->lblInformation->setText("File(s) have been writen.");
-    page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
-    Manipulate_Wizard_Buttons();
-}
-
 void Form1::DoAbout() {
     for (auto* b : cmdWizard) b->setEnabled(false);
     Frame1[CurrentStep]->hide();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 #include "wizard/Form1.h"
 
@@ -24,6 +27,20 @@ class FormFixture : public ::testing::Test {
         QApplication::processEvents();
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << "window left open: " << w->metaObject()->className();
+    }
+
+    /// Writes a small picture (format from the name's ending) and returns its path.
+    static QString WritePicture(const QString& folder, const QString& name, int w = 40,
+                                int h = 30) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(QColor(200, 120, 40));
+        const QString path = folder + "/" + name;
+        const QString ext = name.section('.', -1).toLower();
+        EXPECT_TRUE(img.save(path, ext == "jpg"   ? "JPEG"
+                                   : ext == "gif" ? "GIF"
+                                                  : "BMP"))
+            << path.toStdString();
+        return path;
     }
 
     /// Clicks a widget with the left button, as a user does.
