@@ -9,6 +9,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TestPictures.h"
 #include "wizard/Form1.h"
 
 namespace galvista::test {
@@ -32,14 +33,8 @@ class FormFixture : public ::testing::Test {
     /// Writes a small picture (format from the name's ending) and returns its path.
     static QString WritePicture(const QString& folder, const QString& name, int w = 40,
                                 int h = 30) {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(QColor(200, 120, 40));
         const QString path = folder + "/" + name;
-        const QString ext = name.section('.', -1).toLower();
-        EXPECT_TRUE(img.save(path, ext == "jpg"   ? "JPEG"
-                                   : ext == "gif" ? "GIF"
-                                                  : "BMP"))
-            << path.toStdString();
+        EXPECT_TRUE(SavePicture(MakeImage(w, h), path)) << path.toStdString();
         return path;
     }
 
