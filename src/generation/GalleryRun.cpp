@@ -54,6 +54,9 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, picture.error};
         return out;
     }
+    // GIF and BMP decode at full size without asking; the size comes from the picture then.
+    GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
+                picture.fullSize.height(), thumbWidth, thumbHeight);
     QImage thumb;
     CreateThumb(thumbWidth, thumbHeight, picture.image, thumb);
     if (thumb.isNull()) {
