@@ -14,6 +14,7 @@
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
 #include "help/AboutPage.h"
+#include "help/ContextHelp.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
@@ -34,6 +35,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
+    InstallContextHelp(*this);
     Form_Load();
 }
 
