@@ -146,9 +146,6 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* e) {
             RightButtonDown(w.control, *w.entry, me->globalPosition().toPoint());
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            // The right button belongs to the help menu: no click, no selection.
-            return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
         case QEvent::ContextMenu:
             // The menu was shown on the press; the control's own menu never appears.
             return static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Mouse;

@@ -1,9 +1,10 @@
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "help/HelpFile.h"
-#include "platform/QtPlatform.h"
 #include "help/HelpSupport.h"
+#include "platform/QtPlatform.h"
 
 namespace galvista::test {
 namespace {
@@ -17,23 +18,23 @@ struct Expected {
     bool both;
 };
 constexpr Expected kExpected[] = {
-    {"cmdWizard(0)", 30, true}, {"cmdWizard(1)", 32, true},  {"cmdWizard(2)", 33, true},
-    {"cmdWizard(3)", 34, true}, {"cmdWizard(4)", 31, true},  {"cmdBrowse", 6, true},
-    {"List1", 7, true},         {"List2", 8, true},          {"picContainer", 9, true},
-    {"imgPreview", 9, true},    {"cmdMove(0)", 10, false},   {"cmdMove(1)", 11, false},
-    {"cmdMove(2)", 12, false},  {"cmdMove(3)", 13, false},   {"chkPreview", 14, true},
-    {"Label1(0)", 0, true},     {"Label1(1)", 0, true},      {"Label1(3)", 15, true},
-    {"txtWidth", 15, true},     {"Label1(4)", 16, true},     {"txtHeight", 16, true},
-    {"Label1(5)", 17, true},    {"lblQuality", 17, true},    {"Label1(6)", 18, true},
-    {"txtPrefix", 18, true},    {"Label1(17)", 19, true},    {"lblNumImages", 19, true},
-    {"Label1(16)", 20, true},   {"lblNumPages", 20, true},   {"Label1(8)", 21, true},
-    {"Label1(7)", 22, true},    {"Label1(10)", 23, true},    {"Label1(9)", 24, true},
-    {"Label1(11)", 25, true},   {"txtTable(0)", 21, false},  {"txtTable(1)", 22, false},
-    {"txtTable(2)", 23, false}, {"txtTable(3)", 24, false},  {"txtTable(4)", 25, false},
-    {"cmdForeColor", 26, false}, {"cmdBackColor", 26, false}, {"lblTextColor", 26, false},
-    {"cmdLinkColor", 27, false}, {"lblLinkColor", 27, false}, {"cmdVLinkColor", 28, false},
+    {"cmdWizard(0)", 30, true},   {"cmdWizard(1)", 32, true},   {"cmdWizard(2)", 33, true},
+    {"cmdWizard(3)", 34, true},   {"cmdWizard(4)", 31, true},   {"cmdBrowse", 6, true},
+    {"List1", 7, true},           {"List2", 8, true},           {"picContainer", 9, true},
+    {"imgPreview", 9, true},      {"cmdMove(0)", 10, false},    {"cmdMove(1)", 11, false},
+    {"cmdMove(2)", 12, false},    {"cmdMove(3)", 13, false},    {"chkPreview", 14, true},
+    {"Label1(0)", 0, true},       {"Label1(1)", 0, true},       {"Label1(3)", 15, true},
+    {"txtWidth", 15, true},       {"Label1(4)", 16, true},      {"txtHeight", 16, true},
+    {"Label1(5)", 17, true},      {"lblQuality", 17, true},     {"Label1(6)", 18, true},
+    {"txtPrefix", 18, true},      {"Label1(17)", 19, true},     {"lblNumImages", 19, true},
+    {"Label1(16)", 20, true},     {"lblNumPages", 20, true},    {"Label1(8)", 21, true},
+    {"Label1(7)", 22, true},      {"Label1(10)", 23, true},     {"Label1(9)", 24, true},
+    {"Label1(11)", 25, true},     {"txtTable(0)", 21, false},   {"txtTable(1)", 22, false},
+    {"txtTable(2)", 23, false},   {"txtTable(3)", 24, false},   {"txtTable(4)", 25, false},
+    {"cmdForeColor", 26, false},  {"cmdBackColor", 26, false},  {"lblTextColor", 26, false},
+    {"cmdLinkColor", 27, false},  {"lblLinkColor", 27, false},  {"cmdVLinkColor", 28, false},
     {"lblVLinkColor", 28, false}, {"cmdHoverColor", 29, false}, {"lblHoverColor", 29, false},
-    {"cmdOk", 5, false},        {"lblLink", 1, true},
+    {"cmdOk", 5, false},          {"lblLink", 1, true},
 };
 
 TEST_F(ContextHelpTest, EveryControlOffersItsOwnTopic) {
@@ -72,7 +73,8 @@ TEST_F(ContextHelpTest, EveryControlOfTheTableIsInTheWindow) {
     for (const HelpEntry& e : HelpTable())
         if (!form->findChild<QWidget*>(e.Name)) missing << e.Name;
     if (!missing.isEmpty())
-        GTEST_SKIP() << "not in the window on this branch yet: " << missing.join(", ").toStdString();
+        GTEST_SKIP() << "not in the window on this branch yet: "
+                     << missing.join(", ").toStdString();
     for (const HelpEntry& e : HelpTable())
         EXPECT_EQ(form->findChild<QWidget*>(e.Name)->property("WhatsThisHelpID").toInt(), e.Topic)
             << e.Name;
@@ -106,11 +108,15 @@ TEST_F(ContextHelpTest, RightClickOnAListNeitherSelectsNorClicks) {
     Reach(list);
     int clicks = 0;
     QObject::connect(list, &QListWidget::itemClicked, [&] { ++clicks; });
-    const QPoint second = list->visualItemRect(list->item(1)).center();
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, second);
-    EXPECT_EQ(platform.menuCalls.size(), 1u);
-    EXPECT_EQ(list->currentRow(), -1);
-    EXPECT_EQ(clicks, 0);
+    auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(list->currentRow(), 0);
+    ASSERT_EQ(clicks, 1);
+    RightClick(list, at(1));
+    RightClick(list, at(0));
+    EXPECT_EQ(platform.menuCalls.size(), 2u);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The box is disabled while the menu is open and enabled afterwards, whether or not the item was
@@ -180,8 +186,9 @@ TEST_F(ContextHelpTest, AMissingFileOrTopicIsReportedInOurOwnWords) {
     RightClick(list);
     QTest::keyClick(form.get(), Qt::Key_F1);
     EXPECT_EQ(platform.messages,
-              QStringList(2, "Cannot find the help file Galvista.hlp. Reinstall the program to "
-                             "get its help back."));
+              QStringList(2,
+                          "Cannot find the help file Galvista.hlp. Reinstall the program to "
+                          "get its help back."));
     EXPECT_TRUE(platform.whatsThisTexts.isEmpty());
     EXPECT_TRUE(platform.helpWindows.empty());
 
@@ -213,11 +220,26 @@ TEST_F(ContextHelpTest, RealMenuTakesTheRightButtonOnlyWhereAllowed) {
             stayedOpen = menu->isVisible();
             if (stayedOpen) QTest::keyClick(menu, Qt::Key_Escape);
         });
-        const bool chosen = qt.popupMenu(form.get(), "&What's This?",
-                                         form->mapToGlobal(QPoint(100, 100)), both);
+        const bool chosen =
+            qt.popupMenu(form.get(), "&What's This?", form->mapToGlobal(QPoint(100, 100)), both);
         EXPECT_EQ(chosen, both);
         EXPECT_EQ(stayedOpen, !both);
     }
+}
+
+// The real help window: one per owner, filled again on each request, the text shown as it stands.
+TEST_F(ContextHelpTest, RealHelpWindowIsReusedAndShowsPlainText) {
+    QtPlatform qt;
+    qt.showHelpWindow(form.get(), "Galvista Help - Browse", "first");
+    qt.showHelpWindow(form.get(), "Galvista Help - Contents", "<b>Step</b> 1");
+    const auto windows = form->findChildren<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isWindow());
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help - Contents");
+    auto* browser = windows[0]->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->toPlainText(), "<b>Step</b> 1");
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST(Shell, FileExistsIsFalseOnlyForAnAbsentFile) {
         {dir.filePath(QString(5000, 'x')), true},    // the question fails, but not for absence
         {QString(), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.left(80).toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FileExists(c.path), c.exists) << c.path.left(80).toStdString();
 }
 
 }  // namespace

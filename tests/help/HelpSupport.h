@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QLabel>
-#include <QMenu>
-#include <QListWidget>
-#include <QPushButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <optional>
 
 #include "help/AboutPage.h"
 #include "help/ContextHelp.h"
@@ -46,13 +47,14 @@ class HelpFixture : public FormFixture {
         for (QWidget* p = w; p && p != form.get(); p = p->parentWidget()) p->raise();
     }
 
-    /// A right click as a user makes it, at the control's centre (a list takes it on its
-    /// viewport).
-    /// Returns where the click was made, on the screen.
-    QPoint RightClick(QWidget* w) {
+    /// A right click as a user makes it, at `pos` in `w` (its centre by default), delivered by
+    /// the window as the desktop delivers it, context-menu event included. Returns where the click
+    /// was made, on the screen.
+    QPoint RightClick(QWidget* w, std::optional<QPoint> pos = std::nullopt) {
         if (auto* list = qobject_cast<QAbstractScrollArea*>(w)) w = list->viewport();
-        QTest::mouseClick(w, Qt::RightButton, {}, w->rect().center());
-        return w->mapToGlobal(w->rect().center());
+        const QPoint at = w->mapTo(form.get(), pos.value_or(w->rect().center()));
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
+        return form->mapToGlobal(at);
     }
 
     static bool MenuOpen() {
