@@ -143,8 +143,11 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* e) {
             auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() != Qt::RightButton) return false;
             const Wired w = *it;  // the handler may change wired_
+            const QPointer<QObject> alive(watched);
             RightButtonDown(w.control, *w.entry, me->globalPosition().toPoint());
-            return true;
+            // A text box still sees its press (it does nothing with the right button), so that
+            // it knows that this click entered it.
+            return !(w.entry->Form == TextBox && alive);
         }
         case QEvent::ContextMenu:
             // The menu was shown on the press; the control's own menu never appears.

@@ -155,6 +155,23 @@ TEST_F(ContextHelpTest, TextBoxIsDisabledOnlyWhileTheMenuIsOpen) {
     box->onLostFocus = previous;
 }
 
+// A right click that enters the box counts as the click that entered it: the next left click
+// places the cursor as usual.
+TEST_F(ContextHelpTest, TextBoxEnteredByTheRightButtonTakesTheNextClickNormally) {
+    auto* box = static_cast<TextBox*>(Control("txtHeight"));
+    Reach(box);
+    auto previous = box->onGotFocus;
+    box->onGotFocus = [box] { box->SelectAll(); };
+    form->cmdWizard[0]->setFocus();
+    RightClick(box);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(box->hasSelectedText());
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(form.get(), QPoint(box->width() - 4, box->height() / 2)));
+    EXPECT_FALSE(box->hasSelectedText());
+    box->onGotFocus = previous;
+}
+
 TEST_F(ContextHelpTest, F1OpensTheBrowseTopicOrTheContents) {
     const HelpBook book = ReadHelpFile(form->HelpFile).Book;
     ASSERT_TRUE(book.Contents.has_value());
