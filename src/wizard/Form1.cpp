@@ -15,6 +15,7 @@
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "help/AboutPage.h"
+#include "help/ContextHelp.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
@@ -35,6 +36,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
+    InstallContextHelp(*this);
     Form_Load();
 }
 
