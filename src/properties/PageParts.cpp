@@ -1,0 +1,60 @@
+#include "properties/PageParts.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "common/Numbers.h"
+#include "wizard/Controls.h"
+
+namespace galvista {
+
+namespace {
+constexpr int kCaptionWidth = 1455;
+constexpr int kCaptionGap = 105;
+constexpr int kCaptionHeight = 255;
+// A caption sits this far below its control's top so that the two texts line up.
+constexpr int kCaptionDrop = 45;
+}  // namespace
+
+QLabel* MakeCaption(QWidget* page, int index, const QString& text, int controlLeft,
+                    int controlTop) {
+    QLabel* l = MakeLabel(page, text, controlLeft - kCaptionGap - kCaptionWidth,
+                          controlTop + kCaptionDrop, kCaptionWidth, kCaptionHeight, Qt::AlignRight);
+    l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+    l->setFont(UiFont(8.25, true));
+    l->setWordWrap(false);
+    return l;
+}
+
+QLabel* MakeDescription(QWidget* page, const QString& text) {
+    QLabel* l = MakeLabel(page, text, 360, 240, 6150, 615, Qt::AlignLeft);
+    l->setObjectName(QStringLiteral("lblDescription"));
+    return l;
+}
+
+TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left, int top, int width,
+                 int height) {
+    auto* box = new TextBox(page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setText(text);
+    box->setFont(UiFont(8.25, true));
+    Place(box, left, top, width, height);
+    return box;
+}
+
+void MakeSpinField(TextBox* box, QScrollBar* bar) {
+    bar->raise();
+    box->setTextMargins(0, 0, box->geometry().right() - bar->geometry().left() + 1, 0);
+    box->onGotFocus = [box] { box->SelectAll(); };
+    box->onKeyPress = [](int keyAscii) { return NumberOnly(keyAscii); };
+}
+
+void CheckNumberBox(TextBox* box, QScrollBar* bar, int low, int high) {
+    const double v = ReadNumber(box->text());
+    if (v >= low && v <= high)
+        bar->setValue(static_cast<int>(RoundHalfEven(v)));
+    else
+        box->setText(QString::number(bar->value()));
+}
+
+}  // namespace galvista
