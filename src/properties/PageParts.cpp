@@ -1,5 +1,6 @@
 #include "properties/PageParts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -14,6 +15,27 @@ constexpr int kCaptionGap = 105;
 constexpr int kCaptionHeight = 255;
 // A caption sits this far below its control's top so that the two texts line up.
 constexpr int kCaptionDrop = 45;
+
+// Qt's scroll bars take the Right arrow key towards the minimum. A spinner must step up with Right
+// and down with Left, as its arrows do under the mouse.
+class ArrowKeysForward : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right) {
+                static_cast<QScrollBar*>(watched)->triggerAction(
+                    key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                         : QAbstractSlider::SliderSingleStepSub);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
 }  // namespace
 
 QLabel* MakeCaption(QWidget* page, int index, const QString& text, int controlLeft,
@@ -42,8 +64,11 @@ TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left,
     return box;
 }
 
-void MakeSpinField(TextBox* box, QScrollBar* bar) {
+void MakeSpinField(QWidget* field, QScrollBar* bar) {
     bar->raise();
+    bar->installEventFilter(new ArrowKeysForward(bar));
+    auto* box = qobject_cast<TextBox*>(field);
+    if (!box) return;
     box->setTextMargins(0, 0, box->geometry().right() - bar->geometry().left() + 1, 0);
     box->onGotFocus = [box] { box->SelectAll(); };
     box->onKeyPress = [](int keyAscii) { return NumberOnly(keyAscii); };

@@ -25,10 +25,11 @@ QLabel* MakeDescription(QWidget* page, const QString& text);
 TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left, int top, int width,
                  int height);
 
-/// Lays `bar` over the right end of `box`, keeping typed text clear of it, and gives the box the
-/// numeric field's manners: the whole text selected on entering and typed keys filtered by
-/// NumberOnly. The page adds the leave check.
-void MakeSpinField(TextBox* box, QScrollBar* bar);
+/// Lays `bar` over the right end of `field` (a text box or a label) so that the pair reads as one
+/// spin field, its arrow keys stepping up with Right and down with Left. A text box also gets the
+/// numeric box's manners: typed text kept clear of the spinner, the whole text selected on
+/// entering and typed keys filtered by NumberOnly; the page adds the leave check.
+void MakeSpinField(QWidget* field, QScrollBar* bar);
 
 /// The leave check of a numeric box: a value from `low` to `high` (rounded, halves to even) moves
 /// the scroll bar, whose Change handler rewrites the box; anything else puts the scroll bar's

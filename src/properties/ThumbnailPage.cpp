@@ -38,6 +38,7 @@ ThumbnailPage::ThumbnailPage(Form1& form, QWidget* parent) : QWidget(parent), fo
     lblQuality->setIndent(2);
     scrQuality = MakeScrollBar(this, 45, 100, 5, 5, 65, 2985, 2565, 405, 240);
     scrQuality->setObjectName("scrQuality");
+    MakeSpinField(lblQuality, scrQuality);
     Label1[5] = MakeCaption(this, 5, "Quality", 2505, 2535);
 
     txtPrefix = MakeBox(this, "txtPrefix", kDefaultPrefix, 2505, 3600, 915, 295);
