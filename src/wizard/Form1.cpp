@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
+#include "decoration/ProgramPictures.h"
 #include "help/AboutPage.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
@@ -42,7 +43,7 @@ Form1::~Form1() = default;
 void Form1::BuildWindow() {
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral("     ") +
                    QString::fromUtf8(kCaptionNotice));
-    setWindowIcon(QIcon(QStringLiteral(":/galvista.png")));
+    setWindowIcon(ProgramIcon());
     setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(kSysButtonFace, QApplication::palette()));
@@ -54,7 +55,7 @@ void Form1::BuildWindow() {
     Place(imgTitle, 120, 120, 735, 5520);
     SetColors(imgTitle, 0x00FFFFFF, kNavy);
     imgTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgTitle->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+    imgTitle->setPixmap(BannerPicture());
 
     picInfo = new QWidget(this);
     picInfo->setObjectName("picInfo");
@@ -82,6 +83,11 @@ void Form1::BuildWindow() {
         Frame1[i]->setMouseTracking(true);
         Frame1[i]->installEventFilter(this);
     }
+
+    borderClients_[0].SetWidget(imgTitle);
+    ConfigureProgramBorder(Borders[0], borderClients_[0], borderCanvas_);
+    borderClients_[1].SetWidget(picInfo);
+    ConfigureProgramBorder(Borders[1], borderClients_[1], borderCanvas_);
 
     const struct {
         const char* caption;
@@ -262,14 +268,19 @@ void Form1::cmdOk_Click() {
 
 void Form1::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    QPainter painter(this);
-    // The etched rule above the buttons: a grey line with a white one directly under it.
-    painter.setPen(ToQColor(0x00808080, palette()));
-    painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5715), TwipsToPixelsX(7920) - 1,
-                     TwipsToPixelsY(5715));
-    painter.setPen(ToQColor(0x00FFFFFF, palette()));
-    painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
-                     TwipsToPixelsY(5730));
+    {
+        QPainter painter(this);
+        // The etched rule above the buttons: a grey line with a white one directly under it.
+        painter.setPen(ToQColor(0x00808080, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5715), TwipsToPixelsX(7920) - 1,
+                         TwipsToPixelsY(5715));
+        painter.setPen(ToQColor(0x00FFFFFF, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
+                         TwipsToPixelsY(5730));
+    }
+    // The border painters open their own painter on the window.
+    Borders[0].Refresh();
+    Borders[1].Refresh();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "decoration/BorderCanvases.h"
+#include "decoration/CBorder3D.h"
 #include "wizard/SessionState.h"
 
 class QLabel;
@@ -47,6 +49,9 @@ class Form1 : public QWidget {
     std::array<QPushButton*, 5> cmdWizard{};
     std::array<QWidget*, 7> Frame1{};  ///< indexed 1..6
 
+    /// The bevelled frames round imgTitle and picInfo, painted on the window on every paint.
+    std::array<CBorder3D, 2> Borders;
+
     // The pages (Frame1[1..6] are these widgets).
     SelectionPage* page1 = nullptr;
     ThumbnailPage* page2 = nullptr;
@@ -77,6 +82,8 @@ class Form1 : public QWidget {
     void Form_Load();
     void BuildWindow();
     bool centred_ = false;
+    WidgetBorderCanvas borderCanvas_{this};
+    std::array<WidgetBorderClient, 2> borderClients_;
 };
 
 }  // namespace galvista
