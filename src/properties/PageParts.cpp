@@ -12,9 +12,8 @@ namespace galvista {
 namespace {
 constexpr int kCaptionWidth = 1455;
 constexpr int kCaptionGap = 105;
-constexpr int kCaptionHeight = 255;
-// A caption sits this far below its control's top so that the two texts line up.
-constexpr int kCaptionDrop = 45;
+// As high as the control beside it, its text centred on the same line.
+constexpr int kCaptionHeight = 295;
 
 // Qt's scroll bars take the Right arrow key towards the minimum. A spinner must step up with Right
 // and down with Left, as its arrows do under the mouse.
@@ -40,8 +39,9 @@ class ArrowKeysForward : public QObject {
 
 QLabel* MakeCaption(QWidget* page, int index, const QString& text, int controlLeft,
                     int controlTop) {
-    QLabel* l = MakeLabel(page, text, controlLeft - kCaptionGap - kCaptionWidth,
-                          controlTop + kCaptionDrop, kCaptionWidth, kCaptionHeight, Qt::AlignRight);
+    QLabel* l = MakeLabel(page, text, controlLeft - kCaptionGap - kCaptionWidth, controlTop,
+                          kCaptionWidth, kCaptionHeight, Qt::AlignRight);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
     l->setFont(UiFont(8.25, true));
     l->setWordWrap(false);
