@@ -13,15 +13,14 @@ namespace {
 struct TableRow {
     int caption;       // number of the caption label
     const char* text;  // its text
-    int min, max;      // the scroll bar's range
-    int typedMax;      // the largest value the box accepts (the smallest is always 1)
+    int min, max;      // the scroll bar's range; a typed value must be 1 to max
     int start, y;
 };
-constexpr std::array<TableRow, 5> kRows{{{8, "Rows (Y)", 1, 100, 100, 1, 1905},
-                                         {7, "Columns (X)", 1, 100, 100, 1, 2265},
-                                         {10, "Border Size", 0, 20, 20, 1, 2985},
-                                         {9, "Cell Padding", 0, 20, 20, 3, 3705},
-                                         {11, "Cell Spacing", 0, 20, 20, 2, 4065}}};
+constexpr std::array<TableRow, 5> kRows{{{8, "Rows (Y)", 1, 100, 1, 1905},
+                                         {7, "Columns (X)", 1, 100, 1, 2265},
+                                         {10, "Border Size", 0, 20, 1, 2985},
+                                         {9, "Cell Padding", 0, 20, 3, 3705},
+                                         {11, "Cell Spacing", 0, 20, 2, 4065}}};
 constexpr int kBoxLeft = 3615;
 
 QLabel* MakeCount(QWidget* page, const char* name, int top) {
@@ -67,7 +66,7 @@ void TablePage::scrTable_Change(int index) {
 void TablePage::txtTable_LostFocus(int index) {
     // A typed 0 is refused for every value; the border, padding and spacing reach 0 only by their
     // scroll bars.
-    CheckNumberBox(txtTable[index], scrTable[index], 1, kRows[index].typedMax);
+    CheckNumberBox(txtTable[index], scrTable[index], 1, kRows[index].max);
 }
 
 }  // namespace galvista
