@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -158,6 +159,19 @@ TEST_F(ThumbnailPageTest, EnteringABoxSelectsAllSoTypingReplacesIt) {
     EXPECT_EQ(page->txtPrefix->selectedText(), "pre_");
     QTest::keyClicks(page->txtPrefix, "x");
     EXPECT_EQ(page->txtPrefix->text(), "x");
+}
+
+TEST_F(ThumbnailPageTest, DeleteAndBackspaceEditANumericBox) {
+    Click(page->txtWidth);
+    QTest::keyClick(page->txtWidth, Qt::Key_Home);
+    // The window system sends Delete with the text DEL, Backspace with BS.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(page->txtWidth, &del);
+    EXPECT_EQ(page->txtWidth->text(), "50");
+    QTest::keyClick(page->txtWidth, Qt::Key_End);
+    QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    QApplication::sendEvent(page->txtWidth, &bs);
+    EXPECT_EQ(page->txtWidth->text(), "5");
 }
 
 TEST_F(ThumbnailPageTest, QualityStepsByFiveAndTheCaptionFollowsEveryValue) {
