@@ -1,10 +1,13 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <stdexcept>
 
 #include "properties/ColorPage.h"
 #include "properties/ColorToHtml.h"
 #include "properties/PropertiesFixture.h"
+#include "properties/TablePage.h"
+#include "properties/ThumbnailPage.h"
 
 namespace galvista::test {
 namespace {
@@ -183,14 +186,20 @@ TEST_F(ColorPageTest, DoubleClickOnThePreviewShowsTheBackgroundString) {
     EXPECT_EQ(platform.messages, QStringList({"#C0C0C0", "#DDEEFF"}));
 }
 
-TEST_F(ColorPageTest, ColoursSurviveARestart) {
+TEST_F(ColorPageTest, PageSettingsSurviveARestart) {
     Answer(0x00336699);
     Click(page->cmdBackColor);
+    form->page2->scrQuality->setValue(90);
+    form->page2->txtPrefix->setText("web_");
+    form->page3->scrTable[4]->setValue(0);
     Click(form->cmdWizard[3]);  // Finish
     Click(form->cmdWizard[3]);  // Restart
     ASSERT_EQ(form->CurrentStep, 1);
     EXPECT_EQ(form->BackgroundColor, "#996633");
     EXPECT_EQ(Back(page->lblTextColor), QColor(0x99, 0x66, 0x33));
+    EXPECT_EQ(form->page2->lblQuality->text(), "90");
+    EXPECT_EQ(form->page2->txtPrefix->text(), "web_");
+    EXPECT_EQ(form->page3->txtTable[4]->text(), "0");
 }
 
 }  // namespace

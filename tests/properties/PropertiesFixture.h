@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "properties/CommonDialog.h"
@@ -17,6 +18,9 @@ class PropertiesFixture : public FormFixture {
     void SetUp() override {
         FormFixture::SetUp();
         CommonDialog::Reset();
+        // Whatever a Finish in these tests writes goes to a folder of its own.
+        ASSERT_TRUE(folder.isValid());
+        form->FolderPath = folder.path() + "/";
         form->page1->List2->addItem("a.jpg");
         form->Manipulate_Wizard_Buttons();
     }
@@ -40,6 +44,8 @@ class PropertiesFixture : public FormFixture {
         QTest::keyClick(box, Qt::Key_Tab);
         ASSERT_FALSE(box->hasFocus());
     }
+
+    QTemporaryDir folder;
 };
 
 }  // namespace galvista::test
