@@ -112,8 +112,10 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     const bool shortcut =
         e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (onKeyPress && !shortcut && t.size() == 1 && (t[0].unicode() >= 32 || t[0].unicode() == 8)) {
-        if (onKeyPress(t[0].unicode()) == 0) {
+    // The Delete key arrives with the text DEL (127) on X11; it edits, it types nothing.
+    const char16_t c = t.size() == 1 ? t[0].unicode() : 0;
+    if (onKeyPress && !shortcut && ((c >= 32 && c != 127) || c == 8)) {
+        if (onKeyPress(c) == 0) {
             e->accept();
             return;
         }
