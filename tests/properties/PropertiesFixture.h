@@ -49,8 +49,3 @@ class PropertiesFixture : public FormFixture {
 };
 
 }  // namespace galvista::test
-
-/// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
