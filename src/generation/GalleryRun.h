@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "generation/GalleryJob.h"
+#include "generation/ImageRecord.h"
+#include "generation/RunTypes.h"
+
+namespace galvista {
+
+/// What a run produced.
+struct RunResult {
+    /// One record per thumbnail written, in list order. A picture that failed is not here.
+    std::vector<ImageRecord> Images;
+    /// Every picture or page that could not be made, in the order met.
+    std::vector<Failure> failures;
+    int pagesWritten = 0;
+    bool cancelled = false;
+};
+
+/// The number of pages that hold imageCount images at rows x columns per page (at least 1).
+int PagesFor(int imageCount, int rows, int columns);
+
+/// Writes a thumbnail for every name of job.names (in that order) on job.workers threads (one
+/// per core when 0) and returns the records of those written, in list order. A picture that
+/// cannot be read, decoded or written is skipped and added to failures; so is one whose
+/// thumbnail name is itself one of job.names (it would be written over). Where two pictures give
+/// the same thumbnail name, the later one's thumbnail is the file written.
+///
+/// progress(RunPhase::Images, i, N) is called for i = 1..N in order, on the calling thread, as
+/// each picture is finished. When cancel becomes true no further picture is started; the ones in
+/// progress are finished (each file is complete or absent), and only those are reported.
+std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCallback& progress,
+                                       std::vector<Failure>& failures,
+                                       const std::atomic<bool>* cancel = nullptr);
+
+/// The whole of Finish: ProcessImages, then (when job.html) CreateHTML over the thumbnails
+/// written. The page count is job.pageCount when every picture made it and it is positive,
+/// otherwise the count that holds the thumbnails written; no page is written when none was.
+/// Blocks; call it from a worker thread to keep a window painted. Progress comes on the calling
+/// thread, as above.
+RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress = {},
+                     const std::atomic<bool>* cancel = nullptr);
+
+/// A run as an object: set it up, start run() on a worker thread, cancel() from any thread.
+class GalleryRun {
+  public:
+    explicit GalleryRun(GalleryJob job, ProgressCallback progress = {})
+        : m_job(std::move(job)), m_progress(std::move(progress)) {}
+
+    RunResult run() { return RunGallery(m_job, m_progress, &m_cancel); }
+    void cancel() { m_cancel.store(true); }
+    bool cancelled() const { return m_cancel.load(); }
+
+  private:
+    GalleryJob m_job;
+    ProgressCallback m_progress;
+    std::atomic<bool> m_cancel{false};
+};
+
+}  // namespace galvista

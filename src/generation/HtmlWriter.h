@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "generation/GalleryJob.h"
+#include "generation/ImageRecord.h"
+#include "generation/RunTypes.h"
+
+namespace galvista {
+
+/// The writers of one gallery page. The page is built in memory (iFile) and written as a whole;
+/// every line ends in CR LF. Names of pictures are written as HtmlText in text and as UrlPath in
+/// link targets; a name of ASCII letters, digits, "-", "_" and "." comes out unchanged either way.
+/// Images is indexed from 1 here as on the pages: iEle 1 is Images[0].
+void PrintHead(QByteArray& iFile, const GalleryJob& job);
+void PrintRowBegin(QByteArray& iFile, const GalleryJob& job);
+void PrintRowEnd(QByteArray& iFile);
+void PrintColumn(QByteArray& iFile, const GalleryJob& job, const std::vector<ImageRecord>& Images,
+                 int iEle);
+void PrintFileName(QByteArray& iFile, const GalleryJob& job, const std::vector<ImageRecord>& Images,
+                   int iNum);
+/// The navigation line and the footer; an empty target leaves its label as plain text.
+void PrintClose(QByteArray& iFile, const QString& sHome, const QString& sPrevious,
+                const QString& sNext, const QString& sLast);
+
+/// "Thumb001.html" .. "Thumb099.html", "Thumb100.html", "Thumb1000.html".
+QString PageName(int k);
+
+/// The whole of page j (1-based) of pageCount pages.
+QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Images, int j,
+                     int pageCount);
+
+/// Writes pages 1..pageCount into job.folder, each through a temporary file renamed over its
+/// target. A page that cannot be written is added to failures and the next page is tried.
+/// progress(RunPhase::Pages, j, pageCount) is called before page j, on the calling thread. Stops
+/// before the next page when cancel becomes true. Returns the number of pages written.
+int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
+               const ProgressCallback& progress, std::vector<Failure>& failures,
+               const std::atomic<bool>* cancel = nullptr);
+
+/// Text for HTML: "&", "<", ">", '"', "'" and every character outside printable ASCII become
+/// character references, so the page stays plain ASCII and a name cannot change its markup.
+QByteArray HtmlText(const QString& text);
+
+/// A link target: the UTF-8 bytes of text, every byte other than ASCII letters, digits, "-", "_",
+/// "." and "~" percent-encoded.
+QByteArray UrlPath(const QString& text);
+
+}  // namespace galvista

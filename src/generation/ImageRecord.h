@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace galvista {
+
+/// One published picture as the page writer needs it.
+struct ImageRecord {
+    int16_t ThumbWidth = 0;   ///< thumbnail width in pixels
+    int16_t ThumbHeight = 0;  ///< thumbnail height in pixels
+    QString FileName;         ///< the source file name as listed, without folder
+    QString SizeText;         ///< the source file's length, as FormatFileSize writes it
+};
+
+}  // namespace galvista

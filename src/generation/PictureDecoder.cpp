@@ -1,0 +1,490 @@
+#include "generation/PictureDecoder.h"
+
+// Qt
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+// C
+#include <jpeglib.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+// jpeglib.h must come first.
+#include <jerror.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace galvista {
+
+namespace {
+
+// Qt's own cap on one image it allocates, in MiB.
+constexpr int kQtAllocationLimitMiB = 1024;
+// libjpeg's working memory (the coefficient buffer of a progressive file is the big part).
+constexpr long kJpegMemoryLimit = 768L << 20;
+
+QString SuffixOf(const QString& path) {
+    return QFileInfo(path).suffix().toLower();
+}
+
+// ---- EXIF orientation ----------------------------------------------------------------------
+
+uint32_t Read16(const uchar* p, bool little) {
+    return little ? uint32_t(p[0] | (p[1] << 8)) : uint32_t((p[0] << 8) | p[1]);
+}
+
+uint32_t Read32(const uchar* p, bool little) {
+    return little
+               ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+               : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// ---- libjpeg with errors as values -----------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings that mean the data is damaged: the picture would come out partly grey or garbled, so
+// it is refused rather than published. Other warnings (junk between markers, odd JFIF versions)
+// leave the picture intact.
+bool IsDamageWarning(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_TOO_MUCH_DATA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void JpegEmitMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;  // trace messages
+    if (IsDamageWarning(cinfo->err->msg_code)) JpegErrorExit(cinfo);
+    cinfo->err->num_warnings++;
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// A real progressive file has a dozen scans; fuzzed ones with thousands cost seconds each to
+// reject, so more than this many is treated as damage.
+constexpr int kMaxScans = 500;
+
+void JpegProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<JpegErrors*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "damaged: more than %d scans", kMaxScans);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// Everything the decode needs that must outlive a longjmp lives here, in the caller's frame.
+struct JpegWork {
+    const uchar* data = nullptr;
+    size_t size = 0;
+    const SizeRequest* request = nullptr;
+    QImage image;    // stored orientation, RGB888
+    QSize fullSize;  // upright
+    int orientation = 1;
+    std::vector<uchar> row;  // CMYK staging row
+    std::vector<JSAMPROW> rows;
+    jpeg_progress_mgr progress{JpegProgress, 0, 0, 0, 0};
+    bool sawExif = false;
+};
+
+// Reads the EXIF orientation straight from the APP1 marker in memory. libjpeg's own marker
+// saving appends to a list by walking it, which turns a file of 100000 junk APP1 markers into
+// seconds of work; this keeps nothing.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer < 2 && !(*src->fill_input_buffer)(cinfo)) return FALSE;
+    if (src->bytes_in_buffer < 2) return TRUE;
+    const long length = (long(src->next_input_byte[0]) << 8) | src->next_input_byte[1];
+    src->next_input_byte += 2;
+    src->bytes_in_buffer -= 2;
+    const long payload = length - 2;
+    if (payload <= 0) return TRUE;
+    auto* work = static_cast<JpegWork*>(cinfo->client_data);
+    const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
+    if (!work->sawExif && available >= 6 && std::memcmp(src->next_input_byte, "Exif\0\0", 6) == 0) {
+        work->sawExif = true;
+        work->orientation = ExifOrientation(src->next_input_byte, available);
+    }
+    (*src->skip_input_data)(cinfo, payload);
+    return TRUE;
+}
+
+bool DcComplete(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.coef_bits) return false;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] != 0) return false;
+    }
+    return true;
+}
+
+void StoreRows(jpeg_decompress_struct& cinfo, JpegWork& work, JDIMENSION got, JDIMENSION first) {
+    if (cinfo.out_color_space != JCS_CMYK) return;
+    // Adobe writes CMYK inverted (0 = full ink); files without its marker store plain values.
+    const bool inverted = cinfo.saw_Adobe_marker;
+    for (JDIMENSION r = 0; r < got; ++r) {
+        uchar* out = work.image.scanLine(int(first + r));
+        const uchar* in = work.rows[r];
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
+            int c = in[0], m = in[1], y = in[2], k = in[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            out[0] = uchar((c * k + 127) / 255);
+            out[1] = uchar((m * k + 127) / 255);
+            out[2] = uchar((y * k + 127) / 255);
+        }
+    }
+}
+
+// Returns false with errors.message set. Holds no object with a destructor across setjmp.
+bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) {
+    if (setjmp(errors.jump)) return false;
+
+    jpeg_mem_src(&cinfo, work.data, static_cast<unsigned long>(work.size));
+    cinfo.progress = &work.progress;
+    cinfo.client_data = &work;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
+    cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        std::snprintf(errors.message, sizeof errors.message, "no picture in the file");
+        return false;
+    }
+    if (qint64(cinfo.image_width) * cinfo.image_height > kMaxPicturePixels) {
+        std::snprintf(errors.message, sizeof errors.message, "picture too large (%u x %u)",
+                      cinfo.image_width, cinfo.image_height);
+        return false;
+    }
+    const bool transposed = work.orientation >= 5;
+    const int w = int(cinfo.image_width), h = int(cinfo.image_height);
+    work.fullSize = transposed ? QSize(h, w) : QSize(w, h);
+    QSize want = (*work.request) ? (*work.request)(work.fullSize) : QSize();
+    if (transposed) want.transpose();
+
+    // The smallest DCT scale whose output still covers the wanted size.
+    int num = 8;
+    if (!want.isEmpty()) {
+        for (int n = 1; n <= 8; ++n) {
+            const qint64 sw = (qint64(w) * n + 7) / 8, sh = (qint64(h) * n + 7) / 8;
+            if (sw >= want.width() && sh >= want.height()) {
+                num = n;
+                break;
+            }
+        }
+    }
+    cinfo.scale_num = unsigned(num);
+    cinfo.scale_denom = 8;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.dct_method = JDCT_ISLOW;
+    // At 1/8 the picture is its DC coefficients alone: a progressive file can stop reading once
+    // they are complete. Smoothing would invent AC terms, so it stays off.
+    const bool dcOnly = cinfo.progressive_mode && num == 1;
+    if (dcOnly) {
+        cinfo.buffered_image = TRUE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    if (work.image.isNull()) {
+        std::snprintf(errors.message, sizeof errors.message, "out of memory");
+        return false;
+    }
+    constexpr int kBatch = 16;
+    work.rows.assign(kBatch, nullptr);
+    if (cmyk) {
+        work.row.assign(size_t(cinfo.output_width) * 4 * kBatch, 0);
+        for (int i = 0; i < kBatch; ++i) {
+            work.rows[size_t(i)] = work.row.data() + size_t(i) * cinfo.output_width * 4;
+        }
+    }
+
+    jpeg_start_decompress(&cinfo);
+    if (dcOnly) {
+        for (;;) {
+            const int rc = jpeg_consume_input(&cinfo);
+            if (rc == JPEG_SUSPENDED) {
+                std::snprintf(errors.message, sizeof errors.message, "truncated");
+                return false;
+            }
+            if (rc == JPEG_REACHED_EOI) break;
+            if (rc == JPEG_SCAN_COMPLETED && DcComplete(cinfo)) break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION first = cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(kBatch, cinfo.output_height - first);
+        if (!cmyk) {
+            for (JDIMENSION i = 0; i < count; ++i)
+                work.rows[i] = work.image.scanLine(int(first + i));
+        }
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, work.rows.data(), count);
+        if (got == 0) {
+            std::snprintf(errors.message, sizeof errors.message, "truncated");
+            return false;
+        }
+        StoreRows(cinfo, work, got, first);
+    }
+    if (!dcOnly) {
+        // Reads to the end: a baseline file cut short shows up here.
+        jpeg_finish_decompress(&cinfo);
+    }
+    return true;
+}
+
+bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
+    if (setjmp(errors.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    return true;
+}
+
+DecodedPicture DecodeJpeg(const QString& path, const SizeRequest& request) {
+    DecodedPicture result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const qint64 size = file.size();
+    if (size <= 0) {
+        result.error = QStringLiteral("the file is empty");
+        return result;
+    }
+    QByteArray copy;
+    const uchar* data = file.map(0, size);
+    if (!data) {
+        copy = file.readAll();
+        if (copy.size() != size) {
+            result.error = file.errorString();
+            return result;
+        }
+        data = reinterpret_cast<const uchar*>(copy.constData());
+    }
+
+    JpegWork work;
+    work.data = data;
+    work.size = size_t(size);
+    work.request = &request;
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JpegErrorExit;
+    errors.pub.emit_message = JpegEmitMessage;
+    errors.pub.output_message = JpegOutputMessage;
+    errors.message[0] = '\0';
+    const bool ok = CreateJpeg(cinfo, errors) && RunJpeg(cinfo, errors, work);
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok) {
+        result.error = QString::fromLocal8Bit(errors.message);
+        if (result.error.isEmpty()) result.error = QStringLiteral("cannot decode the JPEG data");
+        return result;
+    }
+    result.fullSize = work.fullSize;
+    result.image = ApplyOrientation(work.image, work.orientation);
+    return result;
+}
+
+// ---- GIF and BMP through Qt ------------------------------------------------------------------
+
+QImage OnWindowColour(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_RGB888);
+    if (argb.isNull() || out.isNull()) return {};
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x, o += 3) {
+            const int a = qAlpha(in[x]);
+            o[0] = uchar((qRed(in[x]) * a + 255 * (255 - a) + 127) / 255);
+            o[1] = uchar((qGreen(in[x]) * a + 255 * (255 - a) + 127) / 255);
+            o[2] = uchar((qBlue(in[x]) * a + 255 * (255 - a) + 127) / 255);
+        }
+    }
+    return out;
+}
+
+DecodedPicture DecodeWithQt(const QString& path, const QByteArray& format) {
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(kQtAllocationLimitMiB); });
+
+    DecodedPicture result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.error = QStringLiteral("no such file");
+        return result;
+    }
+    if (info.size() == 0) {
+        result.error = QStringLiteral("the file is empty");
+        return result;
+    }
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead()) {
+        result.error = QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
+        return result;
+    }
+    // A top-down BMP reports a negative height.
+    const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
+    if (size.isEmpty()) {
+        result.error = QStringLiteral("invalid picture size");
+        return result;
+    }
+    if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
+        result.error =
+            QStringLiteral("picture too large (%1 x %2)").arg(size.width()).arg(size.height());
+        return result;
+    }
+    // Qt's BMP reader can report success while leaving pixels it never wrote (short files, RLE
+    // runs that skip). Handing it a buffer that is already filled makes such pixels black rather
+    // than whatever memory held, so the same file always gives the same thumbnail.
+    QImage image;
+    const QImage::Format readerFormat = reader.imageFormat();
+    if (readerFormat != QImage::Format_Invalid) {
+        image = QImage(size, readerFormat);
+        if (image.isNull()) {
+            result.error = QStringLiteral("out of memory");
+            return result;
+        }
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull()) {
+        result.error = reader.errorString();
+        if (result.error.isEmpty()) result.error = QStringLiteral("cannot decode the picture");
+        return result;
+    }
+    result.image = OnWindowColour(image);
+    if (result.image.isNull()) {
+        result.error = QStringLiteral("out of memory");
+        return result;
+    }
+    result.fullSize = result.image.size();
+    return result;
+}
+
+}  // namespace
+
+int ExifOrientation(const uchar* data, size_t size) {
+    if (size < 14 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
+    const uchar* tiff = data + 6;
+    const size_t n = size - 6;
+    bool little;
+    if (tiff[0] == 'I' && tiff[1] == 'I') {
+        little = true;
+    } else if (tiff[0] == 'M' && tiff[1] == 'M') {
+        little = false;
+    } else {
+        return 1;
+    }
+    if (Read16(tiff + 2, little) != 42) return 1;
+    const uint32_t ifd = Read32(tiff + 4, little);
+    if (ifd > n || n - ifd < 2) return 1;
+    const uint32_t count = Read16(tiff + ifd, little);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = size_t(ifd) + 2 + size_t(i) * 12;
+        if (at + 12 > n) return 1;
+        const uchar* e = tiff + at;
+        if (Read16(e, little) == 0x0112 && Read16(e + 2, little) == 3) {
+            const uint32_t v = Read16(e + 8, little);
+            return (v >= 1 && v <= 8) ? int(v) : 1;
+        }
+    }
+    return 1;
+}
+
+QImage ApplyOrientation(const QImage& image, int orientation) {
+    if (orientation <= 1 || orientation > 8 || image.isNull()) return image;
+    const QImage src = image.format() == QImage::Format_RGB888
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB888);
+    const int w = src.width(), h = src.height();
+    const bool transposed = orientation >= 5;
+    QImage dst(transposed ? h : w, transposed ? w : h, QImage::Format_RGB888);
+    if (dst.isNull()) return {};
+    for (int y = 0; y < dst.height(); ++y) {
+        uchar* out = dst.scanLine(y);
+        for (int x = 0; x < dst.width(); ++x, out += 3) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;
+                default:
+                    break;
+            }
+            const uchar* in = src.constScanLine(sy) + 3 * sx;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+    return dst;
+}
+
+DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
+    const QString suffix = SuffixOf(path);
+    if (suffix == u"jpg") return DecodeJpeg(path, minimumSize);
+    if (suffix == u"gif") return DecodeWithQt(path, "gif");
+    if (suffix == u"bmp") return DecodeWithQt(path, "bmp");
+    DecodedPicture result;
+    result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+    return result;
+}
+
+DecodedPicture DecodePicture(const QString& path, QSize minimumSize) {
+    return DecodePicture(path, [minimumSize](QSize) { return minimumSize; });
+}
+
+}  // namespace galvista

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+namespace galvista {
+
+/// A decoded picture, or the reason it could not be decoded.
+struct DecodedPicture {
+    /// The pixels, upright (a JPEG's EXIF orientation applied), Format_RGB888, transparent parts
+    /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below);
+    /// GIF and BMP at full size.
+    QImage image;
+    /// The picture's full upright size, whatever scale it was decoded at.
+    QSize fullSize;
+    /// Empty on success; otherwise a short reason ("not a JPEG file", "truncated", ...).
+    QString error;
+
+    bool ok() const { return error.isEmpty() && !image.isNull(); }
+};
+
+/// Given the picture's full upright size, the least size the decoded image must have in each
+/// direction (upright). An empty size asks for the full size.
+using SizeRequest = std::function<QSize(QSize fullSize)>;
+
+/// The largest picture accepted, in pixels of the full size (16384 x 16384): a header claiming
+/// more is refused before any pixel memory is allocated, which keeps one picture well under 1 GiB.
+inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
+
+/// Decodes a .jpg, .gif or .bmp file, the format going by the name's extension (a file whose
+/// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
+/// smallest scale (1/8 .. 8/8) whose result is still at least the requested size; for a
+/// progressive JPEG decoded at 1/8 only the scans up to the complete DC coefficients are read.
+/// Truncated and corrupt files are refused. Safe to call from several threads at once; never
+/// throws.
+DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize);
+
+/// The same with a fixed least size (e.g. the preview's box); an empty size decodes at full size.
+DecodedPicture DecodePicture(const QString& path, QSize minimumSize = {});
+
+/// Turns an RGB888 picture as EXIF orientation 1..8 asks (6: rotate 90 degrees clockwise).
+QImage ApplyOrientation(const QImage& image, int orientation);
+
+/// The EXIF orientation (1..8) in the payload of a JPEG APP1 marker; 1 when absent or invalid.
+int ExifOrientation(const uchar* data, size_t size);
+
+}  // namespace galvista

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace galvista {
+
+/// The pictures of a folder in list order: the names matching "*.jpg", "*.gif" or "*.bmp" with
+/// case ignored, regular files only (sub-folders, devices, sockets and broken links left out),
+/// hidden (dot) files left out. The folder is read afresh on every call. Empty when the folder
+/// cannot be read.
+QStringList ListPictures(const QString& folder);
+
+/// True when a listed name has one of the three picture extensions (case ignored).
+bool IsPictureName(const QString& name);
+
+}  // namespace galvista

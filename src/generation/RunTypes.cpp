@@ -1,0 +1,13 @@
+#include "generation/RunTypes.h"
+
+namespace galvista {
+
+QString ProcessingText(int i, int n) {
+    return QStringLiteral("Processing images...     (%1 of %2)").arg(i).arg(n);
+}
+
+QString WritingText(int j, int p) {
+    return QStringLiteral("Writing HMTL Document(s)...     (%1 of %2)").arg(j).arg(p);
+}
+
+}  // namespace galvista
