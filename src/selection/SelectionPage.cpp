@@ -3,6 +3,7 @@
 // Qt
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -27,6 +28,8 @@ namespace galvista {
 namespace {
 
 constexpr uint32_t kDarkBlue = 0x00800000;
+/// How often a long move lets the window handle its pending events, in milliseconds.
+constexpr qint64 kEventInterval = 15;
 
 /// While alive, drops the user's input (mouse buttons, keys, wheel, shortcuts, context menus)
 /// to every widget of one window, so that a long operation that lets pending events run cannot be
@@ -276,13 +279,22 @@ void SelectionPage::MoveAll(ListBox* from, ListBox* to) {
     if (from->count() == 0) return;
     moving_ = true;
     const InputHold hold(window());
-    // Entries go one by one from the last to the first, and the window gets to repaint after each,
-    // so a long move shows its progress. Each entry leaves `from` as it enters `to`, so a name is
-    // never in both lists.
+    // Entries go one by one from the last to the first; each leaves `from` as it enters `to`, so
+    // a name is never in both lists. The window gets its pending events (painting, the busy
+    // pointer, the window system) as the move goes, once per frame rather than after every entry:
+    // each round re-lays out both lists, which after every one of thousands of entries would make
+    // the move take minutes.
+    QElapsedTimer sinceEvents;
+    bool first = true;  // the first entry shows at once that the move has begun
     while (from->count() > 0) {
         to->InsertSorted(from->takeItem(from->count() - 1));
-        QCoreApplication::processEvents();
+        if (first || sinceEvents.elapsed() >= kEventInterval) {
+            first = false;
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
     }
+    QCoreApplication::processEvents();
     from->clearSelection();
     moving_ = false;
 }

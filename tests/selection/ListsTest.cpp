@@ -204,11 +204,13 @@ TEST_F(Lists, AMoveAllHoldsOffEveryOtherInputUntilItEnds) {
     page->List1->SetSortedItems(names);
     ClickRow(page->List1, 5);
     bool fired = false, wasRunning = false;
+    int leftInList1 = 0;
     // Runs on the first round of pending events inside the move: the user clicks "<<", selects an
     // entry and types, and code tries a second move.
     QTimer::singleShot(0, page, [&] {
         fired = true;
         wasRunning = page->MoveRunning();
+        leftInList1 = page->List1->count();
         Click(page->cmdMove[3]);
         ClickRow(page->List2, 0);
         QTest::keyClicks(page->txtPre, "x");
@@ -217,6 +219,7 @@ TEST_F(Lists, AMoveAllHoldsOffEveryOtherInputUntilItEnds) {
     Click(page->cmdMove[1]);
     ASSERT_TRUE(fired);
     EXPECT_TRUE(wasRunning);
+    EXPECT_EQ(leftInList1, 299) << "the window gets its events right after the first entry";
     EXPECT_FALSE(page->MoveRunning());
     EXPECT_EQ(page->List1->count(), 0);
     EXPECT_EQ(Texts(page->List2), names);
