@@ -5,6 +5,7 @@
 
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
+#include "decoration/ProgramPictures.h"
 #include "wizard/Form1.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/galvista.png")));
+    QApplication::setWindowIcon(galvista::ProgramIcon());
     if (QScreen* s = QApplication::primaryScreen()) {
         const double dpiX = s->logicalDotsPerInchX();
         const double dpiY = s->logicalDotsPerInchY();

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "common/Twips.h"
+#include "decoration/BorderCanvases.h"
 
 namespace galvista {
 
@@ -14,7 +15,9 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 }
 
 QFont UiFont(double points, bool bold, bool underline) {
-    QFont f(QStringLiteral("Sans Serif"));
+    // Liberation Sans has the narrow metrics the layout was drawn for; DejaVu Sans is the fallback.
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -23,27 +26,7 @@ QFont UiFont(double points, bool bold, bool underline) {
 }
 
 QColor ToQColor(uint32_t colour, const QPalette& palette) {
-    if (colour & 0x80000000u) {
-        switch (colour & 0xFFu) {
-            case 2:
-                return palette.color(QPalette::Active, QPalette::Highlight);
-            case 5:
-                return palette.color(QPalette::Base);
-            case 9:
-                return palette.color(QPalette::Active, QPalette::HighlightedText);
-            case 15:
-                return palette.color(QPalette::Button);
-            case 16:
-                return palette.color(QPalette::Dark);
-            case 18:
-                return palette.color(QPalette::ButtonText);
-            case 20:
-                return palette.color(QPalette::Light);
-            default:
-                return palette.color(QPalette::Window);
-        }
-    }
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return ResolveColor(colour, palette);
 }
 
 void SetColors(QWidget* w, uint32_t fore, uint32_t back) {

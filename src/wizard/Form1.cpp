@@ -13,7 +13,9 @@
 #include "common/Numbers.h"
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
+#include "decoration/ProgramPictures.h"
 #include "help/AboutPage.h"
+#include "help/ContextHelp.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
@@ -34,6 +36,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
+    InstallContextHelp(*this);
     Form_Load();
 }
 
@@ -42,7 +45,7 @@ Form1::~Form1() = default;
 void Form1::BuildWindow() {
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral("     ") +
                    QString::fromUtf8(kCaptionNotice));
-    setWindowIcon(QIcon(QStringLiteral(":/galvista.png")));
+    setWindowIcon(ProgramIcon());
     setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(kSysButtonFace, QApplication::palette()));
@@ -54,7 +57,7 @@ void Form1::BuildWindow() {
     Place(imgTitle, 120, 120, 735, 5520);
     SetColors(imgTitle, 0x00FFFFFF, kNavy);
     imgTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgTitle->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+    imgTitle->setPixmap(BannerPicture());
 
     picInfo = new QWidget(this);
     picInfo->setObjectName("picInfo");
@@ -82,6 +85,11 @@ void Form1::BuildWindow() {
         Frame1[i]->setMouseTracking(true);
         Frame1[i]->installEventFilter(this);
     }
+
+    borderClients_[0].SetWidget(imgTitle);
+    ConfigureProgramBorder(Borders[0], borderClients_[0], borderCanvas_);
+    borderClients_[1].SetWidget(picInfo);
+    ConfigureProgramBorder(Borders[1], borderClients_[1], borderCanvas_);
 
     const struct {
         const char* caption;
@@ -232,22 +240,6 @@ void Form1::cmdWizard_Click(int index) {
     }
 }
 
-void Form1::DoFinish() {
-    const int entryStep = CurrentStep;
-    if (entryStep == 1) CountSelection();
-    page5->lblInstructions->setText("Please wait ...");
-    page5->lblInformation->setText("Reading/Creating images.");
-    CurrentStep = 5;
-    ShowInfo();
-    Frame1[5]->show();
-    if (entryStep != 5) Frame1[entryStep]->hide();
-    for (auto* b : cmdWizard) b->setEnabled(false);
-    ShowInfo();
-    page5->lblInformation->setText("File(s) have been writen.");
-    page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
-    Manipulate_Wizard_Buttons();
-}
-
 void Form1::DoAbout() {
     for (auto* b : cmdWizard) b->setEnabled(false);
     Frame1[CurrentStep]->hide();
@@ -262,14 +254,19 @@ void Form1::cmdOk_Click() {
 
 void Form1::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    QPainter painter(this);
-    // The etched rule above the buttons: a grey line with a white one directly under it.
-    painter.setPen(ToQColor(0x00808080, palette()));
-    painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5715), TwipsToPixelsX(7920) - 1,
-                     TwipsToPixelsY(5715));
-    painter.setPen(ToQColor(0x00FFFFFF, palette()));
-    painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
-                     TwipsToPixelsY(5730));
+    {
+        QPainter painter(this);
+        // The etched rule above the buttons: a grey line with a white one directly under it.
+        painter.setPen(ToQColor(0x00808080, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5715), TwipsToPixelsX(7920) - 1,
+                         TwipsToPixelsY(5715));
+        painter.setPen(ToQColor(0x00FFFFFF, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
+                         TwipsToPixelsY(5730));
+    }
+    // The border painters open their own painter on the window.
+    Borders[0].Refresh();
+    Borders[1].Refresh();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "decoration/BorderCanvases.h"
+#include "decoration/CBorder3D.h"
+#include "generation/GalleryJob.h"
+#include "generation/ImageRecord.h"
 #include "wizard/SessionState.h"
 
 class QLabel;
@@ -12,6 +16,7 @@ class QPushButton;
 
 namespace galvista {
 
+class GalleryRun;
 class SelectionPage;
 class ThumbnailPage;
 class TablePage;
@@ -39,6 +44,8 @@ class Form1 : public QWidget {
     QString TextColor, BackgroundColor, LinkColor, VLinkColor, HoverColor;
     QWidget* HelpTarget = nullptr;
     std::vector<RenameEntry> RenamePlan;
+    /// The pictures the last run published, in list order (Images[0] is the first).
+    std::vector<ImageRecord> Images;
 
     // The window's own controls.
     QLabel* imgTitle = nullptr;
@@ -46,6 +53,9 @@ class Form1 : public QWidget {
     std::array<QLabel*, 2> lblInfo{};
     std::array<QPushButton*, 5> cmdWizard{};
     std::array<QWidget*, 7> Frame1{};  ///< indexed 1..6
+
+    /// The bevelled frames round imgTitle and picInfo, painted on the window on every paint.
+    std::array<CBorder3D, 2> Borders;
 
     // The pages (Frame1[1..6] are these widgets).
     SelectionPage* page1 = nullptr;
@@ -65,6 +75,10 @@ class Form1 : public QWidget {
     void chkHTML_Click();
     void cmdWizard_Click(int index);
     void DoFinish();
+    /// The run's choices, read from the pages' controls.
+    GalleryJob BuildJob() const;
+    /// True while a run is writing files.
+    bool Running() const { return running_; }
     void DoAbout();
     void cmdOk_Click();
 
@@ -72,11 +86,17 @@ class Form1 : public QWidget {
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     void Form_Load();
     void BuildWindow();
     bool centred_ = false;
+    bool running_ = false;
+    bool closeRequested_ = false;
+    GalleryRun* run_ = nullptr;
+    WidgetBorderCanvas borderCanvas_{this};
+    std::array<WidgetBorderClient, 2> borderClients_;
 };
 
 }  // namespace galvista

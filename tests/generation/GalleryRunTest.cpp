@@ -1,8 +1,8 @@
 #include "generation/GalleryRun.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "Support.h"
 #include "generation/HtmlWriter.h"
@@ -23,7 +23,7 @@ QByteArray BmpBytes(const QImage& img) {
 }
 
 class Run : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
         ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
@@ -46,7 +46,8 @@ TEST_F(Run, WritesThumbnailsAndPagesAndCollectsFailures) {
     job.pageCount = 2;
     const QByteArray sourceBefore = ReadAll(Path("a.jpg"));
     std::vector<std::tuple<RunPhase, int, int>> calls;
-    const RunResult r = RunGallery(job, [&](RunPhase p, int i, int n) { calls.emplace_back(p, i, n); });
+    const RunResult r =
+        RunGallery(job, [&](RunPhase p, int i, int n) { calls.emplace_back(p, i, n); });
 
     ASSERT_EQ(r.Images.size(), 3u);
     EXPECT_EQ(r.Images[0].FileName, "a.jpg");
@@ -141,15 +142,19 @@ TEST_F(Run, ZeroSidesBecomeOne) {
 }
 
 TEST_F(Run, CancelStopsAfterThePicturesInProgress) {
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(QFile::copy(Path("a.jpg"), Path(QString("n%1.jpg").arg(i, 2, 10, QChar('0')))));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(QFile::copy(Path("a.jpg"), Path(QString("n%1.jpg").arg(i, 2, 10, QChar('0')))));
     for (int i = 0; i < 12; ++i) job.names.push_back(QString("n%1.jpg").arg(i, 2, 10, QChar('0')));
     job.workers = 1;
     std::atomic<bool> cancel{false};
     int reported = 0;
-    const RunResult r = RunGallery(job, [&](RunPhase, int i, int) {
-        reported = i;
-        cancel = true;
-    }, &cancel);
+    const RunResult r = RunGallery(
+        job,
+        [&](RunPhase, int i, int) {
+            reported = i;
+            cancel = true;
+        },
+        &cancel);
     EXPECT_TRUE(r.cancelled);
     EXPECT_LT(r.Images.size(), 12u);
     EXPECT_EQ(int(r.Images.size()), reported);
@@ -169,10 +174,12 @@ TEST_F(Run, TheWorkerCountDoesNotChangeTheFiles) {
     job.names = {"a.jpg", "b.bmp", "c.gif"};
     job.workers = 1;
     RunGallery(job);
-    const QByteArray one = ReadAll(Path("th_a.jpg")) + ReadAll(Path("th_b.jpg")) + ReadAll(Path("th_c.jpg"));
+    const QByteArray one =
+        ReadAll(Path("th_a.jpg")) + ReadAll(Path("th_b.jpg")) + ReadAll(Path("th_c.jpg"));
     job.workers = 3;
     RunGallery(job);
-    EXPECT_EQ(ReadAll(Path("th_a.jpg")) + ReadAll(Path("th_b.jpg")) + ReadAll(Path("th_c.jpg")), one);
+    EXPECT_EQ(ReadAll(Path("th_a.jpg")) + ReadAll(Path("th_b.jpg")) + ReadAll(Path("th_c.jpg")),
+              one);
 }
 
 TEST_F(Run, APrefixThatIsNotPartOfAFileNameIsRefused) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TestPictures.h"
 #include "wizard/Form1.h"
 
 namespace galvista::test {
@@ -24,6 +28,14 @@ class FormFixture : public ::testing::Test {
         QApplication::processEvents();
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << "window left open: " << w->metaObject()->className();
+    }
+
+    /// Writes a small picture (format from the name's ending) and returns its path.
+    static QString WritePicture(const QString& folder, const QString& name, int w = 40,
+                                int h = 30) {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(SavePicture(MakeImage(w, h), path)) << path.toStdString();
+        return path;
     }
 
     /// Clicks a widget with the left button, as a user does.

@@ -148,7 +148,9 @@ TEST_F(Wizard, LeavingPageOneCountsTheSelectionEveryTime) {
 }
 
 TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
-    form->FolderPath = "/pictures/";
+    QTemporaryDir dir;
+    WritePicture(dir.path(), "a.jpg");
+    form->FolderPath = dir.path() + "/";
     form->TextColor = "#102030";
     form->page3->scrTable[0]->setValue(4);
     Click(form->page1->chkHTML);  // two-step mode
@@ -170,7 +172,7 @@ TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
     EXPECT_EQ(form->page5->lblInstructions->text(), "Select FINISH to write file(s).");
     EXPECT_EQ(form->page5->lblInformation->text(),
               "Galvista has finished collecting properties to create HTML document(s).");
-    EXPECT_EQ(form->FolderPath, "/pictures/");
+    EXPECT_EQ(form->FolderPath, dir.path() + "/");
     EXPECT_EQ(form->TextColor, "#102030");
     EXPECT_EQ(form->page3->scrTable[0]->value(), 4);
     EXPECT_FALSE(form->page1->chkHTML->isChecked());

@@ -1,0 +1,289 @@
+// galvista-batch from the outside: options, exit codes, the files it writes, and the shared
+// corpus of real bad input.
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include "Support.h"
+#include "generation/GalleryRun.h"
+#include "generation/PictureList.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    bool crashed = true;
+    QString out, err;
+};
+
+Outcome RunBatch(const QStringList& args, int timeoutMs = 120000,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(GALVISTA_BATCH, args);
+    Outcome o;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        o.err = "timed out";
+        return o;
+    }
+    o.crashed = p.exitStatus() != QProcess::NormalExit;
+    o.exitCode = p.exitCode();
+    o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    o.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return o;
+}
+
+QByteArray BmpBytes(const QImage& img) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+void MakePictures(const QString& folder) {
+    ASSERT_TRUE(WriteAll(folder + "/a.jpg", JpegBytes(Quadrants(400, 300))));
+    ASSERT_TRUE(WriteAll(folder + "/B.bmp", BmpBytes(Quadrants(90, 120))));
+    ASSERT_TRUE(WriteAll(folder + "/c.gif", TransparentGif()));
+    ASSERT_TRUE(WriteAll(folder + "/d.png", "x"));
+}
+
+QByteArray Sha(const QString& path) {
+    return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(Batch, UsageErrorsNameTheOptionAndItsRange) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"--width", "0"}, "--width takes a whole number from 1 to 1500"},
+        {{"--height", "1501"}, "--height takes a whole number from 1 to 1500"},
+        {{"--quality", "44"}, "--quality takes a whole number from 45 to 100"},
+        {{"--rows", "101"}, "--rows takes a whole number from 1 to 100"},
+        {{"--columns=0"}, "--columns takes a whole number from 1 to 100"},
+        {{"--border", "21"}, "--border takes a whole number from 0 to 20"},
+        {{"--padding", "x"}, "--padding takes a whole number from 0 to 20"},
+        {{"--spacing", "-1"}, "--spacing takes a whole number from 0 to 20"},
+        {{"--prefix", "elevenchars"}, "--prefix takes 1 to 10 characters"},
+        {{"--prefix", "a/b"}, "--prefix"},
+        {{"--text-color", "red"}, "--text-color takes a colour #RRGGBB"},
+        {{"--hover-color", "#12345"}, "--hover-color takes a colour #RRGGBB"},
+        {{"--jobs", "0"}, "--jobs"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--width"}, "--width needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunBatch(QStringList{dir.path()} + c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.says;
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+    }
+    const Outcome noFolder = RunBatch({});
+    EXPECT_EQ(noFolder.exitCode, 2);
+    EXPECT_EQ(RunBatch({dir.filePath("missing")}).exitCode, 2);
+    for (const char* name : {"d.png", "zzz.jpg", "../a.jpg"}) {
+        const Outcome o = RunBatch({dir.path(), "a.jpg", name});
+        EXPECT_EQ(o.exitCode, 2) << name;
+        EXPECT_TRUE(o.err.contains(name)) << o.err.toStdString();
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"B.bmp", "a.jpg", "c.gif", "d.png"}));
+
+    const Outcome help = RunBatch({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Usage: galvista-batch [options] FOLDER [NAME ...]"));
+    const Outcome version = RunBatch({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0"));
+}
+
+TEST(Batch, WritesTheSameFilesAsTheEngine) {
+    QTemporaryDir viaBatch, viaEngine;
+    MakePictures(viaBatch.path());
+    MakePictures(viaEngine.path());
+    const Outcome o = RunBatch({"--width",
+                                "100",
+                                "--height",
+                                "90",
+                                "--quality",
+                                "80",
+                                "--prefix",
+                                "tn_",
+                                "--rows",
+                                "1",
+                                "--columns",
+                                "2",
+                                "--border",
+                                "0",
+                                "--padding",
+                                "5",
+                                "--spacing",
+                                "6",
+                                "--text-color",
+                                "#112233",
+                                "--background-color",
+                                "#ffffff",
+                                "--link-color",
+                                "#00ff00",
+                                "--vlink-color",
+                                "#0000aa",
+                                "--hover-color",
+                                "#abcdef",
+                                "--quiet",
+                                viaBatch.path()});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty());
+
+    GalleryJob job;
+    job.folder = viaEngine.path() + "/";
+    job.names = {"a.jpg", "B.bmp", "c.gif"};
+    job.maxWidth = 100;
+    job.maxHeight = 90;
+    job.quality = 80;
+    job.prefix = "tn_";
+    job.columns = 2;
+    job.border = 0;
+    job.padding = 5;
+    job.spacing = 6;
+    job.textColor = "#112233";
+    job.backgroundColor = "#FFFFFF";
+    job.linkColor = "#00FF00";
+    job.vlinkColor = "#0000AA";
+    job.hoverColor = "#ABCDEF";
+    job.pageCount = 2;
+    EXPECT_TRUE(RunGallery(job).failures.empty());
+
+    const QStringList files = FolderEntries(viaEngine.path());
+    EXPECT_EQ(FolderEntries(viaBatch.path()), files);
+    EXPECT_EQ(files.size(), 4 + 3 + 2);
+    for (const QString& f : files) {
+        EXPECT_EQ(ReadAll(viaBatch.filePath(f)), ReadAll(viaEngine.filePath(f))) << f.toStdString();
+    }
+}
+
+TEST(Batch, NamesArePublishedInListOrder) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const Outcome o = RunBatch({"--columns", "3", "--quiet", dir.path(), "c.gif", "a.jpg"});
+    EXPECT_EQ(o.exitCode, 0);
+    const QByteArray page = ReadAll(dir.filePath("Thumb001.html"));
+    EXPECT_LT(page.indexOf("a.jpg"), page.indexOf("c.gif"));
+    EXPECT_FALSE(page.contains("B.bmp"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_B.jpg")));
+}
+
+TEST(Batch, AFailedPictureIsNamedAndGivesExitOne) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_TRUE(WriteAll(dir.filePath("broken.jpg"), "nothing"));
+    const Outcome o = RunBatch({"--no-html", dir.path()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("broken.jpg: ")) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("3 of 4 thumbnail(s) written")) << o.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Thumb001.html")));
+}
+
+// Every file of the shared corpus of real and broken pictures, in one folder.
+class Corpus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QDir(GALVISTA_TESTDATA).exists())
+            GTEST_SKIP() << "no test pictures at " << GALVISTA_TESTDATA;
+        QDirIterator it(GALVISTA_TESTDATA, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = it.fileName();
+            if (name == "SOURCES.txt") {
+                for (const QByteArray& line : ReadAll(path).split('\n')) {
+                    const QList<QByteArray> cols = line.split('|');
+                    if (cols.size() >= 5 && cols[4].trimmed().startsWith("valid:")) {
+                        valid.push_back(QString::fromUtf8(cols[0].trimmed()));
+                    }
+                    if (line.contains("uninitialised"))
+                        uninitialised.push_back(QString::fromUtf8(cols[0].trimmed()));
+                }
+                continue;
+            }
+            ASSERT_FALSE(QFile::exists(folder.filePath(name)))
+                << "two files named " << name.toStdString();
+            ASSERT_TRUE(QFile::copy(path, folder.filePath(name)));
+            sources[name] = Sha(path);
+        }
+        ASSERT_GT(sources.size(), 400u);
+    }
+
+    QTemporaryDir folder;
+    std::map<QString, QByteArray> sources;
+    QStringList valid, uninitialised;
+};
+
+TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
+    const Outcome o = RunBatch({"--quiet", folder.path()}, 120000);
+    ASSERT_FALSE(o.crashed) << o.err.toStdString();
+    EXPECT_EQ(o.exitCode, 1);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 1536L * 1024) << "peak memory in KiB";
+
+    for (const auto& [name, sha] : sources) {
+        EXPECT_EQ(Sha(folder.filePath(name)), sha) << name.toStdString() << " was changed";
+        if (!IsPictureName(name)) continue;  // not listed, so not published
+        const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
+        const bool written = QFile::exists(folder.filePath(thumb));
+        const bool named = o.err.contains("galvista-batch: " + name + ": ");
+        EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
+    }
+    for (const QString& name : valid) {
+        EXPECT_TRUE(QFile::exists(folder.filePath("th_" + name.left(name.size() - 3) + "jpg")))
+            << name.toStdString() << " is valid and must be thumbnailed";
+    }
+    // Nothing but the sources, thumbnails and pages: no temporary file is left.
+    for (const QString& f : FolderEntries(folder.path())) {
+        EXPECT_TRUE(sources.count(f) || f.startsWith("th_") || f.startsWith("Thumb"))
+            << f.toStdString();
+    }
+}
+
+TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
+    ASSERT_GE(uninitialised.size(), 10);
+    QTemporaryDir other;
+    for (const QString& name : uninitialised)
+        ASSERT_TRUE(QFile::copy(folder.filePath(name), other.filePath(name)));
+    // Fill fresh heap memory with different bytes in the two runs; keep large blocks on the heap.
+    auto env = [](const char* perturb) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("MALLOC_PERTURB_", perturb);
+        e.insert("MALLOC_MMAP_THRESHOLD_", "1000000000");
+        return e;
+    };
+    const QStringList names = uninitialised;
+    ASSERT_FALSE(
+        RunBatch(QStringList{"--no-html", "--quiet", folder.path()} + names, 60000, env("85"))
+            .crashed);
+    ASSERT_FALSE(
+        RunBatch(QStringList{"--no-html", "--quiet", other.path()} + names, 60000, env("170"))
+            .crashed);
+    int compared = 0;
+    for (const QString& name : names) {
+        const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
+        if (!QFile::exists(folder.filePath(thumb))) continue;
+        ++compared;
+        EXPECT_EQ(ReadAll(folder.filePath(thumb)), ReadAll(other.filePath(thumb)))
+            << name.toStdString();
+    }
+    EXPECT_GT(compared, 0);
+}
