@@ -7,16 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <ostream>
 
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
+#include "support/QtPrinters.h"
 #include "wizard/Controls.h"
-
-/// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace galvista::test {
 
