@@ -52,6 +52,11 @@ QStringList ListBox::Texts() const {
 }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
+    // The right button asks for help on the list; it does not pick an entry.
+    if (e->button() == Qt::RightButton) {
+        e->accept();
+        return;
+    }
     QListWidget::mousePressEvent(e);
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()) != nullptr) emit Click();
 }

@@ -100,6 +100,22 @@ TEST_F(Preview, SwitchingOnShowsListOneFirstThenListTwo) {
     EXPECT_EQ(Placed(), QRect(0, 20, 164, 123)) << "List1 takes precedence";
 }
 
+TEST_F(Preview, ArrowKeysAreClicksButTheRightButtonIsNot) {
+    Picture("a.jpg", 800, 600);
+    Picture("b.jpg", 600, 800);
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, 0);
+    ASSERT_EQ(Placed(), QRect(0, 20, 164, 123));
+    QTest::keyClick(page->List1, Qt::Key_Down);
+    EXPECT_EQ(page->List1->SelectedIndex(), 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+    QTest::mouseClick(page->List1->viewport(), Qt::RightButton, {},
+                      page->List1->visualItemRect(page->List1->item(0)).center());
+    EXPECT_EQ(page->List1->SelectedIndex(), 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+}
+
 TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {
     Picture("good.jpg", 800, 600);
     Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
