@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "platform/QtPlatform.h"
 
@@ -36,6 +37,15 @@ QString QtPlatform::chooseFolder(QWidget* owner, const QString& title,
                      [status](const QString& path) { status->setText(QDir::cleanPath(path)); });
 
     if (dialog.exec() != QDialog::Accepted) return {};
+    // A path typed into the name box wins: the dialog itself would return the first folder of the
+    // path that matched an entry of its list while the user typed.
+    if (const auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+        const QString typed = edit->text().trimmed();
+        if (!typed.isEmpty()) {
+            const QFileInfo info(QDir(dialog.directory()).absoluteFilePath(typed));
+            if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
+        }
+    }
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || !QFileInfo(chosen.first()).isDir()) return {};
     return QDir::cleanPath(chosen.first());

@@ -69,16 +69,23 @@ TEST(FolderDialog, ATypedPathConfirmedWithEnterIsChosen) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("a/b"));
     const QString target = QDir(dir.path() + "/a/b").absolutePath();
-    const QString chosen = RunDialog(dir.path(), [&](QFileDialog* d) {
-        auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        // The path arrives whole, as when pasted; then Enter confirms it.
-        edit->setText(target);
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (d->isVisible()) d->reject();  // fail below rather than hang
-    });
-    EXPECT_EQ(chosen, target);
+    for (const QString& typed : {target, QStringLiteral("a/b")}) {
+        const QString chosen = RunDialog(dir.path(), [&](QFileDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            // Typed key by key into the focused name box, as the user does; then Enter confirms it.
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            edit->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::qWait(100);  // the folder's contents load meanwhile, as while a user types
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (d->isVisible()) d->reject();  // fail below rather than hang
+        });
+        EXPECT_EQ(chosen, target) << typed.toStdString();
+    }
 }
 
 TEST(FolderDialog, TheStatusLineFollowsTheHighlightedFolder) {
