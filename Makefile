@@ -1,5 +1,6 @@
 # The two set-up commands (make run, make test) and the rest; thin wrappers over scripts/ and CMake.
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -18,8 +19,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the program says so in one line (and make adds no error report of its own).
 run: build
-	@$(BUILD)/src/galvista
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then $(BUILD)/src/galvista || true; \
+	 else $(BUILD)/src/galvista; fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 1
@@ -41,11 +44,22 @@ bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
-	@if cmake --build $(BUILD) -j $(JOBS) --target galvista_engine_bench >/dev/null 2>&1; then \
-	    $(BUILD)/bench/galvista_engine_bench; fi
+	@for b in galvista_engine_bench selection_bench; do \
+	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
+	done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-asan
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt; fi
+	@rm -f $(PREFIX)/bin/galvista
+	@rmdir --ignore-fail-on-non-empty $(PREFIX)/lib/galvista 2>/dev/null || true
+	@echo "Galvista removed from $(PREFIX)"

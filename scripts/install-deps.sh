@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev
     libturbojpeg0-dev libjpeg62-turbo-dev
     # tests
-    libgtest-dev xvfb xauth fonts-dejavu-core
+    libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
     # benchmarks and the peers they are measured against
     libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick
 )

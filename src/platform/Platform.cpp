@@ -12,6 +12,8 @@ Platform& CurrentPlatform() {
     return g_platform ? *g_platform : qt;
 }
 
-void SetPlatform(Platform* platform) { g_platform = platform; }
+void SetPlatform(Platform* platform) {
+    g_platform = platform;
+}
 
 }  // namespace galvista

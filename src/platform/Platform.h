@@ -13,12 +13,13 @@ namespace galvista {
 /// What the operating system does for us: dialogs, message boxes, opening a URL, help. The program
 /// talks to the one current instance; the real one uses Qt, tests install a scripted one.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     /// A modal folder chooser over `owner` with `title`, opening at `initialFolder` (at the top of
     /// its tree when empty). Returns the chosen folder's full path, or empty text when cancelled.
-    virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) = 0;
+    virtual QString chooseFolder(QWidget* owner, const QString& title,
+                                 const QString& initialFolder) = 0;
 
     /// A modal colour chooser owned by `owner` and centred over it, opening on `initial`
     /// (0x00BBGGRR) with the sixteen `customColors` (0x00BBGGRR) shown; the user may change those.
@@ -29,7 +30,8 @@ public:
     /// A modal message box with an OK button only and the application's title as its caption.
     virtual void messageBox(QWidget* owner, const QString& text) = 0;
 
-    /// Opens a target (a web address) with the desktop's default handler; the result is not checked.
+    /// Opens a target (a web address) with the desktop's default handler; the result is not
+    /// checked.
     virtual void openUrl(const QString& target) = 0;
 
     /// Pops up a one-item menu with `itemText` at `globalPos`; true when the item was chosen.

@@ -8,10 +8,13 @@
 namespace galvista {
 
 void QtPlatform::messageBox(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok,
+                    owner);
     box.exec();
 }
 
-void QtPlatform::openUrl(const QString& target) { QDesktopServices::openUrl(QUrl(target)); }
+void QtPlatform::openUrl(const QString& target) {
+    QDesktopServices::openUrl(QUrl(target));
+}
 
 }  // namespace galvista

@@ -7,8 +7,9 @@ namespace galvista {
 /// The real platform, on Qt's own widgets (never the desktop's native dialogs, so that the program
 /// behaves the same on every desktop).
 class QtPlatform final : public Platform {
-public:
-    QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override;
+  public:
+    QString chooseFolder(QWidget* owner, const QString& title,
+                         const QString& initialFolder) override;
     std::optional<uint32_t> chooseColor(QWidget* owner, uint32_t initial,
                                         std::array<uint32_t, 16>& customColors) override;
     void messageBox(QWidget* owner, const QString& text) override;

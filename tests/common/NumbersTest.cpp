@@ -18,11 +18,12 @@ TEST(ReadNumber, ReadsTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"12:5", 12},  {"  7x", 7},   {":5", 0},     {"", 0},     {"0150", 150}, {"12.5", 12.5},
-        {"1500", 1500}, {"abc", 0},   {"  ", 0},     {".5", 0.5}, {"7.", 7},     {"1e3", 1000},
-        {"12e", 12},   {"-3", -3},    {"+4", 4},     {".", 0},    {"99999", 99999},
+        {"12:5", 12},   {"  7x", 7}, {":5", 0}, {"", 0},     {"0150", 150},    {"12.5", 12.5},
+        {"1500", 1500}, {"abc", 0},  {"  ", 0}, {".5", 0.5}, {"7.", 7},        {"1e3", 1000},
+        {"12e", 12},    {"-3", -3},  {"+4", 4}, {".", 0},    {"99999", 99999},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
@@ -47,7 +48,8 @@ TEST(Twips, ConvertAtFifteenTwipsPerPixel) {
 TEST(NameOrder, IgnoresCaseWithPunctuationFirstAndAFixedTiebreak) {
     QStringList names = {"Zebra.jpg", "apple.bmp", "_a.jpg", "b.gif", "B.gif", "a.JPG", "a.jpg"};
     SortNames(names);
-    EXPECT_EQ(names, (QStringList{"_a.jpg", "a.JPG", "a.jpg", "apple.bmp", "B.gif", "b.gif", "Zebra.jpg"}));
+    EXPECT_EQ(names, (QStringList{"_a.jpg", "a.JPG", "a.jpg", "apple.bmp", "B.gif", "b.gif",
+                                  "Zebra.jpg"}));
     EXPECT_TRUE(NameLess("apple.bmp", "Zebra.jpg"));
     EXPECT_FALSE(NameLess("a.jpg", "a.jpg"));
 }

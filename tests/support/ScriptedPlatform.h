@@ -7,22 +7,34 @@
 
 namespace galvista::test {
 
-/// A platform that tests answer: each operation calls its hook when one is set and records the call.
-/// Installed on construction, the Qt one put back on destruction.
+/// A platform that tests answer: each operation calls its hook when one is set and records the
+/// call. Installed on construction, the Qt one put back on destruction.
 class ScriptedPlatform final : public Platform {
-public:
+  public:
     ScriptedPlatform() { SetPlatform(this); }
     ~ScriptedPlatform() override { SetPlatform(nullptr); }
 
     std::function<QString(QWidget*, const QString&, const QString&)> onChooseFolder;
-    std::function<std::optional<uint32_t>(QWidget*, uint32_t, std::array<uint32_t, 16>&)> onChooseColor;
+    std::function<std::optional<uint32_t>(QWidget*, uint32_t, std::array<uint32_t, 16>&)>
+        onChooseColor;
     std::function<void(QWidget*, const QString&)> onMessageBox;
     std::function<bool(QWidget*, const QString&, const QPoint&, bool)> onPopupMenu;
 
-    struct Folder { QString title, initial; };
-    struct Color { uint32_t initial; std::array<uint32_t, 16> custom; };
-    struct Menu { QString item; QPoint pos; bool rightButtonChooses; };
-    struct Help { QString title, text; };
+    struct Folder {
+        QString title, initial;
+    };
+    struct Color {
+        uint32_t initial;
+        std::array<uint32_t, 16> custom;
+    };
+    struct Menu {
+        QString item;
+        QPoint pos;
+        bool rightButtonChooses;
+    };
+    struct Help {
+        QString title, text;
+    };
 
     std::vector<Folder> folderCalls;
     std::vector<Color> colorCalls;
@@ -32,7 +44,8 @@ public:
     QStringList whatsThisTexts;
     std::vector<Help> helpWindows;
 
-    QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override {
+    QString chooseFolder(QWidget* owner, const QString& title,
+                         const QString& initialFolder) override {
         folderCalls.push_back({title, initialFolder});
         return onChooseFolder ? onChooseFolder(owner, title, initialFolder) : QString();
     }
@@ -51,7 +64,9 @@ public:
         menuCalls.push_back({itemText, globalPos, rightButtonChooses});
         return onPopupMenu ? onPopupMenu(owner, itemText, globalPos, rightButtonChooses) : false;
     }
-    void showWhatsThis(QWidget*, const QString& text, const QPoint&) override { whatsThisTexts << text; }
+    void showWhatsThis(QWidget*, const QString& text, const QPoint&) override {
+        whatsThisTexts << text;
+    }
     void showHelpWindow(QWidget*, const QString& title, const QString& text) override {
         helpWindows.push_back({title, text});
     }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace galvista {
+
+class Form1;
+
+/// Page 4: the five colours of the gallery pages. Each button opens the colour chooser; a chosen
+/// colour shows at once in the preview and goes into the window's colour string.
+class ColorPage : public QWidget {
+    Q_OBJECT
+  public:
+    ColorPage(Form1& form, QWidget* parent);
+
+    QPushButton* cmdForeColor = nullptr;
+    QPushButton* cmdBackColor = nullptr;
+    QPushButton* cmdLinkColor = nullptr;
+    QPushButton* cmdVLinkColor = nullptr;
+    QPushButton* cmdHoverColor = nullptr;
+    /// The preview: text in the text colour on the background colour, with the three link labels
+    /// lying on it.
+    QLabel* lblTextColor = nullptr;
+    QLabel* lblLinkColor = nullptr;
+    QLabel* lblVLinkColor = nullptr;
+    QLabel* lblHoverColor = nullptr;
+    QLabel* lblDescription = nullptr;
+
+    void cmdForeColor_Click();
+    void cmdBackColor_Click();
+    void cmdLinkColor_Click();
+    void cmdVLinkColor_Click();
+    void cmdHoverColor_Click();
+    void lblTextColor_DblClick();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    /// Asks for a colour; when one is confirmed, `apply` shows it and `field` takes its string.
+    template <typename Apply>
+    void ChooseInto(QString& field, Apply apply);
+
+    Form1& form_;
+    uint32_t textColor_;
+    uint32_t backColor_;
+};
+
+}  // namespace galvista

@@ -1,0 +1,72 @@
+#include "properties/TablePage.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "properties/PageParts.h"
+#include "wizard/Controls.h"
+#include "wizard/Form1.h"
+
+namespace galvista {
+
+namespace {
+struct TableRow {
+    int caption;       // number of the caption label
+    const char* text;  // its text
+    int min, max;      // the scroll bar's range; a typed value must be 1 to max
+    int start, y;
+};
+constexpr std::array<TableRow, 5> kRows{{{8, "Rows (Y)", 1, 100, 1, 1905},
+                                         {7, "Columns (X)", 1, 100, 1, 2265},
+                                         {10, "Border Size", 0, 20, 1, 2985},
+                                         {9, "Cell Padding", 0, 20, 3, 3705},
+                                         {11, "Cell Spacing", 0, 20, 2, 4065}}};
+constexpr int kBoxLeft = 3615;
+
+QLabel* MakeCount(QWidget* page, const char* name, int top) {
+    QLabel* l = MakeLabel(page, "1", kBoxLeft, top, 915, 285, Qt::AlignHCenter, true);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(UiFont(8.25, true));
+    l->setAlignment(Qt::AlignCenter);
+    SetColors(l, kSysButtonText, 0x00C0C0C0);
+    return l;
+}
+}  // namespace
+
+TablePage::TablePage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    lblDescription = MakeDescription(
+        this,
+        "Complete step 3 by editing the table properties for the html code. You have control "
+        "over the number of display pages and table appearance.");
+
+    lblNumImages = MakeCount(this, "lblNumImages", 1065);
+    Label1[17] = MakeCaption(this, 17, "Images", kBoxLeft, 1065);
+    lblNumPages = MakeCount(this, "lblNumPages", 1425);
+    Label1[16] = MakeCaption(this, 16, "html Pages", kBoxLeft, 1425);
+
+    for (int i = 0; i < 5; ++i) {
+        const TableRow& r = kRows[i];
+        txtTable[i] = MakeBox(this, "", QString::number(r.start), kBoxLeft, r.y, 915, 295);
+        txtTable[i]->setObjectName(QStringLiteral("txtTable(%1)").arg(i));
+        scrTable[i] = MakeScrollBar(this, r.min, r.max, 1, 1, r.start, 4095, r.y + 30, 405, 240);
+        scrTable[i]->setObjectName(QStringLiteral("scrTable(%1)").arg(i));
+        MakeSpinField(txtTable[i], scrTable[i]);
+        Label1[r.caption] = MakeCaption(this, r.caption, r.text, kBoxLeft, r.y);
+
+        connect(scrTable[i], &QScrollBar::valueChanged, this, [this, i] { scrTable_Change(i); });
+        txtTable[i]->onLostFocus = [this, i] { txtTable_LostFocus(i); };
+    }
+}
+
+void TablePage::scrTable_Change(int index) {
+    txtTable[index]->setText(QString::number(scrTable[index]->value()));
+    form_.RecountPages();
+}
+
+void TablePage::txtTable_LostFocus(int index) {
+    // A typed 0 is refused for every value; the border, padding and spacing reach 0 only by their
+    // scroll bars.
+    CheckNumberBox(txtTable[index], scrTable[index], 1, kRows[index].max);
+}
+
+}  // namespace galvista

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace galvista {
+
+/// A sorted list box of file names: entries always stand in list order (NameLess), at most one
+/// entry is selected, and Click is raised whenever the user's hand (mouse or arrow keys) selects an
+/// entry, never when code changes the list.
+class ListBox : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit ListBox(QWidget* parent);
+
+    /// Replaces every entry by `sortedNames`, which must already be in list order.
+    void SetSortedItems(const QStringList& sortedNames);
+    /// Inserts `item` (taking ownership) at its place in list order, unselected; the selection of
+    /// the other entries is kept.
+    void InsertSorted(QListWidgetItem* item);
+    /// Adds a name at its place in list order.
+    void AddItem(const QString& name);
+    /// The index of the selected entry, or -1 when none is selected.
+    int SelectedIndex() const;
+    /// All entries' texts, in list order.
+    QStringList Texts() const;
+
+  signals:
+    void Click();
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+}  // namespace galvista

@@ -1,0 +1,22 @@
+#include "selection/PictureSource.h"
+
+#include "generation/PictureDecoder.h"
+#include "generation/PictureList.h"
+
+namespace galvista {
+
+QStringList ListFolderPictures(const QString& folder) {
+    return ListPictures(folder);
+}
+
+PreviewPicture DecodeForPreview(const QString& path,
+                                const std::function<QSize(QSize fullSize)>& leastSize) {
+    // The engine's decoder, so the preview shows a picture exactly as its thumbnail will be made:
+    // upright, and a JPEG decoded at the smallest DCT scale that still covers the preview.
+    DecodedPicture decoded =
+        leastSize ? DecodePicture(path, SizeRequest(leastSize)) : DecodePicture(path, QSize());
+    if (!decoded.ok()) return {};
+    return {std::move(decoded.image), decoded.fullSize};
+}
+
+}  // namespace galvista

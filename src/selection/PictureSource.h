@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace galvista {
+
+/// The pictures of `folder` in list order: names matching "*.jpg", "*.gif", "*.bmp" with case
+/// ignored, files only, hidden files left out. Read afresh on every call; empty when the folder
+/// cannot be read.
+QStringList ListFolderPictures(const QString& folder);
+
+/// A picture decoded for the preview: upright, at a reduced scale where the format allows, with
+/// the picture's own full upright size.
+struct PreviewPicture {
+    QImage image;
+    QSize fullSize;
+    bool ok() const { return !image.isNull() && fullSize.isValid(); }
+};
+
+/// Decodes `path` at least as large as `leastSize(fullSize)` in both directions (a JPEG at the
+/// smallest DCT scale that still gives that). Returns an empty picture when the file cannot be read
+/// or decoded.
+PreviewPicture DecodeForPreview(const QString& path,
+                                const std::function<QSize(QSize fullSize)>& leastSize);
+
+}  // namespace galvista

@@ -1,0 +1,408 @@
+#include "selection/SelectionPage.h"
+
+// Qt
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QWindow>
+#include <algorithm>
+
+// Local
+#include "common/NameOrder.h"
+#include "common/Numbers.h"
+#include "common/Twips.h"
+#include "platform/Platform.h"
+#include "selection/BrowseDirectorysOnly.h"
+#include "selection/PictureSource.h"
+#include "selection/PreviewFit.h"
+#include "selection/SafeRename.h"
+#include "wizard/Controls.h"
+#include "wizard/Form1.h"
+
+namespace galvista {
+
+namespace {
+
+constexpr uint32_t kDarkBlue = 0x00800000;
+/// How often a long move lets the window handle its pending events, in milliseconds.
+constexpr qint64 kEventInterval = 15;
+
+/// While alive, drops the user's input (mouse buttons, keys, wheel, shortcuts, context menus)
+/// to every widget of one window, so that a long operation that lets pending events run cannot be
+/// entered a second time or have its data changed under it. Painting, timers and mouse movement
+/// go on as usual.
+class InputHold final : public QObject {
+  public:
+    explicit InputHold(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd: {
+                auto* w = qobject_cast<QWidget*>(watched);
+                if (w != nullptr && w->window() == window_) return true;
+                // Key events also reach the window (QWindow) before any widget.
+                if (w == nullptr && watched->isWindowType() &&
+                    static_cast<QObject*>(window_->windowHandle()) == watched)
+                    return true;
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+/// The number of a renamed file: at least four digits, zero-padded.
+QString RenameNumber(long long number) {
+    const QString digits =
+        QStringLiteral("%1").arg(number < 0 ? -number : number, 4, 10, QChar(u'0'));
+    return number < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int left, int top, int width,
+                        int height) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setFont(UiFont(8.25, true));
+    // The caption stands left of the box.
+    c->setLayoutDirection(Qt::RightToLeft);
+    Place(c, left, top, width, height);
+    return c;
+}
+
+}  // namespace
+
+SelectionPage::SelectionPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    Label2[1] = MakeLabel(this, "Folder containing the desired images.", 120, 0, 3975, 255);
+    Label2[1]->setObjectName("Label2(1)");
+    SetColors(Label2[1], kDarkBlue);
+
+    lblPath = MakeLabel(this, QString(), 120, 255, 5880, 285, Qt::AlignLeft, true);
+    lblPath->setObjectName("lblPath");
+    lblPath->setWordWrap(false);
+
+    auto* browse = new CommandButton("&Browse", this);
+    browse->setObjectName("cmdBrowse");
+    browse->setFont(UiFont(8.25, true));
+    Place(browse, 6045, 225, 795, 325);
+    connect(browse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    cmdBrowse = browse;
+
+    lblUnselected = MakeLabel(this, "Unselected", 120, 600, 3135, 210, Qt::AlignHCenter);
+    lblUnselected->setObjectName("lblUnselected");
+    SetColors(lblUnselected, kSysTitleText, kSysActiveTitle);
+    lblSelected = MakeLabel(this, "Selected", 3705, 600, 3135, 210, Qt::AlignHCenter);
+    lblSelected->setObjectName("lblSelected");
+    SetColors(lblSelected, kSysTitleText, kSysActiveTitle);
+
+    List1 = new ListBox(this);
+    List1->setObjectName("List1");
+    Place(List1, 120, 840, 3135, 1620);
+    connect(List1, &ListBox::Click, this, [this] { List1_Click(); });
+    List2 = new ListBox(this);
+    List2->setObjectName("List2");
+    Place(List2, 3705, 840, 3135, 1620);
+    connect(List2, &ListBox::Click, this, [this] { List2_Click(); });
+
+    const char* moveCaptions[4] = {">", ">>", "<", "<<"};
+    const int moveTops[4] = {840, 1200, 1680, 2040};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new CommandButton(QString::fromUtf8(moveCaptions[i]), this);
+        b->setObjectName(QStringLiteral("cmdMove(%1)").arg(i));
+        b->setFont(UiFont(8.25, true));
+        Place(b, 3300, moveTops[i], 375, 375);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
+        cmdMove[i] = b;
+    }
+
+    Label1[0] = MakeLabel(this, "Prefix", 150, 2490, 945, 210);
+    Label1[1] = MakeLabel(this, "Start", 2520, 2490, 645, 210);
+    for (int i = 0; i < 2; ++i) Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+
+    txtPre = new TextBox(this);
+    txtPre->setObjectName("txtPre");
+    Place(txtPre, 150, 2685, 2265, 285);
+    connect(txtPre, &QLineEdit::textChanged, this, [this] { txtPre_Change(); });
+
+    txtStart = new TextBox(this);
+    txtStart->setObjectName("txtStart");
+    txtStart->setMaxLength(5);
+    txtStart->onKeyPress = [](int key) { return NumberOnly(key) ? key : 0; };
+    Place(txtStart, 2520, 2685, 735, 285);
+    connect(txtStart, &QLineEdit::textChanged, this, [this] { txtStart_Change(); });
+
+    auto* apply = new CommandButton("Apply", this);
+    apply->setObjectName("cmdApply");
+    Place(apply, 2520, 3030, 735, 315);
+    connect(apply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    cmdApply = apply;
+
+    for (QWidget* w : {static_cast<QWidget*>(Label1[0]), static_cast<QWidget*>(Label1[1]),
+                       static_cast<QWidget*>(txtPre), static_cast<QWidget*>(txtStart),
+                       static_cast<QWidget*>(cmdApply)})
+        w->setEnabled(false);
+
+    picContainer = new QFrame(this);
+    picContainer->setObjectName("picContainer");
+    // A sunken single border two pixels wide; the square drawing area lies inside it.
+    picContainer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picContainer->setLineWidth(2);
+    Place(picContainer, 4080, 2565, 2520, 2520);
+    imgPreview = new QLabel(picContainer);
+    imgPreview->setObjectName("imgPreview");
+    imgPreview->setScaledContents(true);
+    // Places within the container are measured from its drawing area, inside the border.
+    imgPreview->setGeometry(
+        TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
+
+    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1455, 255);
+    chkHTML->setObjectName("chkHTML");
+    chkHTML->setChecked(true);
+    connect(chkHTML, &QCheckBox::clicked, this, [this] { form_.chkHTML_Click(); });
+
+    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1455, 255);
+    chkPreview->setObjectName("chkPreview");
+    connect(chkPreview, &QCheckBox::clicked, this, [this] { chkPreview_Click(); });
+}
+
+void SelectionPage::ApplyHeadings() {
+    lblUnselected->setText(QStringLiteral("Unselected - (%1) images").arg(List1->count()));
+    lblSelected->setText(QStringLiteral("Selected - (%1) images").arg(List2->count()));
+}
+
+void SelectionPage::ApplyRenameEnabling() {
+    const bool selected = List2->count() > 0;
+    Label1[0]->setEnabled(selected);
+    Label1[1]->setEnabled(selected);
+    txtPre->setEnabled(selected);
+    txtStart->setEnabled(selected);
+    cmdApply->setEnabled(selected && !txtStart->text().isEmpty() && !txtPre->text().isEmpty());
+}
+
+void SelectionPage::ApplyNextFinish() {
+    const bool selected = List2->count() > 0;
+    form_.cmdWizard[2]->setEnabled(selected);
+    form_.cmdWizard[3]->setEnabled(selected);
+}
+
+void SelectionPage::ClearPreview() {
+    imgPreview->clear();
+}
+
+// ---- Folder and listing ----
+
+void SelectionPage::cmdBrowse_Click() {
+    if (moving_) return;
+    const QString path =
+        BrowseDirectorysOnly::BrowseFolder(window(), "Select Image Folder", lblPath->text());
+    if (!path.isEmpty()) {
+        List1->clear();
+        List2->clear();
+        form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
+        lblPath->setText(path);
+        ListFolder();
+        ApplyHeadings();
+    }
+    ApplyRenameEnabling();
+    ApplyNextFinish();
+}
+
+void SelectionPage::ListFolder() {
+    // Always read afresh: files may have come, gone or been renamed since the last listing. A
+    // folder that has vanished or cannot be read lists as empty.
+    File1 = ListFolderPictures(form_.FolderPath);
+    List1->SetSortedItems(File1);
+}
+
+// ---- Moves ----
+
+void SelectionPage::cmdMove_Click(int index) {
+    // A move never starts inside a running move-all (input is held off then, and this guards
+    // calls from code as well).
+    if (moving_ || index < 0 || index > 3) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    switch (index) {
+        case 0:
+            MoveOne(List1, List2);
+            break;
+        case 1:
+            MoveAll(List1, List2);
+            break;
+        case 2:
+            MoveOne(List2, List1);
+            break;
+        case 3:
+            MoveAll(List2, List1);
+            break;
+        default:
+            break;
+    }
+    ApplyNextFinish();
+    QApplication::restoreOverrideCursor();
+    ApplyHeadings();
+    if (List2->count() > 0) RebuildRenamePlan();
+    ApplyRenameEnabling();
+}
+
+void SelectionPage::MoveOne(ListBox* from, ListBox* to) {
+    const int selected = from->SelectedIndex();
+    if (selected < 0) return;
+    QListWidgetItem* item = from->takeItem(selected);
+    // The list the entry left has no selected entry afterwards.
+    from->clearSelection();
+    to->InsertSorted(item);
+}
+
+void SelectionPage::MoveAll(ListBox* from, ListBox* to) {
+    if (from->count() == 0) return;
+    moving_ = true;
+    const InputHold hold(window());
+    // Entries go one by one from the last to the first; each leaves `from` as it enters `to`, so
+    // a name is never in both lists. The window gets its pending events (painting, the busy
+    // pointer, the window system) as the move goes, once per frame rather than after every entry:
+    // each round re-lays out both lists, which after every entry made a move of 10,000 entries take
+    // some twenty seconds.
+    QElapsedTimer sinceEvents;
+    bool first = true;  // the first entry shows at once that the move has begun
+    while (from->count() > 0) {
+        to->InsertSorted(from->takeItem(from->count() - 1));
+        if (first || sinceEvents.elapsed() >= kEventInterval) {
+            first = false;
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    QCoreApplication::processEvents();
+    from->clearSelection();
+    moving_ = false;
+}
+
+void SelectionPage::RebuildRenamePlan() {
+    std::vector<RenameEntry> plan;
+    plan.reserve(List2->count());
+    for (int k = 0; k < List2->count(); ++k) {
+        const QString name = List2->item(k)->text();
+        const qsizetype dot = name.indexOf(u'.');
+        plan.push_back({name, QString(), dot < 0 ? QString() : name.mid(dot)});
+    }
+    form_.RenamePlan = std::move(plan);
+}
+
+// ---- Preview ----
+
+void SelectionPage::List1_Click() {
+    if (chkPreview->isChecked() && List1->SelectedIndex() >= 0)
+        LoadPreview(List1->item(List1->SelectedIndex())->text());
+}
+
+void SelectionPage::List2_Click() {
+    if (chkPreview->isChecked() && List2->SelectedIndex() >= 0)
+        LoadPreview(List2->item(List2->SelectedIndex())->text());
+}
+
+void SelectionPage::chkPreview_Click() {
+    if (!chkPreview->isChecked()) {
+        ClearPreview();
+        return;
+    }
+    if (List1->SelectedIndex() >= 0)
+        LoadPreview(List1->item(List1->SelectedIndex())->text());
+    else if (List2->SelectedIndex() >= 0)
+        LoadPreview(List2->item(List2->SelectedIndex())->text());
+}
+
+void SelectionPage::LoadPreview(const QString& name) {
+    const QSize area = picContainer->contentsRect().size();
+    // Decode no larger than the preview will draw it: the fit uses the picture's full size.
+    const PreviewPicture picture = DecodeForPreview(form_.FolderPath + name, [area](QSize full) {
+        const PreviewPlacement p =
+            FitPreview(area.width(), area.height(), full.width(), full.height());
+        return QSize(std::max<int>(1, p.width), std::max<int>(1, p.height));
+    });
+    if (!picture.ok()) {
+        // A file that cannot be read or decoded leaves the preview empty.
+        ClearPreview();
+        return;
+    }
+    const PreviewPlacement p = FitPreview(area.width(), area.height(), picture.fullSize.width(),
+                                          picture.fullSize.height());
+    QImage shown = picture.image;
+    if (p.width > 0 && p.height > 0 && shown.size() != QSize(p.width, p.height))
+        shown = shown.scaled(p.width, p.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    imgPreview->hide();
+    imgPreview->setPixmap(QPixmap::fromImage(shown));
+    ShowPreview(picContainer, imgPreview, picture.fullSize);
+}
+
+void SelectionPage::ShowPreview(QFrame* container, QLabel* image, QSize pictureSize) {
+    image->hide();
+    const QRect area = container->contentsRect();
+    const PreviewPlacement p =
+        FitPreview(area.width(), area.height(), pictureSize.width(), pictureSize.height());
+    // The corner may fall on a half pixel; the widget sits on whole pixels, halves to even.
+    image->setGeometry(area.left() + ToInt32(p.left), area.top() + ToInt32(p.top), p.width,
+                       p.height);
+    image->show();
+}
+
+// ---- Batch rename ----
+
+void SelectionPage::txtPre_Change() {
+    cmdApply->setEnabled(!txtPre->text().isEmpty() && !txtStart->text().isEmpty());
+}
+
+void SelectionPage::txtStart_Change() {
+    // The start number plus the count of the Unselected list may not pass 9999; with that many
+    // entries or more, the cap stays at 0 rather than going negative.
+    const int cap = std::max(0, 9999 - List1->count());
+    if (!txtStart->text().isEmpty() && ReadNumber(txtStart->text()) > cap) {
+        txtStart->setText(QString::number(cap));
+        return;  // the assignment ran this handler again
+    }
+    cmdApply->setEnabled(!txtPre->text().isEmpty() && !txtStart->text().isEmpty());
+}
+
+void SelectionPage::cmdApply_Click() {
+    if (moving_) return;
+    const long long start = static_cast<long long>(RoundHalfEven(ReadNumber(txtStart->text())));
+    if (form_.RenamePlan.size() != static_cast<size_t>(List2->count())) RebuildRenamePlan();
+    for (int k = 0; k < List2->count(); ++k) {
+        RenameEntry& entry = form_.RenamePlan[k];
+        entry.NewName = txtPre->text() + RenameNumber(start + k) + entry.Extension;
+        // A rename that fails (the new name exists, the file is gone, the name is refused) leaves
+        // the file as it is and the batch goes on; no file is ever replaced.
+        RenameNoReplace(form_.FolderPath, entry.OldName, entry.NewName);
+    }
+    txtStart->setText(QString());
+    List1->clear();
+    List2->clear();
+    ListFolder();
+    ApplyHeadings();
+    ApplyRenameEnabling();
+    ApplyNextFinish();
+    CurrentPlatform().messageBox(window(), "Finished");
+}
+
+}  // namespace galvista

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+#include "selection/ListBox.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace galvista {
+
+class Form1;
+class TextBox;
+
+/// Page 1: the image folder, the two picture lists, the preview and the batch rename. The page's
+/// own rules (the list headings, the rename controls' enabling, Next and Finish) live here.
+class SelectionPage : public QWidget {
+    Q_OBJECT
+  public:
+    SelectionPage(Form1& form, QWidget* parent);
+
+    std::array<QLabel*, 2> Label2{};  ///< index 1 used
+    QLabel* lblPath = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLabel* lblUnselected = nullptr;
+    QLabel* lblSelected = nullptr;
+    ListBox* List1 = nullptr;
+    ListBox* List2 = nullptr;
+    std::array<QPushButton*, 4> cmdMove{};
+    std::array<QLabel*, 2> Label1{};
+    TextBox* txtPre = nullptr;
+    TextBox* txtStart = nullptr;
+    QPushButton* cmdApply = nullptr;
+    QFrame* picContainer = nullptr;
+    QLabel* imgPreview = nullptr;
+    QCheckBox* chkHTML = nullptr;
+    QCheckBox* chkPreview = nullptr;
+
+    /// The hidden file list: the picture names of the folder last listed, in list order.
+    QStringList File1;
+
+    /// The list headings: "Unselected - (n) images" and "Selected - (n) images".
+    void ApplyHeadings();
+    /// The rename controls are enabled while List2 holds an entry; Apply also needs both texts.
+    void ApplyRenameEnabling();
+    /// Next and Finish are enabled exactly while List2 holds an entry.
+    void ApplyNextFinish();
+    /// Removes the picture from the preview.
+    void ClearPreview();
+
+    void cmdBrowse_Click();
+    void cmdMove_Click(int index);
+    void List1_Click();
+    void List2_Click();
+    void chkPreview_Click();
+    void txtPre_Change();
+    void txtStart_Change();
+    void cmdApply_Click();
+
+    /// Fits and centres `image`, whose picture is `pictureSize` pixels large (the picture's own
+    /// size, whatever scale it was decoded at), in the square drawing area of `container`.
+    static void ShowPreview(QFrame* container, QLabel* image, QSize pictureSize);
+
+    /// True while a move of all entries runs.
+    bool MoveRunning() const { return moving_; }
+
+  private:
+    void ListFolder();
+    void MoveOne(ListBox* from, ListBox* to);
+    void MoveAll(ListBox* from, ListBox* to);
+    void RebuildRenamePlan();
+    void LoadPreview(const QString& name);
+
+    Form1& form_;
+    bool moving_ = false;
+};
+
+}  // namespace galvista

@@ -1,0 +1,296 @@
+#include "wizard/Form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "common/Numbers.h"
+#include "common/ProductInfo.h"
+#include "common/Twips.h"
+#include "decoration/ProgramPictures.h"
+#include "help/AboutPage.h"
+#include "help/ContextHelp.h"
+#include "properties/ColorPage.h"
+#include "properties/TablePage.h"
+#include "properties/ThumbnailPage.h"
+#include "selection/SelectionPage.h"
+#include "wizard/Controls.h"
+#include "wizard/RunPage.h"
+
+namespace galvista {
+
+namespace {
+constexpr uint32_t kNavy = 0x00800000;
+constexpr int kClientWidth = 8055;
+constexpr int kClientHeight = 6270;
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    BuildWindow();
+    InstallContextHelp(*this);
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildWindow() {
+    setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral("     ") +
+                   QString::fromUtf8(kCaptionNotice));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(kSysButtonFace, QApplication::palette()));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    imgTitle = new QLabel(this);
+    imgTitle->setObjectName("imgTitle");
+    Place(imgTitle, 120, 120, 735, 5520);
+    SetColors(imgTitle, 0x00FFFFFF, kNavy);
+    imgTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgTitle->setPixmap(BannerPicture());
+
+    picInfo = new QWidget(this);
+    picInfo->setObjectName("picInfo");
+    Place(picInfo, 960, 120, 6945, 275);
+    SetColors(picInfo, 0x00FFFFFF, kNavy);
+    lblInfo[0] = MakeLabel(picInfo, QString(), 120, 30, 1575, 255, Qt::AlignLeft);
+    lblInfo[1] = MakeLabel(picInfo, QString(), 1680, 30, 5160, 255, Qt::AlignRight);
+    for (QLabel* l : lblInfo) {
+        l->setFont(UiFont(8.25, true));
+        l->setWordWrap(false);
+        SetColors(l, 0x00FFFFFF);
+    }
+
+    page1 = new SelectionPage(*this, this);
+    page2 = new ThumbnailPage(*this, this);
+    page3 = new TablePage(*this, this);
+    page4 = new ColorPage(*this, this);
+    page5 = new RunPage(*this, this);
+    page6 = new AboutPage(*this, this);
+    Frame1 = {nullptr, page1, page2, page3, page4, page5, page6};
+    for (int i = 1; i <= 6; ++i) {
+        Frame1[i]->setObjectName(QStringLiteral("Frame1(%1)").arg(i));
+        Place(Frame1[i], 960, 480, 6870, 5100);
+        // Moving over a page's own surface puts the standard pointer back.
+        Frame1[i]->setMouseTracking(true);
+        Frame1[i]->installEventFilter(this);
+    }
+
+    borderClients_[0].SetWidget(imgTitle);
+    ConfigureProgramBorder(Borders[0], borderClients_[0], borderCanvas_);
+    borderClients_[1].SetWidget(picInfo);
+    ConfigureProgramBorder(Borders[1], borderClients_[1], borderCanvas_);
+
+    const struct {
+        const char* caption;
+        int left, width;
+    } buttons[5] = {{"&Exit", 120, 885},
+                    {"<< &Back", 4200, 1125},
+                    {"&Next >>", 5325, 1245},
+                    {"&Finish", 6720, 1245},
+                    {"&About", 2115, 885}};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new CommandButton(QString::fromUtf8(buttons[i].caption), this);
+        b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(i));
+        b->setFont(UiFont(8.25, true));
+        Place(b, buttons[i].left, 5865, buttons[i].width, 330);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdWizard_Click(i); });
+        cmdWizard[i] = b;
+    }
+}
+
+void Form1::Form_Load() {
+    AppPath = QCoreApplication::applicationDirPath();
+    HelpFile = AppPath + QStringLiteral("/Galvista.hlp");
+    TextColor = QStringLiteral("#000000");
+    BackgroundColor = QStringLiteral("#C0C0C0");
+    LinkColor = QStringLiteral("#0000FF");
+    VLinkColor = QStringLiteral("#800080");
+    HoverColor = QStringLiteral("#FFFF00");
+    StepTexts[1] = {"Step 1 of 4", "Select directory containing images"};
+    StepTexts[2] = {"Step 2 of 4", "Edit thumbnail properties"};
+    StepTexts[3] = {"Step 3 of 4", "Edit HTML table properties"};
+    StepTexts[4] = {"Step 4 of 4", "Select HMTL colors"};
+    StepTexts[5] = {"All steps complete", "Ready to read/write image(s)"};
+    Initialize();
+}
+
+void Form1::Initialize() {
+    CurrentStep = 1;
+    for (int i = 1; i <= 6; ++i) Frame1[i]->setVisible(i == CurrentStep);
+    page1->List1->clear();
+    page1->List2->clear();
+    page1->ApplyHeadings();
+    page1->ClearPreview();
+    Manipulate_Wizard_Buttons();
+    ShowInfo();
+    page5->lblInstructions->setText(RunPage::kInstructionsStart);
+    page5->lblInformation->setText(RunPage::kInformationStart);
+}
+
+void Form1::ShowInfo() {
+    if (CurrentStep < 1 || CurrentStep > 5) return;
+    lblInfo[0]->setText(StepTexts[CurrentStep].Title);
+    lblInfo[1]->setText(StepTexts[CurrentStep].Description);
+}
+
+void Form1::Manipulate_Wizard_Buttons() {
+    const bool selected = page1->List2->count() > 0;
+    auto set = [this](bool exit, bool back, bool next, bool finish, bool about) {
+        cmdWizard[0]->setEnabled(exit);
+        cmdWizard[1]->setEnabled(back);
+        cmdWizard[2]->setEnabled(next);
+        cmdWizard[3]->setEnabled(finish);
+        cmdWizard[4]->setEnabled(about);
+    };
+    switch (CurrentStep) {
+        case 1:
+            cmdWizard[3]->setText("&Finish");
+            set(true, false, selected, selected, true);
+            break;
+        case 2:
+            set(true, true, page1->chkHTML->isChecked(), true, true);
+            break;
+        case 3:
+            set(true, true, true, true, true);
+            break;
+        case 4:
+            set(true, true, false, true, true);
+            break;
+        case 5:
+            cmdWizard[3]->setText("&Restart");
+            set(true, false, false, true, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Form1::DoNext() {
+    if (CurrentStep == 1) CountSelection();
+    Frame1[CurrentStep]->hide();
+    ++CurrentStep;
+    Frame1[CurrentStep]->show();
+    ShowInfo();
+    Manipulate_Wizard_Buttons();
+}
+
+void Form1::DoBack() {
+    Frame1[CurrentStep]->hide();
+    --CurrentStep;
+    Frame1[CurrentStep]->show();
+    Manipulate_Wizard_Buttons();
+    ShowInfo();
+}
+
+void Form1::CountSelection() {
+    ImageCount = ToInt16(page1->List2->count());
+    RecountPages();
+    page3->lblNumImages->setText(QString::number(ImageCount));
+}
+
+void Form1::RecountPages() {
+    const int n = ImageCount;
+    const int k = page3->scrTable[0]->value() * page3->scrTable[1]->value();
+    // The smallest page count that holds every image; the caption is where the count is kept.
+    int pages = k > 0 ? n / k : 0;
+    if (k > 0 && pages * k < n) ++pages;
+    page3->lblNumPages->setText(QString::number(pages));
+}
+
+void Form1::chkHTML_Click() {
+    const bool four = page1->chkHTML->isChecked();
+    StepTexts[1].Title = four ? "Step 1 of 4" : "Step 1 of 2";
+    StepTexts[2].Title = four ? "Step 2 of 4" : "Step 2 of 2";
+    ShowInfo();
+}
+
+void Form1::cmdWizard_Click(int index) {
+    switch (index) {
+        case 0:
+            close();
+            break;
+        case 1:
+            DoBack();
+            break;
+        case 2:
+            DoNext();
+            break;
+        case 3:
+            if (CurrentStep > 4)
+                Initialize();
+            else
+                DoFinish();
+            break;
+        case 4:
+            DoAbout();
+            break;
+        default:
+            break;
+    }
+}
+
+void Form1::DoAbout() {
+    for (auto* b : cmdWizard) b->setEnabled(false);
+    Frame1[CurrentStep]->hide();
+    Frame1[6]->show();
+}
+
+void Form1::cmdOk_Click() {
+    Manipulate_Wizard_Buttons();
+    Frame1[6]->hide();
+    Frame1[CurrentStep]->show();
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    {
+        QPainter painter(this);
+        // The etched rule above the buttons: a grey line with a white one directly under it.
+        painter.setPen(ToQColor(0x00808080, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5715), TwipsToPixelsX(7920) - 1,
+                         TwipsToPixelsY(5715));
+        painter.setPen(ToQColor(0x00FFFFFF, palette()));
+        painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
+                         TwipsToPixelsY(5730));
+    }
+    // The border painters open their own painter on the window.
+    Borders[0].Refresh();
+    Borders[1].Refresh();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        for (int i = 1; i <= 6; ++i) {
+            if (watched == Frame1[i]) {
+                unsetCursor();
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void Form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+}  // namespace galvista

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "decoration/BorderCanvases.h"
+#include "decoration/CBorder3D.h"
+#include "generation/GalleryJob.h"
+#include "generation/ImageRecord.h"
+#include "wizard/SessionState.h"
+
+class QLabel;
+class QPushButton;
+
+namespace galvista {
+
+class GalleryRun;
+class SelectionPage;
+class ThumbnailPage;
+class TablePage;
+class ColorPage;
+class RunPage;
+class AboutPage;
+
+/// The program's one window: the session state, the info bar, the stacked pages and the row of
+/// wizard buttons. Pages reach each other through it.
+class Form1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Session state.
+    int16_t CurrentStep = 0;
+    std::array<StepText, 6> StepTexts;  ///< indexed 1..5
+    QString AppPath;
+    QString HelpFile;
+    int16_t ImageCount = 0;
+    QString FolderPath;
+    int16_t ThumbWidth = 0;
+    int16_t ThumbHeight = 0;
+    QString TextColor, BackgroundColor, LinkColor, VLinkColor, HoverColor;
+    QWidget* HelpTarget = nullptr;
+    std::vector<RenameEntry> RenamePlan;
+    /// The pictures the last run published, in list order (Images[0] is the first).
+    std::vector<ImageRecord> Images;
+
+    // The window's own controls.
+    QLabel* imgTitle = nullptr;
+    QWidget* picInfo = nullptr;
+    std::array<QLabel*, 2> lblInfo{};
+    std::array<QPushButton*, 5> cmdWizard{};
+    std::array<QWidget*, 7> Frame1{};  ///< indexed 1..6
+
+    /// The bevelled frames round imgTitle and picInfo, painted on the window on every paint.
+    std::array<CBorder3D, 2> Borders;
+
+    // The pages (Frame1[1..6] are these widgets).
+    SelectionPage* page1 = nullptr;
+    ThumbnailPage* page2 = nullptr;
+    TablePage* page3 = nullptr;
+    ColorPage* page4 = nullptr;
+    RunPage* page5 = nullptr;
+    AboutPage* page6 = nullptr;
+
+    void Initialize();
+    void ShowInfo();
+    void Manipulate_Wizard_Buttons();
+    void DoNext();
+    void DoBack();
+    void CountSelection();
+    void RecountPages();
+    void chkHTML_Click();
+    void cmdWizard_Click(int index);
+    void DoFinish();
+    /// The run's choices, read from the pages' controls.
+    GalleryJob BuildJob() const;
+    /// True while a run is writing files.
+    bool Running() const { return running_; }
+    void DoAbout();
+    void cmdOk_Click();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void Form_Load();
+    void BuildWindow();
+    bool centred_ = false;
+    bool running_ = false;
+    bool closeRequested_ = false;
+    GalleryRun* run_ = nullptr;
+    WidgetBorderCanvas borderCanvas_{this};
+    std::array<WidgetBorderClient, 2> borderClients_;
+};
+
+}  // namespace galvista

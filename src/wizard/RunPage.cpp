@@ -1,0 +1,71 @@
+#include "wizard/RunPage.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include "common/Twips.h"
+#include "wizard/Controls.h"
+#include "wizard/Form1.h"
+
+namespace galvista {
+
+RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    lblInformation = MakeLabel(this, kInformationStart, 765, 480, 5415, 1095, Qt::AlignHCenter);
+    lblInformation->setObjectName("lblInformation");
+    lblInformation->setFont(UiFont(12));
+    SetColors(lblInformation, 0x00800000);
+    lblInstructions = MakeLabel(this, kInstructionsStart, 765, 2280, 5415, 615, Qt::AlignHCenter);
+    lblInstructions->setObjectName("lblInstructions");
+    lblInstructions->setFont(UiFont(13.5));
+    SetColors(lblInstructions, 0x00800000);
+
+    lstFailures = new QListWidget(this);
+    lstFailures->setObjectName("lstFailures");
+    lstFailures->setFont(UiFont());
+    lstFailures->setSelectionMode(QAbstractItemView::NoSelection);
+    lstFailures->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Place(lstFailures, 765, 2940, 5415, 2040);
+    lstFailures->hide();
+
+    lblWorking = MakeLabel(this, "Working...", 885, 3960, 5175, 210);
+    lblWorking->setObjectName("lblWorking");
+    lblWorking->setFont(UiFont(8.25, true));
+    lblWorking->setWordWrap(false);
+    lblWorking->hide();
+    picProgress = new QWidget(this);
+    picProgress->setObjectName("picProgress");
+    Place(picProgress, 885, 4200, kProgressWidthTwips, 125);
+    SetColors(picProgress, kSysButtonText, kSysWindow);
+    picProgress->hide();
+    lblProgress = new QLabel(picProgress);
+    lblProgress->setObjectName("lblProgress");
+    Place(lblProgress, 0, 0, 15, 55);
+    SetColors(lblProgress, 0x00C00000, 0x00C00000);
+    (void)form_;
+}
+
+void RunPage::SetProgressTwips(int twips) {
+    progressTwips_ = twips;
+    lblProgress->resize(TwipsToPixelsX(twips), lblProgress->height());
+}
+
+void RunPage::ShowProgress() {
+    picProgress->show();
+    SetProgressTwips(1);
+    lblWorking->show();
+}
+
+void RunPage::HideProgress() {
+    picProgress->hide();
+    SetProgressTwips(1);
+    lblWorking->hide();
+}
+
+void RunPage::ShowFailures(const std::vector<Failure>& failures) {
+    lstFailures->clear();
+    for (const Failure& f : failures)
+        lstFailures->addItem(f.file + QStringLiteral(": ") + f.reason);
+    lstFailures->setVisible(!failures.empty());
+}
+
+}  // namespace galvista

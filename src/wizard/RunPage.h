@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "generation/RunTypes.h"
+
+class QLabel;
+class QListWidget;
+
+namespace galvista {
+
+class Form1;
+
+/// Page 5: the run's progress and its result.
+class RunPage : public QWidget {
+    Q_OBJECT
+  public:
+    RunPage(Form1& form, QWidget* parent);
+
+    QLabel* lblInformation = nullptr;
+    QLabel* lblInstructions = nullptr;
+    QLabel* lblWorking = nullptr;
+    QWidget* picProgress = nullptr;
+    QLabel* lblProgress = nullptr;
+    /// What could not be written, file and reason; shown only after a run with failures.
+    QListWidget* lstFailures = nullptr;
+
+    static constexpr const char* kInstructionsStart = "Select FINISH to write file(s).";
+    static constexpr const char* kInformationStart =
+        "Galvista has finished collecting properties to create HTML document(s).";
+    static constexpr int kProgressWidthTwips = 5205;
+
+    /// The strip's width in twips.
+    int ProgressTwips() const { return progressTwips_; }
+    void SetProgressTwips(int twips);
+
+    /// Shows the progress box with the strip at its start and the progress text.
+    void ShowProgress();
+    /// Hides the progress box and the text, the strip back at its start.
+    void HideProgress();
+
+    /// The failures of the last run, or none.
+    void ShowFailures(const std::vector<Failure>& failures);
+
+  private:
+    Form1& form_;
+    int progressTwips_ = 15;
+};
+
+}  // namespace galvista

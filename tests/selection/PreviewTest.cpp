@@ -1,0 +1,186 @@
+#include <QFrame>
+#include <cmath>
+
+#include "selection/PictureSource.h"
+#include "selection/PreviewFit.h"
+#include "selection/SelectionFixture.h"
+
+namespace galvista::test {
+namespace {
+
+TEST(FitPreview, FillsTheLongerSideAndCentres) {
+    const struct {
+        int w, h;
+        int width, height;
+        double left, top;
+    } cases[] = {
+        {800, 600, 164, 123, 0, 20.5},  // 600 x (164/800 in single precision) is just under 123
+        {600, 800, 123, 164, 20.5, 0},
+        {100, 100, 164, 164, 0, 0},  // square takes the portrait branch and is enlarged
+        {1, 1000, 0, 164, 82, 0},    // 0.164 rounds to 0
+        {1000, 1, 164, 0, 0, 82},
+        {328, 100, 164, 50, 0, 57},  // 50 exactly
+        {400, 145, 164, 59, 0, 52.5},
+    };
+    for (const auto& c : cases) {
+        const PreviewPlacement p = FitPreview(164, 164, c.w, c.h);
+        EXPECT_EQ(p.width, c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(p.height, c.height) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(p.left, c.left) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(p.top, c.top) << c.w << "x" << c.h;
+    }
+}
+
+TEST(FitPreview, RoundsHalvesToEven) {
+    // 164/328 = 0.5 exactly: 145 x 0.5 = 72.5 -> 72, 147 x 0.5 = 73.5 -> 74.
+    EXPECT_EQ(FitPreview(164, 164, 328, 145).height, 72);
+    EXPECT_EQ(FitPreview(164, 164, 328, 147).height, 74);
+}
+
+class Preview : public SelectionFixture {
+  protected:
+    /// The image's place within the container's drawing area.
+    QRect Placed() const {
+        return page->imgPreview->geometry().translated(
+            -page->picContainer->contentsRect().topLeft());
+    }
+    bool Shows() const {
+        return page->imgPreview->isVisible() && !page->imgPreview->pixmap().isNull();
+    }
+};
+
+TEST_F(Preview, AClickShowsThePictureFittedAndCentred) {
+    Picture("landscape.jpg", 800, 600);
+    Picture("portrait.bmp", 600, 800);
+    Picture("small.bmp", 100, 100);
+    BrowseFolder();
+
+    ClickRow(page->List1, Row(page->List1, "landscape.jpg"));
+    EXPECT_FALSE(Shows()) << "nothing loads while the preview is off";
+
+    Click(page->chkPreview);
+    ASSERT_TRUE(Shows());
+    EXPECT_EQ(Placed(), QRect(0, 20, 164, 123));  // top 20.5 sits on 20, halves to even
+
+    ClickRow(page->List1, Row(page->List1, "portrait.bmp"));
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+
+    ClickRow(page->List1, Row(page->List1, "small.bmp"));
+    EXPECT_EQ(Placed(), QRect(0, 0, 164, 164));
+    EXPECT_EQ(page->imgPreview->pixmap().size(), QSize(164, 164));
+    // The picture itself is shown, not a placeholder: its colour comes through.
+    EXPECT_EQ(page->imgPreview->pixmap().toImage().pixelColor(80, 80).red(), 255);
+
+    Click(page->chkPreview);
+    EXPECT_TRUE(page->imgPreview->pixmap().isNull());
+}
+
+TEST_F(Preview, SwitchingOnShowsListOneFirstThenListTwo) {
+    Picture("a.jpg", 800, 600);
+    Picture("b.jpg", 600, 800);
+    BrowseFolder();
+    ClickRow(page->List1, 1);
+    Click(page->cmdMove[0]);  // b.jpg selected side, List1 has no selection now
+
+    Click(page->chkPreview);
+    EXPECT_FALSE(Shows()) << "no entry selected in either list";
+    Click(page->chkPreview);
+
+    ClickRow(page->List2, 0);
+    Click(page->chkPreview);
+    ASSERT_TRUE(Shows());
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));  // b.jpg
+
+    ClickRow(page->List1, 0);
+    EXPECT_EQ(Placed(), QRect(0, 20, 164, 123));  // a.jpg
+    ClickRow(page->List2, 0);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+    Click(page->chkPreview);
+    Click(page->chkPreview);
+    EXPECT_EQ(Placed(), QRect(0, 20, 164, 123)) << "List1 takes precedence";
+}
+
+TEST_F(Preview, ArrowKeysAreClicksButTheRightButtonIsNot) {
+    Picture("a.jpg", 800, 600);
+    Picture("b.jpg", 600, 800);
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, 0);
+    ASSERT_EQ(Placed(), QRect(0, 20, 164, 123));
+    QTest::keyClick(page->List1, Qt::Key_Down);
+    EXPECT_EQ(page->List1->SelectedIndex(), 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+    QTest::mouseClick(page->List1->viewport(), Qt::RightButton, {},
+                      page->List1->visualItemRect(page->List1->item(0)).center());
+    EXPECT_EQ(page->List1->SelectedIndex(), 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
+}
+
+TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {
+    Picture("good.jpg", 800, 600);
+    Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, Row(page->List1, "good.jpg"));
+    ASSERT_TRUE(Shows());
+    ClickRow(page->List1, Row(page->List1, "broken.jpg"));
+    EXPECT_TRUE(page->imgPreview->pixmap().isNull());
+    ASSERT_TRUE(QFile::remove(folder + "/good.jpg"));
+    ClickRow(page->List1, Row(page->List1, "good.jpg"));
+    EXPECT_TRUE(page->imgPreview->pixmap().isNull());
+    EXPECT_EQ(page->List1->count(), 2);
+    Click(page->cmdMove[0]);
+    EXPECT_EQ(page->List2->count(), 1);
+}
+
+TEST_F(Preview, MovesAndBrowsingLeaveThePictureOnShow) {
+    Picture("a.jpg", 800, 600);
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, 0);
+    ASSERT_TRUE(Shows());
+    Click(page->cmdMove[0]);
+    BrowseFolder();
+    EXPECT_TRUE(Shows());
+    form->Initialize();
+    EXPECT_TRUE(page->imgPreview->pixmap().isNull());
+}
+
+TEST_F(Preview, ALargeJpegDecodesReducedWithItsFullSizeKept) {
+    Picture("big.jpg", 1600, 1200);
+    const PreviewPicture p = DecodeForPreview(folder + "/big.jpg", [](QSize full) {
+        const PreviewPlacement f = FitPreview(164, 164, full.width(), full.height());
+        return QSize(f.width, f.height);
+    });
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.fullSize, QSize(1600, 1200));
+    EXPECT_GE(p.image.width(), 164);
+    EXPECT_GE(p.image.height(), 123);
+    EXPECT_LE(p.image.width(), 400) << "decoded at a reduced scale";
+}
+
+TEST_F(Preview, PicturesAreShownUpright) {
+    const QString data = QStringLiteral(GALVISTA_TESTDATA) + "/jpeg/";
+    if (!QFile::exists(data + "pillow-hopper_orientation_6.jpg"))
+        GTEST_SKIP() << "shared test pictures not found at " << data.toStdString();
+    const PreviewPicture upright = DecodeForPreview(data + "pillow-hopper.jpg", {});
+    ASSERT_TRUE(upright.ok());
+    for (int o = 2; o <= 8; ++o) {
+        const QString name = QStringLiteral("pillow-hopper_orientation_%1.jpg").arg(o);
+        const PreviewPicture turned = DecodeForPreview(data + name, {});
+        ASSERT_TRUE(turned.ok()) << name.toStdString();
+        ASSERT_EQ(turned.image.size(), upright.image.size()) << name.toStdString();
+        // Compare a coarse grid of pixels with a tolerance for the JPEG re-encoding.
+        long long diff = 0;
+        const QImage a = upright.image.convertToFormat(QImage::Format_RGB32);
+        const QImage b = turned.image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 4; y < a.height(); y += 8)
+            for (int x = 4; x < a.width(); x += 8)
+                diff += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        const int samples = (a.height() / 8) * (a.width() / 8);
+        EXPECT_LT(diff / samples, 20) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace galvista::test

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "selection/SelectionPage.h"
+#include "support/FormFixture.h"
+#include "support/QtPrinters.h"
+#include "wizard/Controls.h"
+
+namespace galvista::test {
+
+/// The main window on page 1 with a fresh picture folder per test.
+class SelectionFixture : public FormFixture {
+  protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        page = form->page1;
+    }
+
+    /// Creates an empty file (or one with `bytes`) in the folder.
+    void Touch(const QString& name, const QByteArray& bytes = "x") {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write(bytes);
+    }
+    /// Writes a real picture of w x h pixels (format by extension).
+    void Picture(const QString& name, int w, int h, QColor colour = Qt::red) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(colour);
+        ASSERT_TRUE(img.save(folder + "/" + name)) << name.toStdString();
+    }
+    /// Presses Browse with the dialog answering `path` (empty: cancel).
+    void Browse(const QString& path) {
+        platform.onChooseFolder = [path](QWidget*, const QString&, const QString&) { return path; };
+        Click(page->cmdBrowse);
+    }
+    void BrowseFolder() { Browse(folder); }
+    /// Selects entry `row` of a list by clicking it, as the user does.
+    static void ClickRow(ListBox* list, int row) {
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    }
+    static int Row(ListBox* list, const QString& text) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == text) return i;
+        return -1;
+    }
+    /// The files of the folder, sorted plainly.
+    QStringList OnDisk() const {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return names;
+    }
+    QString Headings() const {
+        return page->lblUnselected->text() + " | " + page->lblSelected->text();
+    }
+    /// Next, Finish, Label1(0), Label1(1), txtPre, txtStart, cmdApply enabled, as "1100000".
+    QString Enabling() const {
+        QString s;
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 form->cmdWizard[2], form->cmdWizard[3], page->Label1[0], page->Label1[1],
+                 page->txtPre, page->txtStart, page->cmdApply})
+            s += w->isEnabled() ? '1' : '0';
+        return s;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    SelectionPage* page = nullptr;
+};
+
+}  // namespace galvista::test

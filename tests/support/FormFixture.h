@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "support/QtPrinters.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestPictures.h"
+#include "wizard/Form1.h"
+
+namespace galvista::test {
+
+/// A shown, active main window with a scripted platform; checks that no window is left behind.
+class FormFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<Form1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << "window left open: " << w->metaObject()->className();
+    }
+
+    /// Writes a small picture (format from the name's ending) and returns its path.
+    static QString WritePicture(const QString& folder, const QString& name, int w = 40,
+                                int h = 30) {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(SavePicture(MakeImage(w, h), path)) << path.toStdString();
+        return path;
+    }
+
+    /// Clicks a widget with the left button, as a user does.
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    ScriptedPlatform platform;
+    std::unique_ptr<Form1> form;
+};
+
+}  // namespace galvista::test

@@ -1,0 +1,228 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "help/AboutPage.h"
+#include "properties/TablePage.h"
+#include "selection/SelectionPage.h"
+#include "support/FormFixture.h"
+#include "wizard/Controls.h"
+#include "wizard/RunPage.h"
+
+namespace galvista::test {
+namespace {
+
+class Wizard : public FormFixture {
+  protected:
+    /// Which of Exit, Back, Next, Finish, About are enabled, as a string such as "10011".
+    QString Buttons() const {
+        QString s;
+        for (auto* b : form->cmdWizard) s += b->isEnabled() ? '1' : '0';
+        return s;
+    }
+    QString VisiblePages() const {
+        QString s;
+        for (int i = 1; i <= 6; ++i) s += form->Frame1[i]->isVisible() ? '1' : '0';
+        return s;
+    }
+    void Select(const QStringList& names) {
+        for (const auto& n : names) form->page1->List2->addItem(n);
+        form->Manipulate_Wizard_Buttons();
+    }
+    QString Info() const { return form->lblInfo[0]->text() + " | " + form->lblInfo[1]->text(); }
+};
+
+TEST_F(Wizard, StartsOnPageOneWithItsDefaults) {
+    EXPECT_EQ(form->size(), QSize(537, 418));
+    EXPECT_TRUE(form->windowTitle().startsWith("Galvista 4.0     "));
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->CurrentStep, 1);
+    EXPECT_EQ(VisiblePages(), "100000");
+    EXPECT_EQ(Buttons(), "10001");
+    EXPECT_EQ(form->cmdWizard[3]->text(), "&Finish");
+    EXPECT_EQ(Info(), "Step 1 of 4 | Select directory containing images");
+    EXPECT_EQ(QStringList({form->TextColor, form->BackgroundColor, form->LinkColor,
+                           form->VLinkColor, form->HoverColor}),
+              QStringList({"#000000", "#C0C0C0", "#0000FF", "#800080", "#FFFF00"}));
+    EXPECT_EQ(form->HelpFile, form->AppPath + "/Galvista.hlp");
+    EXPECT_EQ(form->page1->lblUnselected->text(), "Unselected - (0) images");
+    EXPECT_EQ(form->page1->lblSelected->text(), "Selected - (0) images");
+    EXPECT_EQ(form->page3->lblNumImages->text(), "1");
+    EXPECT_EQ(form->page3->lblNumPages->text(), "1");
+    EXPECT_EQ(form->ImageCount, 0);
+    EXPECT_EQ(form->Frame1[1]->geometry(), QRect(64, 32, 458, 340));
+}
+
+TEST_F(Wizard, ButtonRowFollowsEveryPageInBothModes) {
+    Select({"a.jpg"});
+    EXPECT_EQ(Buttons(), "10111");
+
+    struct Step {
+        const char* action;
+        int page;
+        const char* buttons;
+        const char* info;
+    };
+    const Step fourSteps[] = {
+        {"next", 2, "11111", "Step 2 of 4 | Edit thumbnail properties"},
+        {"next", 3, "11111", "Step 3 of 4 | Edit HTML table properties"},
+        {"next", 4, "11011", "Step 4 of 4 | Select HMTL colors"},
+        {"back", 3, "11111", "Step 3 of 4 | Edit HTML table properties"},
+        {"back", 2, "11111", "Step 2 of 4 | Edit thumbnail properties"},
+        {"back", 1, "10111", "Step 1 of 4 | Select directory containing images"},
+    };
+    for (const auto& s : fourSteps) {
+        Click(form->cmdWizard[QString(s.action) == "next" ? 2 : 1]);
+        EXPECT_EQ(form->CurrentStep, s.page) << s.action;
+        EXPECT_TRUE(form->Frame1[s.page]->isVisible());
+        EXPECT_EQ(Buttons(), s.buttons) << "page " << s.page;
+        EXPECT_EQ(Info(), s.info);
+    }
+
+    // Two-step mode: the info bar changes at once; page 2 has no Next.
+    Click(form->page1->chkHTML);
+    EXPECT_EQ(Info(), "Step 1 of 2 | Select directory containing images");
+    Click(form->cmdWizard[2]);
+    EXPECT_EQ(Info(), "Step 2 of 2 | Edit thumbnail properties");
+    EXPECT_EQ(Buttons(), "11011");
+    EXPECT_EQ(form->StepTexts[3].Title, "Step 3 of 4");
+    Click(form->cmdWizard[1]);
+    Click(form->page1->chkHTML);
+    EXPECT_EQ(Info(), "Step 1 of 4 | Select directory containing images");
+    Click(form->cmdWizard[2]);
+    EXPECT_EQ(Buttons(), "11111");
+
+    // The run's page: Exit and Restart only.
+    Click(form->cmdWizard[3]);
+    EXPECT_EQ(form->CurrentStep, 5);
+    EXPECT_EQ(VisiblePages(), "000010");
+    EXPECT_EQ(Buttons(), "10010");
+    EXPECT_EQ(form->cmdWizard[3]->text(), "&Restart");
+    EXPECT_EQ(Info(), "All steps complete | Ready to read/write image(s)");
+}
+
+TEST_F(Wizard, SelectingEnablesNextAndFinishAndMovingBackDisablesThem) {
+    Select({"a.jpg"});
+    EXPECT_EQ(Buttons(), "10111");
+    form->page1->List2->clear();
+    form->Manipulate_Wizard_Buttons();
+    EXPECT_EQ(Buttons(), "10001");
+}
+
+TEST_F(Wizard, RecountPagesGivesTheSmallestPageCount) {
+    const struct {
+        int images, rows, columns;
+        const char* pages;
+    } cases[] = {
+        {8, 2, 2, "2"}, {7, 2, 2, "2"},     {7, 1, 1, "7"},         {1, 100, 100, "1"},
+        {0, 1, 1, "0"}, {0, 100, 100, "0"}, {10000, 1, 1, "10000"}, {5, 3, 2, "1"},
+    };
+    for (const auto& c : cases) {
+        form->ImageCount = c.images;
+        form->page3->scrTable[0]->setValue(c.rows);
+        form->page3->scrTable[1]->setValue(c.columns);
+        form->RecountPages();
+        EXPECT_EQ(form->page3->lblNumPages->text(), c.pages)
+            << c.images << " in " << c.rows << "x" << c.columns;
+    }
+}
+
+TEST_F(Wizard, LeavingPageOneCountsTheSelectionEveryTime) {
+    form->page3->scrTable[0]->setValue(2);
+    form->page3->scrTable[1]->setValue(2);
+    Select({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"});
+    Click(form->cmdWizard[2]);
+    EXPECT_EQ(form->ImageCount, 7);
+    EXPECT_EQ(form->page3->lblNumImages->text(), "7");
+    EXPECT_EQ(form->page3->lblNumPages->text(), "2");
+
+    Click(form->cmdWizard[2]);  // page 3
+    Click(form->cmdWizard[1]);
+    Click(form->cmdWizard[1]);  // back on page 1
+    Select({"8.jpg", "9.jpg", "10.jpg"});
+    Click(form->cmdWizard[2]);
+    EXPECT_EQ(form->page3->lblNumImages->text(), "10");
+    EXPECT_EQ(form->page3->lblNumPages->text(), "3");
+}
+
+TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
+    QTemporaryDir dir;
+    WritePicture(dir.path(), "a.jpg");
+    form->FolderPath = dir.path() + "/";
+    form->TextColor = "#102030";
+    form->page3->scrTable[0]->setValue(4);
+    Click(form->page1->chkHTML);  // two-step mode
+    form->page1->List1->addItem("b.jpg");
+    Select({"a.jpg"});
+    Click(form->cmdWizard[3]);  // Finish on page 1
+    ASSERT_EQ(form->CurrentStep, 5);
+    EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
+    EXPECT_EQ(form->page5->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
+
+    Click(form->cmdWizard[3]);  // Restart
+    EXPECT_EQ(form->CurrentStep, 1);
+    EXPECT_EQ(VisiblePages(), "100000");
+    EXPECT_EQ(form->page1->List1->count(), 0);
+    EXPECT_EQ(form->page1->List2->count(), 0);
+    EXPECT_EQ(form->page1->lblSelected->text(), "Selected - (0) images");
+    EXPECT_EQ(Buttons(), "10001");
+    EXPECT_EQ(form->cmdWizard[3]->text(), "&Finish");
+    EXPECT_EQ(form->page5->lblInstructions->text(), "Select FINISH to write file(s).");
+    EXPECT_EQ(form->page5->lblInformation->text(),
+              "Galvista has finished collecting properties to create HTML document(s).");
+    EXPECT_EQ(form->FolderPath, dir.path() + "/");
+    EXPECT_EQ(form->TextColor, "#102030");
+    EXPECT_EQ(form->page3->scrTable[0]->value(), 4);
+    EXPECT_FALSE(form->page1->chkHTML->isChecked());
+    EXPECT_EQ(form->ImageCount, 1);
+    EXPECT_EQ(Info(), "Step 1 of 2 | Select directory containing images");
+}
+
+TEST_F(Wizard, AboutKeepsTheStepAndOkRestoresTheButtons) {
+    Select({"a.jpg"});
+    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[2]);  // page 3
+    const QString before = Buttons();
+    Click(form->cmdWizard[4]);
+    EXPECT_EQ(Buttons(), "00000");
+    EXPECT_EQ(VisiblePages(), "000001");
+    EXPECT_EQ(form->CurrentStep, 3);
+    EXPECT_EQ(Info(), "Step 3 of 4 | Edit HTML table properties");
+    Click(form->page6->cmdOk);
+    EXPECT_EQ(VisiblePages(), "001000");
+    EXPECT_EQ(Buttons(), before);
+}
+
+TEST_F(Wizard, ExitAndTheCloseBoxEndTheProgram) {
+    Click(form->cmdWizard[0]);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(AccessKey, MovesTheFocusOffATextBoxBeforeTheButtonActs) {
+    QWidget window;
+    auto* box = new TextBox(&window);
+    auto* button = new CommandButton("&Go", &window);
+    button->move(0, 40);
+    QStringList order;
+    box->onLostFocus = [&] { order << "leave"; };
+    QObject::connect(button, &QPushButton::clicked, [&] { order << "click"; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(order, QStringList({"leave", "click"}));
+    EXPECT_TRUE(button->hasFocus());
+
+    // A disabled button's access key does nothing.
+    order.clear();
+    box->setFocus();
+    button->setEnabled(false);
+    QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(order.isEmpty());
+}
+
+}  // namespace
+}  // namespace galvista::test
