@@ -379,11 +379,11 @@ DecodedPicture DecodeWithQt(const QString& path, const QByteArray& format) {
         return result;
     }
     // Qt's BMP reader can report success while leaving pixels it never wrote (short files, RLE
-    // runs that skip). Handing it a buffer that is already filled makes such pixels black rather
-    // than whatever memory held, so the same file always gives the same thumbnail.
+    // runs that skip). Handing it a buffer that is already filled gives such pixels one fixed
+    // colour (black, or the first palette entry), so the same file always gives the same thumbnail.
     QImage image;
     const QImage::Format readerFormat = reader.imageFormat();
-    if (readerFormat != QImage::Format_Invalid) {
+    if (format == "bmp" && readerFormat != QImage::Format_Invalid) {
         image = QImage(size, readerFormat);
         if (image.isNull()) {
             result.error = QStringLiteral("out of memory");
