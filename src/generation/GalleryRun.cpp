@@ -40,7 +40,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, QStringLiteral("not a file name of the folder")};
         return out;
     }
-    const QString path = job.folder + name;
+    const QString path = InFolder(job.folder, name);
     const QFileInfo info(path);
     if (!info.isFile()) {
         out.failure = Failure{name, QStringLiteral("no such file")};
@@ -71,7 +71,8 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         cDIBSection dib;
         dib.CreateFromPicture(thumb);
         QString error;
-        if (!mIntelJPEGLibrary::SaveJPG(dib, job.folder + thumbName, job.quality, &error)) {
+        if (!mIntelJPEGLibrary::SaveJPG(dib, InFolder(job.folder, thumbName), job.quality,
+                                        &error)) {
             out.failure =
                 Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
             return out;

@@ -183,7 +183,8 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
         if (progress) progress(RunPhase::Pages, j, pageCount);
         const QString name = PageName(j);
         QString error;
-        if (WriteFileAtomically(job.folder + name, BuildPage(job, Images, j, pageCount), &error)) {
+        if (WriteFileAtomically(InFolder(job.folder, name), BuildPage(job, Images, j, pageCount),
+                                &error)) {
             ++written;
         } else {
             failures.push_back({name, QStringLiteral("cannot write the page: ") + error});

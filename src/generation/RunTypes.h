@@ -17,6 +17,9 @@ struct Failure {
     QString reason;  ///< short reason, for people
 };
 
+/// The path of a file of the image folder; the folder may or may not end in "/".
+QString InFolder(const QString& folder, const QString& name);
+
 /// "Processing images...     (i of N)"
 QString ProcessingText(int i, int n);
 

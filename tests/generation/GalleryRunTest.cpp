@@ -84,6 +84,7 @@ TEST_F(Run, WritesThumbnailsAndPagesAndCollectsFailures) {
 
 TEST_F(Run, NoHtmlWritesThumbnailsOnly) {
     job.names = {"a.jpg"};
+    job.folder = dir.path();  // without the final "/"
     job.html = false;
     const RunResult r = RunGallery(job);
     EXPECT_EQ(r.pagesWritten, 0);
