@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Support.h"
@@ -75,6 +76,14 @@ TEST_F(Run, WritesThumbnailsAndPagesAndCollectsFailures) {
                            "c.gif", "th_a.jpg", "th_b.jpg", "th_c.jpg"}));
     EXPECT_EQ(ReadAll(Path("Thumb002.html")), BuildPage(job, r.Images, 2, 2));
     EXPECT_EQ(ReadAll(Path("a.jpg")), sourceBefore);
+    // Written through a temporary file, yet readable as any new file is (a web server must read
+    // it).
+    ASSERT_TRUE(WriteAll(Path("plain.txt"), "x"));
+    EXPECT_EQ(QFileInfo(Path("th_a.jpg")).permissions(),
+              QFileInfo(Path("plain.txt")).permissions());
+    EXPECT_EQ(QFileInfo(Path("Thumb001.html")).permissions(),
+              QFileInfo(Path("plain.txt")).permissions());
+    ASSERT_TRUE(QFile::remove(Path("plain.txt")));
 
     const std::vector<std::tuple<RunPhase, int, int>> expected{
         {RunPhase::Images, 1, 4}, {RunPhase::Images, 2, 4}, {RunPhase::Images, 3, 4},
