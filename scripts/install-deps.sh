@@ -11,7 +11,7 @@ PACKAGES=(
     # tests
     libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
     # benchmarks and the peers they are measured against
-    libbenchmark-dev libvips-tools python3-pil imagemagick
+    libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick
 )
 
 missing=()

@@ -74,13 +74,10 @@ void cDIBSection::LoadPictureBlt(const QImage& src, int32_t lSrcLeft, int32_t lS
 }
 
 void cDIBSection::ClearUp() {
-    if (m_hDC != 0) {
-        if (m_hDib != 0) m_buffer.reset();
-        m_hDC = 0;
-    }
     m_buffer.reset();
-    m_hDib = 0;
     m_bits = nullptr;
+    m_hDib = 0;
+    m_hDC = 0;
 }
 
 }  // namespace galvista

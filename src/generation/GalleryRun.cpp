@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -48,7 +50,9 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     const DecodedPicture picture = DecodePicture(path, [&](QSize full) {
         GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), full.width(), full.height(),
                     thumbWidth, thumbHeight);
-        return QSize(thumbWidth, thumbHeight);
+        // A DCT-scaled picture is already block-averaged; the resampling filter needs some room
+        // above the thumbnail's size to make a sharp one.
+        return QSize((thumbWidth * 3 + 1) / 2, (thumbHeight * 3 + 1) / 2);
     });
     if (!picture.ok()) {
         out.failure = Failure{name, picture.error};
@@ -147,6 +151,14 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
 
 RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
                      const std::atomic<bool>* cancel) {
+    // Every progressive JPEG takes a coefficient buffer of tens of MiB. Served by mmap, each one
+    // costs fresh zeroed pages (a quarter of the run's time went to page faults); kept on the
+    // heap, the next picture reuses the same memory.
+    static std::once_flag tuned;
+    std::call_once(tuned, [] {
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    });
     RunResult result;
     if (job.prefix.isEmpty() || job.prefix.contains(u'/') || job.prefix.contains(QChar(0))) {
         // The prefix is part of every thumbnail's file name; a "/" would put files elsewhere.

@@ -49,6 +49,8 @@ struct JpegErrors {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // Once every row is decoded, a file that merely lacks its end marker is complete.
+    bool allRowsRead = false;
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
@@ -78,7 +80,11 @@ bool IsDamageWarning(int code) {
 
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
-    if (IsDamageWarning(cinfo->err->msg_code)) JpegErrorExit(cinfo);
+    const auto* err = reinterpret_cast<const JpegErrors*>(cinfo->err);
+    const int code = cinfo->err->msg_code;
+    if (IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead)) {
+        JpegErrorExit(cinfo);
+    }
     cinfo->err->num_warnings++;
 }
 
@@ -133,10 +139,16 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// The usual progressive script sends the DC coefficients without their last bit first and that
+// bit only after most of the AC data, half-way through the file. A DC value short of one bit is
+// off by at most one quantisation step (under one grey level at common qualities), which does not
+// show in a thumbnail, so reading stops as soon as every component's DC is known that far.
+constexpr int kDcBitsUnknown = 1;
+
 bool DcComplete(const jpeg_decompress_struct& cinfo) {
     if (!cinfo.coef_bits) return false;
     for (int c = 0; c < cinfo.num_components; ++c) {
-        if (cinfo.coef_bits[c][0] != 0) return false;
+        if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > kDcBitsUnknown) return false;
     }
     return true;
 }
@@ -204,7 +216,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
     // At 1/8 the picture is its DC coefficients alone: a progressive file can stop reading once
-    // they are complete. Smoothing would invent AC terms, so it stays off.
+    // they are known (see DcComplete). Smoothing would invent AC terms, so it stays off.
     const bool dcOnly = cinfo.progressive_mode && num == 1;
     if (dcOnly) {
         cinfo.buffered_image = TRUE;
@@ -253,7 +265,8 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         StoreRows(cinfo, work, got, first);
     }
     if (!dcOnly) {
-        // Reads to the end: a baseline file cut short shows up here.
+        // Reads on to the end marker; damage after the last row still shows up here.
+        errors.allRowsRead = true;
         jpeg_finish_decompress(&cinfo);
     }
     return true;
@@ -300,6 +313,7 @@ DecodedPicture DecodeJpeg(const QString& path, const SizeRequest& request) {
     errors.pub.emit_message = JpegEmitMessage;
     errors.pub.output_message = JpegOutputMessage;
     errors.message[0] = '\0';
+    errors.allRowsRead = false;
     const bool ok = CreateJpeg(cinfo, errors) && RunJpeg(cinfo, errors, work);
     jpeg_destroy_decompress(&cinfo);
     if (!ok) {
@@ -365,11 +379,11 @@ DecodedPicture DecodeWithQt(const QString& path, const QByteArray& format) {
         return result;
     }
     // Qt's BMP reader can report success while leaving pixels it never wrote (short files, RLE
-    // runs that skip). Handing it a buffer that is already filled makes such pixels black rather
-    // than whatever memory held, so the same file always gives the same thumbnail.
+    // runs that skip). Handing it a buffer that is already filled gives such pixels one fixed
+    // colour (black, or the first palette entry), so the same file always gives the same thumbnail.
     QImage image;
     const QImage::Format readerFormat = reader.imageFormat();
-    if (readerFormat != QImage::Format_Invalid) {
+    if (format == "bmp" && readerFormat != QImage::Format_Invalid) {
         image = QImage(size, readerFormat);
         if (image.isNull()) {
             result.error = QStringLiteral("out of memory");

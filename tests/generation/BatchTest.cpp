@@ -235,6 +235,9 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
     const Outcome o = RunBatch({"--quiet", folder.path()}, 120000);
     ASSERT_FALSE(o.crashed) << o.err.toStdString();
     EXPECT_EQ(o.exitCode, 1);
+    // Under the sanitizers a report also ends the run with 1; it must not be there.
+    EXPECT_FALSE(o.err.contains("Sanitizer") || o.err.contains("runtime error:"))
+        << o.err.toStdString();
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     EXPECT_LT(usage.ru_maxrss, 1536L * 1024) << "peak memory in KiB";
@@ -247,6 +250,8 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
         const bool named = o.err.contains("galvista-batch: " + name + ": ");
         EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
     }
+    // Odd but whole: a JPEG that lacks only its end marker.
+    valid.push_back("qt-qtbug13653-no_eoi.jpg");
     for (const QString& name : valid) {
         EXPECT_TRUE(QFile::exists(folder.filePath("th_" + name.left(name.size() - 3) + "jpg")))
             << name.toStdString() << " is valid and must be thumbnailed";

@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Times galvista-batch against vipsthumbnail and Pillow on the photo corpus, and compares the
+thumbnails' quality.
+
+usage: compare.py --batch PATH --corpus DIR [--work DIR] [--runs N]
+
+Every round runs the three, in turn, on the same files at 150 x 150 and quality 65:
+  galvista-batch --no-html  (one worker per core)
+  vipsthumbnail --size 150x150 over all files in one process
+  Pillow, draft() + Lanczos, two worker processes (pillow_thumbs.py)
+Each run is timed with /usr/bin/time (wall seconds, peak resident memory). Then the mean luma
+SSIM of galvista's and vips's thumbnails is taken against ImageMagick's Lanczos-3 downscale of
+the full, upright picture to the same size. Prints medians, ratios, peaks and SSIM, and which bars
+they clear. Needs python3-numpy, python3-pil, libvips-tools and imagemagick.
+"""
+import argparse
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+SIZE, QUALITY = 150, 65
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def timed(cmd, out):
+    """Runs cmd under /usr/bin/time; returns (wall seconds, peak MiB)."""
+    subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", out] + cmd, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=dict(os.environ, VIPS_WARNING="0"))
+    wall, kib = open(out).read().split()[-2:]
+    return float(wall), int(kib) / 1024.0
+
+
+def luma(img):
+    a = np.asarray(img.convert("RGB"), dtype=np.float64)
+    return 0.299 * a[..., 0] + 0.587 * a[..., 1] + 0.114 * a[..., 2]
+
+
+def gaussian_filter(x, sigma=1.5, radius=5):
+    k = np.exp(-0.5 * (np.arange(-radius, radius + 1) / sigma) ** 2)
+    k /= k.sum()
+    if min(x.shape) <= 2 * radius:
+        return np.full((1, 1), x.mean())
+    rows = np.apply_along_axis(lambda r: np.convolve(r, k, mode="valid"), 1, x)
+    return np.apply_along_axis(lambda c: np.convolve(c, k, mode="valid"), 0, rows)
+
+
+def ssim(a, b):
+    """Mean SSIM (Wang et al., 11x11 Gaussian window, sigma 1.5) of two luma planes."""
+    c1, c2 = (0.01 * 255) ** 2, (0.03 * 255) ** 2
+    mu_a, mu_b = gaussian_filter(a), gaussian_filter(b)
+    saa = gaussian_filter(a * a) - mu_a ** 2
+    sbb = gaussian_filter(b * b) - mu_b ** 2
+    sab = gaussian_filter(a * b) - mu_a * mu_b
+    m = ((2 * mu_a * mu_b + c1) * (2 * sab + c2)) / ((mu_a ** 2 + mu_b ** 2 + c1) * (saa + sbb + c2))
+    return float(m.mean())
+
+
+def reference(photo, size, refdir):
+    """ImageMagick's Lanczos-3 downscale of the full upright picture to size, cached."""
+    w, h = size
+    name = os.path.join(refdir, "%s_%dx%d.png" % (os.path.basename(photo), w, h))
+    if not os.path.exists(name):
+        subprocess.run(["convert", photo, "-auto-orient", "-filter", "Lanczos", "-resize",
+                        "%dx%d!" % (w, h), name], check=True)
+    return Image.open(name)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--batch", required=True)
+    ap.add_argument("--corpus", required=True)
+    ap.add_argument("--work", default=None)
+    ap.add_argument("--runs", type=int, default=5)
+    args = ap.parse_args()
+
+    photos = sorted(glob.glob(os.path.join(args.corpus, "photos", "*.jpg")))
+    if not photos:
+        sys.exit("no photos under %s/photos" % args.corpus)
+    work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.corpus)), "bench-work")
+    gdir, vdir, pdir, refdir = (os.path.join(work, d) for d in ("galvista", "vips", "pillow", "ref"))
+    for d in (gdir, vdir, pdir):
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
+    os.makedirs(refdir, exist_ok=True)
+    names = [os.path.basename(p) for p in photos]
+    for p in photos:
+        shutil.copyfile(p, os.path.join(gdir, os.path.basename(p)))
+
+    tf = os.path.join(work, "time.txt")
+    cmds = {
+        "galvista": [args.batch, "--no-html", "--quiet", "--width", str(SIZE), "--height",
+                     str(SIZE), "--quality", str(QUALITY), gdir] + names,
+        "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
+                 os.path.join(vdir, "%%s.jpg[Q=%d]" % QUALITY)] + photos,
+        "pillow": ["/usr/bin/python3", os.path.join(HERE, "pillow_thumbs.py"), pdir, str(SIZE),
+                   str(SIZE), str(QUALITY)] + photos,
+    }
+    walls = {k: [] for k in cmds}
+    peaks = {k: [] for k in cmds}
+    for round_ in range(args.runs + 1):  # the first round warms the caches and is not counted
+        for k, cmd in cmds.items():
+            wall, peak = timed(cmd, tf)
+            if round_:
+                walls[k].append(wall)
+                peaks[k].append(peak)
+
+    med = {k: statistics.median(v) for k, v in walls.items()}
+    print("%d photos, %d runs each, alternating; 150 x 150, quality 65" % (len(photos), args.runs))
+    for k in cmds:
+        print("  %-9s median %6.2f s  (min %.2f, max %.2f)  peak %6.1f MiB"
+              % (k, med[k], min(walls[k]), max(walls[k]), max(peaks[k])))
+    r_vips, r_pil = med["galvista"] / med["vips"], med["galvista"] / med["pillow"]
+    print("  galvista / vips   = %.3f   (bar <= 0.45)" % r_vips)
+    print("  galvista / pillow = %.3f   (bar <= 1.00)" % r_pil)
+
+    sg, sv = [], []
+    for p in photos:
+        stem = os.path.splitext(os.path.basename(p))[0]
+        g = Image.open(os.path.join(gdir, "th_%s.jpg" % stem))
+        v = Image.open(os.path.join(vdir, "%s.jpg" % stem))
+        sg.append(ssim(luma(g), luma(reference(p, g.size, refdir))))
+        sv.append(ssim(luma(v), luma(reference(p, v.size, refdir))))
+    mg, mv = statistics.mean(sg), statistics.mean(sv)
+    print("  mean luma SSIM against a Lanczos-3 downscale: galvista %.4f, vips %.4f"
+          " (bar: galvista >= %.4f)" % (mg, mv, mv - 0.002))
+    ok = r_vips <= 0.45 and r_pil <= 1.0 and mg >= mv - 0.002 and max(peaks["galvista"]) <= 192
+    print("  peak memory galvista %.1f MiB (bar <= 192)" % max(peaks["galvista"]))
+    print("BARS " + ("CLEARED" if ok else "NOT CLEARED"))
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
