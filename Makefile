@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize bench install uninstall format clean
+.PHONY: all deps configure build run test test-sanitize bench install uninstall format clean screenshots
 
 all: build
 
@@ -63,3 +63,7 @@ uninstall:
 	@rm -f $(PREFIX)/bin/galvista
 	@rmdir --ignore-fail-on-non-empty $(PREFIX)/lib/galvista 2>/dev/null || true
 	@echo "Galvista removed from $(PREFIX)"
+
+# The README's pictures of the window, taken on a virtual X server.
+screenshots: build
+	@xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/tests/galvista_screenshots docs

@@ -22,6 +22,7 @@
 #include "selection/SafeRename.h"
 #include "wizard/Controls.h"
 #include "wizard/Form1.h"
+#include "wizard/InputHold.h"
 
 namespace galvista {
 
@@ -30,50 +31,6 @@ namespace {
 constexpr uint32_t kDarkBlue = 0x00800000;
 /// How often a long move lets the window handle its pending events, in milliseconds.
 constexpr qint64 kEventInterval = 15;
-
-/// While alive, drops the user's input (mouse buttons, keys, wheel, shortcuts, context menus)
-/// to every widget of one window, so that a long operation that lets pending events run cannot be
-/// entered a second time or have its data changed under it. Painting, timers and mouse movement
-/// go on as usual.
-class InputHold final : public QObject {
-  public:
-    explicit InputHold(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-    InputHold(const InputHold&) = delete;
-    InputHold& operator=(const InputHold&) = delete;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd: {
-                auto* w = qobject_cast<QWidget*>(watched);
-                if (w != nullptr && w->window() == window_) return true;
-                // Key events also reach the window (QWindow) before any widget.
-                if (w == nullptr && watched->isWindowType() &&
-                    static_cast<QObject*>(window_->windowHandle()) == watched)
-                    return true;
-                break;
-            }
-            default:
-                break;
-        }
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-};
 
 /// The number of a renamed file: at least four digits, zero-padded.
 QString RenameNumber(long long number) {

@@ -19,46 +19,10 @@
 #include "selection/SelectionPage.h"
 #include "wizard/Controls.h"
 #include "wizard/Form1.h"
+#include "wizard/InputHold.h"
 #include "wizard/RunPage.h"
 
 namespace galvista {
-
-namespace {
-
-/// Holds off the user's input to one window while a run works: the buttons are disabled, and
-/// nothing else of the window may act either. Closing the window is still allowed.
-class InputBlocker : public QObject {
-  public:
-    explicit InputBlocker(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Shortcut:
-            case QEvent::ShortcutOverride:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu: {
-                auto* w = qobject_cast<QWidget*>(watched);
-                if (w && (w == window_ || window_->isAncestorOf(w))) return true;
-                break;
-            }
-            default:
-                break;
-        }
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-};
-
-}  // namespace
 
 GalleryJob Form1::BuildJob() const {
     GalleryJob job;
@@ -117,7 +81,7 @@ void Form1::DoFinish() {
 
     RunResult result;
     {
-        InputBlocker blocker(this);
+        const InputHold hold(this);
         running_ = true;
         GalleryRun run(job, [this, onProgress](RunPhase phase, int i, int n) {
             QMetaObject::invokeMethod(

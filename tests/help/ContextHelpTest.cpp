@@ -69,15 +69,11 @@ TEST_F(ContextHelpTest, EveryControlOffersItsOwnTopic) {
 
 // Strict once every page is built; until then the names other pages add are reported as missing.
 TEST_F(ContextHelpTest, EveryControlOfTheTableIsInTheWindow) {
-    QStringList missing;
-    for (const HelpEntry& e : HelpTable())
-        if (!form->findChild<QWidget*>(e.Name)) missing << e.Name;
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "not in the window on this branch yet: "
-                     << missing.join(", ").toStdString();
-    for (const HelpEntry& e : HelpTable())
-        EXPECT_EQ(form->findChild<QWidget*>(e.Name)->property("WhatsThisHelpID").toInt(), e.Topic)
-            << e.Name;
+    for (const HelpEntry& e : HelpTable()) {
+        QWidget* w = form->findChild<QWidget*>(e.Name);
+        ASSERT_NE(w, nullptr) << e.Name;
+        EXPECT_EQ(w->property("WhatsThisHelpID").toInt(), e.Topic) << e.Name;
+    }
 }
 
 TEST_F(ContextHelpTest, TheMenuIsHiddenAndHoldsOneItem) {

@@ -18,8 +18,7 @@
 
 namespace galvista::test {
 
-/// The main window with its help file, and every control of the help table at hand: the real one
-/// where its page names it, a small stand-in of the same kind where that page is not built yet.
+/// The main window with its help file, and every control of the help table at hand.
 class HelpFixture : public FormFixture {
   protected:
     void SetUp() override {
@@ -27,15 +26,10 @@ class HelpFixture : public FormFixture {
         form->HelpFile = QStringLiteral(GALVISTA_SOURCE_DIR "/assets/Galvista.hlp");
     }
 
-    /// The control named `name`, naming or standing in for it where needed, wired for help.
+    /// The control named `name` (every control carries its name as its object name).
     QWidget* Control(const QString& name) {
         QWidget* w = form->findChild<QWidget*>(name);
-        if (!w) {
-            w = Unnamed(name);
-            if (w && w->objectName().isEmpty()) w->setObjectName(name);
-        }
-        if (!w) w = StandIn(name);
-        InstallContextHelp(*form);
+        EXPECT_NE(w, nullptr) << "no control named " << name.toStdString();
         return w;
     }
 
@@ -63,46 +57,6 @@ class HelpFixture : public FormFixture {
         return false;
     }
 
-  private:
-    // Controls that the page skeletons already have, before their pages give them their names.
-    QWidget* Unnamed(const QString& name) {
-        const std::pair<const char*, QWidget*> known[] = {
-            {"List1", form->page1->List1},
-            {"List2", form->page1->List2},
-            {"chkPreview", form->page1->chkPreview},
-            {"picContainer", form->page1->picContainer},
-            {"imgPreview", form->page1->imgPreview},
-            {"txtWidth", form->page2->txtWidth},
-            {"txtHeight", form->page2->txtHeight},
-            {"lblQuality", form->page2->lblQuality},
-            {"txtPrefix", form->page2->txtPrefix},
-            {"lblNumImages", form->page3->lblNumImages},
-            {"lblNumPages", form->page3->lblNumPages},
-        };
-        for (const auto& [n, w] : known)
-            if (name == QLatin1String(n)) return w;
-        for (int i = 0; i < 5; ++i)
-            if (name == QStringLiteral("txtTable(%1)").arg(i)) return form->page3->txtTable[i];
-        return nullptr;
-    }
-
-    QWidget* StandIn(const QString& name) {
-        const HelpEntry* entry = nullptr;
-        for (const HelpEntry& e : HelpTable())
-            if (name == QLatin1String(e.Name)) entry = &e;
-        QWidget* page = form->Frame1[1];
-        QWidget* w = nullptr;
-        if (entry && entry->Form == HelpForm::TextBox)
-            w = new TextBox(page);
-        else if (name.startsWith("cmd"))
-            w = new QPushButton(name, page);
-        else
-            w = new QLabel(name, page);
-        w->setObjectName(name);
-        w->setGeometry(10, 10, 80, 24);
-        w->show();
-        return w;
-    }
 };
 
 }  // namespace galvista::test
