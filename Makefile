@@ -58,10 +58,15 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 	@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true
 
+# Removes exactly what install puts in place (not read from a manifest, which a later install into
+# another prefix would have replaced).
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt; fi
-	@rm -f $(PREFIX)/bin/galvista
-	@rmdir --ignore-fail-on-non-empty $(PREFIX)/lib/galvista 2>/dev/null || true
+	@rm -f $(PREFIX)/bin/galvista $(PREFIX)/bin/galvista-batch \
+	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
+	    $(PREFIX)/share/applications/galvista.desktop \
+	    $(PREFIX)/share/icons/hicolor/32x32/apps/galvista.png \
+	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png
+	@rmdir $(PREFIX)/libexec/galvista 2>/dev/null || true
 	@echo "Galvista removed from $(PREFIX)"
 
 # The README's pictures of the window, taken on a virtual X server.

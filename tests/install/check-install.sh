@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch folder and checks that a desktop finds everything: the program
+# on the PATH with its help file beside the real executable, the batch tool, the desktop entry and
+# the icons; then that uninstalling removes it all again.
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/usr
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "check-install: $*" >&2; exit 1; }
+[ -x "$prefix/bin/galvista-batch" ] || fail "no galvista-batch"
+[ -L "$prefix/bin/galvista" ] || fail "no galvista link in bin"
+real=$(readlink -f "$prefix/bin/galvista")
+[ -x "$real" ] || fail "the galvista link leads nowhere"
+[ -f "$(dirname "$real")/Galvista.hlp" ] || fail "no help file beside the program"
+desktop=$prefix/share/applications/galvista.desktop
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx 'Exec=galvista' "$desktop" || fail "the desktop entry does not start galvista"
+grep -qx 'Icon=galvista' "$desktop" || fail "the desktop entry names no icon"
+for size in 32 128; do
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/galvista.png" ] || fail "no ${size}px icon"
+done
+"$prefix/bin/galvista-batch" --version >/dev/null || fail "galvista-batch does not run"
+
+make -s -C "$(dirname "$0")/../.." uninstall PREFIX="$prefix" >/dev/null
+left=$(find "$prefix" -type f -o -type l)
+[ -z "$left" ] || fail "left after uninstall: $left"
+echo "install and uninstall: all in place, all removed"
