@@ -61,6 +61,14 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()) != nullptr) emit Click();
 }
 
+void ListBox::mouseMoveEvent(QMouseEvent* e) {
+    // Moving with the button held drags the selection along the entries; each new entry it
+    // reaches is selected by the user's hand as much as one clicked.
+    const int before = SelectedIndex();
+    QListWidget::mouseMoveEvent(e);
+    if (SelectedIndex() != before && SelectedIndex() >= 0) emit Click();
+}
+
 void ListBox::keyPressEvent(QKeyEvent* e) {
     const int before = SelectedIndex();
     QListWidget::keyPressEvent(e);

@@ -7,7 +7,7 @@ namespace galvista {
 
 /// A sorted list box of file names: entries always stand in list order (NameLess), at most one
 /// entry is selected, and Click is raised whenever the user's hand (mouse or arrow keys) selects an
-/// entry, never when code changes the list.
+/// entry, dragging the selection over the list included, never when code changes the list.
 class ListBox : public QListWidget {
     Q_OBJECT
   public:
@@ -30,6 +30,7 @@ class ListBox : public QListWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
 

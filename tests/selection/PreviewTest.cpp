@@ -116,6 +116,22 @@ TEST_F(Preview, ArrowKeysAreClicksButTheRightButtonIsNot) {
     EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
 }
 
+TEST_F(Preview, DraggingTheSelectionOverAnotherEntryIsAClickToo) {
+    Picture("a.jpg", 800, 600);
+    Picture("b.jpg", 600, 800);
+    BrowseFolder();
+    Click(page->chkPreview);
+    QWidget* view = page->List1->viewport();
+    const QPoint first = page->List1->visualItemRect(page->List1->item(0)).center();
+    const QPoint second = page->List1->visualItemRect(page->List1->item(1)).center();
+    QTest::mousePress(view, Qt::LeftButton, {}, first);
+    ASSERT_EQ(Placed(), QRect(0, 20, 164, 123));
+    QTest::mouseMove(view, second);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, second);
+    ASSERT_EQ(page->List1->SelectedIndex(), 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164)) << "the preview shows the entry now selected";
+}
+
 TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {
     Picture("good.jpg", 800, 600);
     Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
