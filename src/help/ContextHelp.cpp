@@ -143,6 +143,9 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* e) {
             auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() != Qt::RightButton) return false;
             const Wired w = *it;  // the handler may change wired_
+            // A disabled control takes no mouse (the wizard's buttons under the About page, the
+            // rename labels); Qt still shows the press to filters.
+            if (!w.control->isEnabled()) return false;
             const QPointer<QObject> alive(watched);
             RightButtonDown(w.control, *w.entry, me->globalPosition().toPoint());
             // A text box still sees its press (it does nothing with the right button), so that

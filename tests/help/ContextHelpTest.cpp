@@ -97,6 +97,23 @@ TEST_F(ContextHelpTest, OtherButtonsAndControlsOutsideTheTableShowNoMenu) {
     EXPECT_EQ(form->HelpTarget, nullptr);
 }
 
+// A disabled control takes no mouse: while the About page is up, the wizard's buttons offer no
+// help either, and they do again once Ok has enabled them.
+TEST_F(ContextHelpTest, ADisabledControlShowsNoMenu) {
+    Click(form->cmdWizard[4]);
+    ASSERT_FALSE(form->cmdWizard[0]->isEnabled());
+    RightClick(form->cmdWizard[0]);
+    RightClick(form->cmdWizard[4]);
+    EXPECT_TRUE(platform.menuCalls.empty());
+    EXPECT_EQ(form->HelpTarget, nullptr);
+
+    Click(form->page6->cmdOk);
+    ASSERT_TRUE(form->cmdWizard[0]->isEnabled());
+    RightClick(form->cmdWizard[0]);
+    ASSERT_EQ(platform.menuCalls.size(), 1u);
+    EXPECT_EQ(form->HelpTarget, form->cmdWizard[0]);
+}
+
 TEST_F(ContextHelpTest, RightClickOnAListNeitherSelectsNorClicks) {
     QListWidget* list = form->page1->List1;
     list->addItems({"a.jpg", "b.jpg"});
