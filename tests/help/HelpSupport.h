@@ -56,7 +56,6 @@ class HelpFixture : public FormFixture {
             if (qobject_cast<QMenu*>(w) && w->isVisible()) return true;
         return false;
     }
-
 };
 
 }  // namespace galvista::test

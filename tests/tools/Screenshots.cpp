@@ -22,17 +22,19 @@ namespace {
 
 /// Answers the folder dialog with the sample folder; everything else as the real platform does.
 class SamplePlatform final : public galvista::Platform {
-public:
+  public:
     explicit SamplePlatform(QString folder) : folder_(std::move(folder)) {}
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder_; }
-    std::optional<uint32_t> chooseColor(QWidget*, uint32_t, std::array<uint32_t, 16>&) override { return {}; }
+    std::optional<uint32_t> chooseColor(QWidget*, uint32_t, std::array<uint32_t, 16>&) override {
+        return {};
+    }
     void messageBox(QWidget*, const QString&) override {}
     void openUrl(const QString&) override {}
     bool popupMenu(QWidget*, const QString&, const QPoint&, bool) override { return false; }
     void showWhatsThis(QWidget*, const QString&, const QPoint&) override {}
     void showHelpWindow(QWidget*, const QString&, const QString&) override {}
 
-private:
+  private:
     QString folder_;
 };
 
@@ -52,8 +54,8 @@ int main(int argc, char** argv) {
     QDir dir(QDir::tempPath() + "/Pictures/Holiday");
     dir.removeRecursively();
     QDir().mkpath(dir.path());
-    const char* names[] = {"Beach.jpg", "Harbour.jpg", "Lighthouse.jpg", "Market.gif", "Meadow.bmp",
-                           "Mountains.jpg", "Old town.jpg", "Sunset.jpg"};
+    const char* names[] = {"Beach.jpg",  "Harbour.jpg",   "Lighthouse.jpg", "Market.gif",
+                           "Meadow.bmp", "Mountains.jpg", "Old town.jpg",   "Sunset.jpg"};
     int i = 0;
     for (const char* n : names) {
         galvista::test::SavePicture(galvista::test::MakeImage(640 - 40 * i, 400 + 30 * (i % 3)),
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
     }
     QTest::mouseClick(form.page1->chkPreview, Qt::LeftButton);
     QListWidget* list = form.page1->List1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     Save(form, out + "/page1.png");
     QTest::mouseClick(form.cmdWizard[2], Qt::LeftButton);
     Save(form, out + "/page2.png");

@@ -24,7 +24,7 @@ namespace galvista::test {
 namespace {
 
 class EndToEnd : public FormFixture {
-protected:
+  protected:
     void SetUp() override {
         FormFixture::SetUp();
         CommonDialog::Reset();
@@ -41,7 +41,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(batchDir));
         for (const QString& f : QDir(wizardDir).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(wizardDir + "/" + f, batchDir + "/" + f));
-        platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) { return wizardDir; };
+        platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
+            return wizardDir;
+        };
     }
 
     void TypeInto(TextBox* box, const QString& text) {
@@ -109,8 +111,8 @@ TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     EXPECT_TRUE(QFile::exists(wizardDir + "/Thumb002.html"));
     EXPECT_TRUE(QFile::exists(wizardDir + "/tn_zebra.jpg"));
 
-    EXPECT_EQ(RunBatch({"--quiet", "--width", "120", "--quality", "70", "--prefix", "tn_", "--rows", "2",
-                        "--columns", "2", "--border", "0", "--text-color", "#FF0000"}),
+    EXPECT_EQ(RunBatch({"--quiet", "--width", "120", "--quality", "70", "--prefix", "tn_", "--rows",
+                        "2", "--columns", "2", "--border", "0", "--text-color", "#FF0000"}),
               0);
     ExpectSameFiles();
 }

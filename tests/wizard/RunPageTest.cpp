@@ -15,7 +15,7 @@ namespace galvista::test {
 namespace {
 
 class RunPageTest : public FormFixture {
-protected:
+  protected:
     void SetUp() override {
         FormFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
@@ -25,7 +25,9 @@ protected:
         for (const auto& n : names) form->page1->List2->addItem(n);
         form->Manipulate_Wizard_Buttons();
     }
-    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList Files() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir dir;
 };
@@ -45,8 +47,8 @@ TEST_F(RunPageTest, ASuccessfulRunEndsWithTheUsualTexts) {
     EXPECT_FALSE(p->picProgress->isVisible());
     EXPECT_FALSE(p->lstFailures->isVisible());
     EXPECT_EQ(p->ProgressTwips(), 1);
-    EXPECT_EQ(Files(), QStringList({"Thumb001.html", "Thumb002.html", "Thumb003.html", "a.jpg", "b.gif",
-                                    "c.bmp", "th_a.jpg", "th_b.jpg", "th_c.jpg"}));
+    EXPECT_EQ(Files(), QStringList({"Thumb001.html", "Thumb002.html", "Thumb003.html", "a.jpg",
+                                    "b.gif", "c.bmp", "th_a.jpg", "th_b.jpg", "th_c.jpg"}));
     ASSERT_EQ(form->Images.size(), 3u);
     EXPECT_EQ(form->Images[0].ThumbWidth, 150);
     EXPECT_EQ(form->Images[0].ThumbHeight, 100);
@@ -65,11 +67,13 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     Click(form->cmdWizard[3]);
 
     RunPage* p = form->page5;
-    EXPECT_EQ(p->lblInformation->text(), "1 file(s) could not be written. The others have been written.");
+    EXPECT_EQ(p->lblInformation->text(),
+              "1 file(s) could not be written. The others have been written.");
     EXPECT_EQ(p->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
     ASSERT_TRUE(p->lstFailures->isVisible());
     ASSERT_EQ(p->lstFailures->count(), 1);
-    EXPECT_TRUE(p->lstFailures->item(0)->text().startsWith("b.jpg: ")) << p->lstFailures->item(0)->text().toStdString();
+    EXPECT_TRUE(p->lstFailures->item(0)->text().startsWith("b.jpg: "))
+        << p->lstFailures->item(0)->text().toStdString();
     EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
     EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
     EXPECT_EQ(Files(), QStringList({"a.jpg", "b.jpg", "th_a.jpg"}));

@@ -37,7 +37,8 @@ class Wizard : public FormFixture {
 
 TEST_F(Wizard, StartsOnPageOneWithItsDefaults) {
     EXPECT_EQ(form->size(), QSize(537, 418));
-    const QPoint offCentre = form->frameGeometry().center() - form->screen()->availableGeometry().center();
+    const QPoint offCentre =
+        form->frameGeometry().center() - form->screen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2) << "not centred on the screen";
     EXPECT_TRUE(form->windowTitle().startsWith("Galvista 4.0     "));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
