@@ -349,7 +349,10 @@ void SelectionPage::cmdApply_Click() {
         RenameEntry& entry = form_.RenamePlan[k];
         entry.NewName = txtPre->text() + RenameNumber(start + k) + entry.Extension;
         // A rename that fails (the new name exists, the file is gone, the name is refused) leaves
-        // the file as it is and the batch goes on; no file is ever replaced.
+        // the file as it is and the batch goes on; no file is ever replaced. A name starting with
+        // "." would hide the picture from every listing, so it is refused like a name the file
+        // system refuses.
+        if (entry.NewName.startsWith(u'.')) continue;
         RenameNoReplace(form_.FolderPath, entry.OldName, entry.NewName);
     }
     txtStart->setText(QString());

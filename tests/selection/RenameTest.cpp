@@ -82,6 +82,7 @@ TEST_F(Rename, RefusedNamesFailOneByOneAndLoseNothing) {
         {"a prefix leading out of the folder", "../out"},
         {"a prefix naming a sub-folder", "sub/"},
         {"a name too long for the file system", QString(300, u'n')},
+        {"a prefix that would hide the pictures from every listing", ".p"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
