@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "generation/AtomicFile.h"
 #include "generation/DIBSection.h"
 #include "generation/HtmlWriter.h"
 #include "generation/IntelJPEGLibrary.h"
@@ -25,6 +26,9 @@ namespace {
 struct Outcome {
     std::optional<ImageRecord> record;
     std::optional<Failure> failure;
+    /// The encoded thumbnail of a picture whose thumbnail name a later picture writes; kept in
+    /// case that later picture fails.
+    QByteArray deferredJpeg;
 };
 
 Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString& thumbName,
@@ -67,12 +71,19 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, QStringLiteral("out of memory")};
         return out;
     }
+    cDIBSection dib;
+    dib.CreateFromPicture(thumb);
+    QString error;
     if (write) {
-        cDIBSection dib;
-        dib.CreateFromPicture(thumb);
-        QString error;
         if (!mIntelJPEGLibrary::SaveJPG(dib, InFolder(job.folder, thumbName), job.quality,
                                         &error)) {
+            out.failure =
+                Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+            return out;
+        }
+    } else {
+        out.deferredJpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error);
+        if (out.deferredJpeg.isEmpty()) {
             out.failure =
                 Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
             return out;
@@ -135,6 +146,10 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     threads.reserve(size_t(workerCount));
     for (int t = 0; t < workerCount; ++t) threads.emplace_back(work);
 
+    // Thumbnail names whose last successful picture has not written its file (the picture that
+    // should have written it failed or was never started): the record and the encoded file.
+    QHash<QString, std::pair<size_t, QByteArray>> unwritten;
+
     // Hand the results back in list order as they become available.
     for (int i = 0; i < n; ++i) {
         std::unique_lock lock(mutex);
@@ -142,11 +157,34 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
         if (!outcomes[size_t(i)]) break;  // cancelled before this picture was started
         Outcome o = std::move(*outcomes[size_t(i)]);
         lock.unlock();
-        if (o.record) images.push_back(std::move(*o.record));
+        if (o.record) {
+            images.push_back(std::move(*o.record));
+            if (o.deferredJpeg.isEmpty())
+                unwritten.remove(thumbNames[size_t(i)]);
+            else
+                unwritten.insert(thumbNames[size_t(i)],
+                                 {images.size() - 1, std::move(o.deferredJpeg)});
+        }
         if (o.failure) failures.push_back(std::move(*o.failure));
         if (progress) progress(RunPhase::Images, i + 1, n);
     }
     for (std::thread& t : threads) t.join();
+
+    // No record may link to a thumbnail that is missing or left from an earlier run.
+    QSet<QString> unpublished;
+    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
+        QString error;
+        if (!WriteFileAtomically(InFolder(job.folder, it.key()), it.value().second, &error)) {
+            failures.push_back({images[it.value().first].FileName,
+                                QStringLiteral("cannot write %1: %2").arg(it.key(), error)});
+            unpublished.insert(it.key());
+        }
+    }
+    if (!unpublished.isEmpty()) {
+        std::erase_if(images, [&](const ImageRecord& r) {
+            return unpublished.contains(ThumbnailName(job.prefix, r.FileName));
+        });
+    }
     return images;
 }
 

@@ -26,7 +26,8 @@ int PagesFor(int imageCount, int rows, int columns);
 /// per core when 0) and returns the records of those written, in list order. A picture that
 /// cannot be read, decoded or written is skipped and added to failures; so is one whose
 /// thumbnail name is itself one of job.names (it would be written over). Where two pictures give
-/// the same thumbnail name, the later one's thumbnail is the file written.
+/// the same thumbnail name, the file holds the thumbnail of the later one that was made; when
+/// that file cannot be written, every picture sharing the name is reported.
 ///
 /// progress(RunPhase::Images, i, N) is called for i = 1..N in order, on the calling thread, as
 /// each picture is finished. When cancel becomes true no further picture is started; the ones in

@@ -54,6 +54,8 @@ void Form1::DoFinish() {
     page5->lblInstructions->setText("Please wait ...");
     page5->lblInformation->setText("Reading/Creating images.");
     page5->ShowFailures({});
+    // The first picture is under way from the start; no text of an earlier run may show meanwhile.
+    page5->lblWorking->setText(ProcessingText(1, page1->List2->count()));
     page5->ShowProgress();
     CurrentStep = 5;
     ShowInfo();
