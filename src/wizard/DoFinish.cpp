@@ -109,9 +109,11 @@ void Form1::DoFinish() {
     if (result.failures.empty()) {
         page5->lblInformation->setText("File(s) have been writen.");
     } else {
+        const QString failed =
+            QStringLiteral("%1 file(s) could not be written.").arg(result.failures.size());
         page5->lblInformation->setText(
-            QStringLiteral("%1 file(s) could not be written. The others have been written.")
-                .arg(result.failures.size()));
+            result.Images.empty() ? failed + QStringLiteral(" No thumbnail was written.")
+                                  : failed + QStringLiteral(" The others have been written."));
         page5->ShowFailures(result.failures);
     }
     page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");

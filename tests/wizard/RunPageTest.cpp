@@ -78,9 +78,16 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
     EXPECT_EQ(Files(), QStringList({"a.jpg", "b.jpg", "th_a.jpg"}));
 
-    // Restart and a second, clean run in the same session.
+    // Restart and a second run in the same session: every picture fails this time.
     Click(form->cmdWizard[3]);
-    EXPECT_FALSE(p->lstFailures->isVisible());
+    Select({"b.jpg"});
+    Click(form->cmdWizard[3]);
+    EXPECT_EQ(p->lblInformation->text(),
+              "1 file(s) could not be written. No thumbnail was written.");
+    EXPECT_EQ(p->lstFailures->count(), 1);
+
+    // And a third, clean one.
+    Click(form->cmdWizard[3]);
     Select({"a.jpg"});
     Click(form->cmdWizard[3]);
     EXPECT_EQ(p->lblInformation->text(), "File(s) have been writen.");
