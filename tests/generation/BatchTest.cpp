@@ -44,14 +44,6 @@ Outcome RunBatch(const QStringList& args, int timeoutMs = 120000,
     return o;
 }
 
-QByteArray BmpBytes(const QImage& img) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "BMP");
-    return bytes;
-}
-
 void MakePictures(const QString& folder) {
     ASSERT_TRUE(WriteAll(folder + "/a.jpg", JpegBytes(Quadrants(400, 300))));
     ASSERT_TRUE(WriteAll(folder + "/B.bmp", BmpBytes(Quadrants(90, 120))));

@@ -15,14 +15,6 @@ using namespace galvista::test;
 
 namespace {
 
-QByteArray BmpBytes(const QImage& img) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "BMP");
-    return bytes;
-}
-
 class Run : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -11,10 +11,8 @@ using namespace galvista::test;
 
 namespace {
 
-bool Near(QRgb a, QRgb b, int tolerance = 24) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
-           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+bool NearIn(QRgb a, QRgb b, int tolerance = 24) {
+    return Near(a, b, tolerance);
 }
 
 }  // namespace
@@ -29,10 +27,10 @@ TEST(SaveJPG, WritesTheBitmapUprightAtItsSize) {
     const DecodedPicture back = DecodePicture(path);
     ASSERT_TRUE(back.ok()) << back.error.toStdString();
     ASSERT_EQ(back.image.size(), QSize(64, 48));
-    EXPECT_TRUE(Near(back.image.pixel(8, 8), qRgb(255, 0, 0)));
-    EXPECT_TRUE(Near(back.image.pixel(56, 8), qRgb(0, 255, 0)));
-    EXPECT_TRUE(Near(back.image.pixel(8, 40), qRgb(0, 0, 255)));
-    EXPECT_TRUE(Near(back.image.pixel(56, 40), qRgb(255, 255, 255)));
+    EXPECT_TRUE(NearIn(back.image.pixel(8, 8), qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearIn(back.image.pixel(56, 8), qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearIn(back.image.pixel(8, 40), qRgb(0, 0, 255)));
+    EXPECT_TRUE(NearIn(back.image.pixel(56, 40), qRgb(255, 255, 255)));
 }
 
 TEST(SaveJPG, OddWidthsWithPaddingComeOutWhole) {
@@ -47,7 +45,7 @@ TEST(SaveJPG, OddWidthsWithPaddingComeOutWhole) {
         const DecodedPicture back = DecodePicture(path);
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back.image.size(), size);
-        EXPECT_TRUE(Near(back.image.pixel(size.width() - 1, 0), qRgb(200, 100, 50), 8));
+        EXPECT_TRUE(NearIn(back.image.pixel(size.width() - 1, 0), qRgb(200, 100, 50), 8));
     }
 }
 

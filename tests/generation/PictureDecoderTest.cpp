@@ -11,10 +11,8 @@ using namespace galvista::test;
 
 namespace {
 
-bool Near(QRgb a, QRgb b, int tolerance = 40) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
-           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+bool NearIn(QRgb a, QRgb b, int tolerance = 40) {
+    return Near(a, b, tolerance);
 }
 
 class Decoder : public ::testing::Test {
@@ -55,10 +53,10 @@ TEST_F(Decoder, ExifOrientationTurnsThePictureUpright) {
         EXPECT_EQ(p.fullSize, c.size) << c.orientation;
         ASSERT_EQ(p.image.size(), c.size) << c.orientation;
         const int w = c.size.width() - 4, h = c.size.height() - 4;
-        EXPECT_TRUE(Near(p.image.pixel(3, 3), c.tl)) << c.orientation;
-        EXPECT_TRUE(Near(p.image.pixel(w, 3), c.tr)) << c.orientation;
-        EXPECT_TRUE(Near(p.image.pixel(3, h), c.bl)) << c.orientation;
-        EXPECT_TRUE(Near(p.image.pixel(w, h), c.br)) << c.orientation;
+        EXPECT_TRUE(NearIn(p.image.pixel(3, 3), c.tl)) << c.orientation;
+        EXPECT_TRUE(NearIn(p.image.pixel(w, 3), c.tr)) << c.orientation;
+        EXPECT_TRUE(NearIn(p.image.pixel(3, h), c.bl)) << c.orientation;
+        EXPECT_TRUE(NearIn(p.image.pixel(w, h), c.br)) << c.orientation;
     }
 }
 

@@ -2,12 +2,14 @@
 
 // Fixtures shared by the engine's tests: pictures made on the fly in a fresh temporary folder.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 
 #include "generation/DIBSection.h"
 #include "generation/IntelJPEGLibrary.h"
@@ -39,6 +41,22 @@ inline QImage Quadrants(int w, int h) {
 }
 
 /// JPEG bytes of a picture, through the project's own writer.
+/// A picture as the bytes of a BMP file.
+inline QByteArray BmpBytes(const QImage& img) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+/// Whether two colours differ by at most `tolerance` in every channel (JPEG is lossy).
+inline bool Near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
 inline QByteArray JpegBytes(const QImage& img, int quality = 95) {
     cDIBSection dib;
     dib.CreateFromPicture(img);
