@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "generation/AtomicFile.h"
+#include "generation/ColourProfile.h"
 #include "generation/DIBSection.h"
 #include "generation/HtmlWriter.h"
 #include "generation/IntelJPEGLibrary.h"
@@ -71,6 +72,8 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, QStringLiteral("out of memory")};
         return out;
     }
+    // Thumbnails are untagged, which browsers take as sRGB; converted at thumbnail size.
+    ConvertToSRGB(thumb, picture.iccProfile);
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;
