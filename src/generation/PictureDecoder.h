@@ -42,8 +42,8 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// when a scan's data is corrupt (a code that is not in its table, a scan that ends before its
 /// last block, restart markers out of order), when the scans do not form a valid progression, or
 /// when its scans are far more work than its size needs. So a file accepted for one thumbnail box
-/// is accepted for every box, and one refused for one is refused for all. A sequential file that
-/// merely lacks its end marker after its last row is accepted, and so is junk between markers.
+/// is accepted for every box, and one refused for one is refused for all. Junk between markers
+/// is not damage.
 ///
 /// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
 /// decoded; one needing more than 1 GiB for them is refused from its header, before any work.

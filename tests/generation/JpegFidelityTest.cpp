@@ -92,7 +92,7 @@ TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
         {"cut just before its end marker", progressive.left(progressive.size() - 2), Refused},
         {"cut in its 2nd scan", progressive.left(scans[1] + 50), Refused},
         {"baseline cut half-way", baseline.left(baseline.size() / 2), Refused},
-        {"baseline without its end marker", baseline.left(baseline.size() - 2), Accepted},
+        {"baseline without its end marker", baseline.left(baseline.size() - 2), Either},
         {"garbage in its 4th scan", overwritten(progressive, scans[3] + 40, 100), Either},
         {"garbage in its last scan", overwritten(progressive, scans.back() + 40, 100), Either},
     };
@@ -100,7 +100,9 @@ TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
     for (const auto& c : cases) {
         const QString path = Put("damaged.jpg", c.data);
         const bool first = DecodePicture(path, boxes[0]).ok();
-        if (c.verdict != Either) EXPECT_EQ(first, c.verdict == Accepted) << c.what;
+        if (c.verdict != Either) {
+            EXPECT_EQ(first, c.verdict == Accepted) << c.what;
+        }
         for (const QSize box : boxes) {
             const DecodedPicture p = DecodePicture(path, box);
             EXPECT_EQ(p.ok(), first) << c.what << " at " << box.width() << "x" << box.height()

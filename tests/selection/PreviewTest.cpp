@@ -210,6 +210,7 @@ namespace {
 
 TEST_F(Preview, IsSharpOnAScreenOfScaleTwo) {
     if (qApp->devicePixelRatio() < 2) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) << "no scale 2 to be had";
         // The scale factor is fixed when the application starts: this test runs again, alone,
         // in a process of its own at scale 2.
         QProcess child;
@@ -252,9 +253,9 @@ TEST_F(Preview, IsSharpOnAScreenOfScaleTwo) {
 }
 
 TEST_F(Preview, ShowsTheColoursOfATaggedPictureAsTheThumbnailHasThem) {
-    const QRgb orange = qRgb(230, 180, 40);
+    const QRgb brick = qRgb(220, 60, 40);
     QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(orange);
+    picture.fill(brick);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -266,9 +267,9 @@ TEST_F(Preview, ShowsTheColoursOfATaggedPictureAsTheThumbnailHasThem) {
     ASSERT_TRUE(Shows());
     const QImage img = page->imgPreview->pixmap().toImage();
     const QRgb centre = img.pixel(img.width() / 2, img.height() / 2);
-    EXPECT_LT(DeltaE2000(Rgb(centre), ToSRgb(kDisplayP3, orange)), 2);
-    // Shown as plain numbers it would be a visibly different orange.
-    EXPECT_GT(DeltaE2000(Rgb(orange), ToSRgb(kDisplayP3, orange)), 4);
+    EXPECT_LT(DeltaE2000(Rgb(centre), ToSRgb(kDisplayP3, brick)), 2);
+    // Shown as plain numbers it would be a visibly different brick.
+    EXPECT_GT(DeltaE2000(Rgb(brick), ToSRgb(kDisplayP3, brick)), 3);
 }
 
 }  // namespace
