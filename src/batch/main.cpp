@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/NameOrder.h"
+#include "common/Printable.h"
 #include "generation/GalleryJob.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
@@ -44,6 +45,8 @@ constexpr const char* kUsage =
     "  --hover-color #RRGGBB       [#FFFF00]\n"
     "  --no-html              write the thumbnails only\n"
     "  --jobs N               worker threads [one per core]\n"
+    "  --memory MIB           memory the pictures in progress may take, 64-1048576 [1024];\n"
+    "                         a larger picture runs alone\n"
     "  --quiet                no progress and no summary\n"
     "  --help                 show this help\n"
     "  --version              show the version\n"
@@ -161,6 +164,8 @@ std::optional<Options> ParseArguments(const QStringList& args) {
             j.html = false;
         } else if (name == "--jobs") {
             j.workers = ParseInt(name, take(), 1, 256);
+        } else if (name == "--memory") {
+            j.memoryBudget = qint64(ParseInt(name, take(), 64, 1 << 20)) << 20;
         } else if (name == "--quiet") {
             flag();
             o.quiet = true;
@@ -209,11 +214,12 @@ int main(int argc, char** argv) {
         if (!parsed) return 0;
         const QFileInfo folder(parsed->folder);
         if (!folder.isDir() || !folder.isReadable()) {
-            Fail("FOLDER \"" + parsed->folder.toStdString() + "\" is not a readable folder");
+            Fail("FOLDER \"" + PrintableText(parsed->folder).toStdString() +
+                 "\" is not a readable folder");
         }
     } catch (const UsageError& e) {
         std::fprintf(stderr, "galvista-batch: %s\nTry 'galvista-batch --help'.\n",
-                     e.message.c_str());
+                     PrintableText(QString::fromStdString(e.message)).toLocal8Bit().constData());
         return 2;
     }
     Options& o = *parsed;
@@ -228,16 +234,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr,
                              "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
                              "Try 'galvista-batch --help'.\n",
-                             name.toLocal8Bit().constData());
+                             PrintableText(name).toLocal8Bit().constData());
                 return 2;
             }
             if (!job.names.contains(name)) job.names.push_back(name);
         }
         SortNames(job.names);
+        job.wholeFolder = false;
+    }
+    if (job.names.isEmpty() && job.wholeFolder) {
+        // Pictures whose names cannot be listed still deserve a word.
+        const QStringList unlisted = UndecodableNames(job.folder);
+        for (const QString& name : unlisted) {
+            std::fprintf(stderr, "galvista-batch: %s: the name is not valid UTF-8; rename it to "
+                                 "publish it\n",
+                         name.toLocal8Bit().constData());
+        }
+        if (!unlisted.isEmpty()) return 1;
     }
     if (job.names.isEmpty()) {
         std::fprintf(stderr, "galvista-batch: %s holds no pictures (*.jpg, *.gif, *.bmp)\n",
-                     o.folder.toLocal8Bit().constData());
+                     PrintableText(o.folder).toLocal8Bit().constData());
         return 1;
     }
     job.pageCount = PagesFor(int(job.names.size()), job.rows, job.columns);
