@@ -47,8 +47,14 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 ///
 /// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
 /// decoded; one needing more than 1 GiB for them is refused from its header, before any work.
-/// Safe to call from several threads at once; never throws.
+/// Files whose header claims more than they hold are refused. The file is read into memory
+/// first, so one that changes meanwhile is refused, never a crash. Safe to call from several
+/// threads at once; never throws.
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize);
+
+/// The same from the bytes of a file in memory; format is "jpg", "gif" or "bmp".
+DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
+                                 const SizeRequest& minimumSize);
 
 /// The same with a fixed least size (e.g. the preview's box); an empty size decodes at full size.
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize = {});
