@@ -234,11 +234,11 @@ TEST(ChangingPicture, ReadingNamesWhatIsWrong) {
     const QString path = dir.filePath("short.jpg");
     ASSERT_TRUE(WriteAll(path, JpegBytes(Quadrants(64, 64))));
     QString error;
-    EXPECT_FALSE(ReadPictureFile(path, &error).isEmpty());
-    EXPECT_TRUE(ReadPictureFile(dir.filePath("gone.jpg"), &error).isEmpty());
+    EXPECT_FALSE(PictureBytes::Read(path, &error).isEmpty());
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("gone.jpg"), &error).isEmpty());
     EXPECT_EQ(error, "no such file");
     ASSERT_TRUE(WriteAll(dir.filePath("empty.bmp"), ""));
-    EXPECT_TRUE(ReadPictureFile(dir.filePath("empty.bmp"), &error).isEmpty());
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("empty.bmp"), &error).isEmpty());
     EXPECT_EQ(error, "the file is empty");
 }
 
