@@ -605,9 +605,9 @@ DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize
         return result;
     }
     DecodedPicture result;
-    const QByteArray data = ReadPictureFile(path, &result.error);
+    const PictureBytes data = PictureBytes::Read(path, &result.error);
     if (data.isEmpty()) return result;
-    return DecodePictureData(data, suffix.toLatin1(), minimumSize);
+    return DecodePictureData(data.view(), suffix.toLatin1(), minimumSize);
 }
 
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize) {
