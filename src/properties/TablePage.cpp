@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "properties/PageParts.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {

@@ -14,7 +14,7 @@
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 
 namespace galvista::test {
 

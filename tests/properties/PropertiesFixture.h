@@ -7,7 +7,7 @@
 #include "properties/CommonDialog.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 
 namespace galvista::test {
 

@@ -11,7 +11,7 @@
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "support/QtPrinters.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 
 namespace galvista::test {
 

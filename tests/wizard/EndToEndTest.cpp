@@ -17,7 +17,7 @@
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {

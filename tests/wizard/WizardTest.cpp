@@ -9,7 +9,7 @@
 #include "properties/TablePage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {
