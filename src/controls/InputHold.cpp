@@ -37,8 +37,7 @@ bool InputHold::eventFilter(QObject* watched, QEvent* e) {
             if (w == nullptr && watched->isWindowType() &&
                 static_cast<QObject*>(window_->windowHandle()) == watched) {
                 if (open_ == nullptr) return true;
-                const bool key = e->type() == QEvent::KeyPress ||
-                                 e->type() == QEvent::KeyRelease ||
+                const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
                                  e->type() == QEvent::ShortcutOverride;
                 return key && QApplication::focusWidget() != open_;
             }

@@ -5,8 +5,8 @@
 #include <QShortcut>
 
 #include "common/ProductInfo.h"
-#include "help/Shell.h"
 #include "controls/Controls.h"
+#include "help/Shell.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -72,7 +72,7 @@ AboutPage::AboutPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form
     connect(cmdOk, &QPushButton::clicked, this, [this] { form_.cmdOk_Click(); });
     // Esc and Enter leave the page as Ok does, wherever the focus is on it.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
-                                   QKeySequence(Qt::Key_Enter)}) {
+                                    QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, cmdOk, [this] { cmdOk->click(); });

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <exception>
 
+#include "controls/Controls.h"
 #include "platform/Platform.h"
 #include "properties/ColorToHtml.h"
 #include "properties/CommonDialog.h"
 #include "properties/PageParts.h"
-#include "controls/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -36,7 +36,8 @@ namespace {
 /// The colour value 0x00BBGGRR of an HTML colour string "#RRGGBB"; black when it is not one.
 uint32_t HtmlToColor(const QString& html) {
     bool ok = false;
-    const uint32_t rgb = html.size() == 7 && html.startsWith(u'#') ? html.mid(1).toUInt(&ok, 16) : 0;
+    const uint32_t rgb =
+        html.size() == 7 && html.startsWith(u'#') ? html.mid(1).toUInt(&ok, 16) : 0;
     if (!ok) return 0;
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
@@ -82,7 +83,8 @@ void ColorPage::ChooseInto(QString& field) {
         ShowColors();
     } catch (const std::exception& e) {
         CurrentPlatform().messageBox(
-            &form_, QStringLiteral("The colour could not be chosen: %1").arg(QString::fromUtf8(e.what())));
+            &form_,
+            QStringLiteral("The colour could not be chosen: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -27,8 +27,8 @@ TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left,
 
 /// Lays `bar` over the right end of `field` (a text box or a label) so that the pair reads as one
 /// spin field: Up, PageUp, Right (on the spinner) and the wheel turned up (over either part) step
-/// the value up, the opposite ones down, and the spinner shows a focus mark. A text box also gets the
-/// numeric box's manners: typed text kept clear of the spinner, the whole text selected on
+/// the value up, the opposite ones down, and the spinner shows a focus mark. A text box also gets
+/// the numeric box's manners: typed text kept clear of the spinner, the whole text selected on
 /// entering and typed keys filtered by NumberOnly; the page adds the leave check.
 void MakeSpinField(QWidget* field, QScrollBar* bar);
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "properties/PageParts.h"
 #include "controls/Controls.h"
+#include "properties/PageParts.h"
 #include "wizard/Form1.h"
 
 namespace galvista {

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cerrno>
 
-#include "properties/PageParts.h"
 #include "controls/Controls.h"
+#include "properties/PageParts.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -97,11 +97,11 @@ bool ThumbnailPage::PrefixRefused(const QString& folder, const QString& prefix) 
     // others): ask this folder's, with a name of our own made and removed at once. A folder that
     // cannot be written to says nothing about the name; the run reports that.
     static std::atomic<int> probes{0};
-    const QString name = prefix + QStringLiteral("galvista-probe-%1-%2.tmp")
-                                      .arg(::getpid())
-                                      .arg(probes.fetch_add(1));
-    const QByteArray path = QFile::encodeName(folder.endsWith(u'/') ? folder + name
-                                                                   : folder + u'/' + name);
+    const QString name =
+        prefix +
+        QStringLiteral("galvista-probe-%1-%2.tmp").arg(::getpid()).arg(probes.fetch_add(1));
+    const QByteArray path =
+        QFile::encodeName(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);

@@ -15,14 +15,14 @@
 #include "common/NameOrder.h"
 #include "common/Numbers.h"
 #include "common/Twips.h"
+#include "controls/Controls.h"
+#include "controls/InputHold.h"
 #include "platform/Platform.h"
 #include "selection/BrowseDirectorysOnly.h"
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SafeRename.h"
-#include "controls/Controls.h"
 #include "wizard/Form1.h"
-#include "controls/InputHold.h"
 
 namespace galvista {
 
@@ -365,8 +365,9 @@ QString SelectionPage::RenameReport(int total, const QStringList& kept) {
     if (kept.isEmpty()) return QStringLiteral("Finished");
     // A long list is cut so that the message still fits on the screen.
     constexpr int kShown = 15;
-    QString text = QStringLiteral("Finished: %1 of %2 file(s) renamed. These kept their names "
-                                  "(the new name was taken or refused):")
+    QString text = QStringLiteral(
+                       "Finished: %1 of %2 file(s) renamed. These kept their names "
+                       "(the new name was taken or refused):")
                        .arg(total - kept.size())
                        .arg(total);
     for (int i = 0; i < kept.size() && i < kShown; ++i) text += QStringLiteral("\n") + kept[i];

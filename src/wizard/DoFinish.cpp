@@ -100,7 +100,8 @@ void Form1::RunProgress(RunPhase phase, int i, int n) {
     } else {
         // The pages phase starts with a fresh strip, which grows by the pictures placed.
         page5->lblWorking->setText(WritingText(i, n));
-        page5->SetProgressTwips(1 + run_.progressStep * std::min(i * run_.perPage, run_.imageCount));
+        page5->SetProgressTwips(1 +
+                                run_.progressStep * std::min(i * run_.perPage, run_.imageCount));
     }
 }
 
@@ -128,7 +129,7 @@ void Form1::RunFinished(const RunResult& result) {
     }
     page5->ShowFailures(result.failures);
     // The gallery opens on its first page; without pages, the folder with the thumbnails.
-    run_.openTarget = result.pagesWritten > 0 ? run_.htmlTarget : FolderPath;
+    run_.openTarget = result.pagesWritten > 0 ? run_.htmlTarget : QDir::cleanPath(FolderPath);
     page5->ShowResult(FolderPath, written > 0 || result.pagesWritten > 0, result.pagesWritten > 0);
     page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
     Manipulate_Wizard_Buttons();

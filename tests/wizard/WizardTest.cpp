@@ -5,11 +5,11 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "controls/Controls.h"
 #include "help/AboutPage.h"
 #include "properties/TablePage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "controls/Controls.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {
@@ -99,7 +99,7 @@ TEST_F(Wizard, ButtonRowFollowsEveryPageInBothModes) {
     EXPECT_EQ(Buttons(), "11111");
 
     // The run's page: Exit and Restart only.
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     EXPECT_EQ(form->CurrentStep, 5);
     EXPECT_EQ(VisiblePages(), "000010");
     EXPECT_EQ(Buttons(), "10010");
@@ -160,12 +160,12 @@ TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
     Click(form->page1->chkHTML);  // two-step mode
     form->page1->List1->addItem("b.jpg");
     Select({"a.jpg"});
-    Click(form->cmdWizard[3]);  // Finish on page 1
+    ClickFinish();  // Finish on page 1
     ASSERT_EQ(form->CurrentStep, 5);
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
     EXPECT_EQ(form->page5->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
 
-    Click(form->cmdWizard[3]);  // Restart
+    ClickFinish();  // Restart
     EXPECT_EQ(form->CurrentStep, 1);
     EXPECT_EQ(VisiblePages(), "100000");
     EXPECT_EQ(form->page1->List1->count(), 0);
