@@ -32,7 +32,7 @@ class SamplePlatform final : public galvista::Platform {
     void openUrl(const QString&) override {}
     bool popupMenu(QWidget*, const QString&, const QPoint&, bool) override { return false; }
     void showWhatsThis(QWidget*, const QString&, const QPoint&) override {}
-    void showHelpWindow(QWidget*, const std::vector<HelpPage>&, size_t) override {}
+    void showHelpWindow(QWidget*, const std::vector<galvista::HelpPage>&, size_t) override {}
 
   private:
     QString folder_;
