@@ -28,10 +28,9 @@ QCollator MakeCollator(const QLocale& locale) {
 /// A collator per thread (a QCollator is not to be shared between threads), made again when the
 /// default locale changes.
 QCollator& Collator() {
-    thread_local std::optional<std::pair<QString, QCollator>> cached;
-    const QLocale locale = OrderLocale();
-    if (!cached || cached->first != locale.bcp47Name())
-        cached.emplace(locale.bcp47Name(), MakeCollator(locale));
+    thread_local std::optional<std::pair<QLocale, QCollator>> cached;
+    const QLocale locale;  // cheap: a shared copy of the default
+    if (!cached || cached->first != locale) cached.emplace(locale, MakeCollator(OrderLocale()));
     return cached->second;
 }
 

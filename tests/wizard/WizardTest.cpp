@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "controls/Controls.h"
 #include "help/AboutPage.h"
@@ -226,6 +227,24 @@ TEST(AccessKey, MovesTheFocusOffATextBoxBeforeTheButtonActs) {
     button->setEnabled(false);
     QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(order.isEmpty());
+}
+
+// A close that arrives while ">>" moves every entry waits for the move: the window never goes
+// away with half the entries in each list.
+TEST_F(Wizard, ClosingDuringAMoveOfAllEntriesWaitsForIt) {
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) names << QStringLiteral("p%1.jpg").arg(i, 4, 10, QChar(u'0'));
+    form->page1->List1->SetSortedItems(names);
+    bool visibleAtClose = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->close();
+        visibleAtClose = form->isVisible();
+    });
+    Click(form->page1->cmdMove[1]);
+    EXPECT_TRUE(visibleAtClose);
+    EXPECT_EQ(form->page1->List2->count(), 3000);
+    EXPECT_EQ(form->page1->List1->count(), 0);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace
