@@ -4,8 +4,26 @@
 #include <QMouseEvent>
 
 #include "common/NameOrder.h"
+#include "common/Printable.h"
 
 namespace galvista {
+
+namespace {
+
+// A name may hold control characters (a terminal escape, a line break): the entry shows them
+// escaped so that nothing in a name can change what the list looks like, and keeps the name
+// itself, which is what the rest of the program works with.
+QListWidgetItem* NewEntry(const QString& name) {
+    auto* item = new QListWidgetItem(PrintableText(name));
+    item->setData(Qt::UserRole, name);
+    return item;
+}
+
+QString NameOf(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toString();
+}
+
+}  // namespace
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -17,16 +35,16 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 
 void ListBox::SetSortedItems(const QStringList& sortedNames) {
     clear();
-    addItems(sortedNames);
+    for (const QString& name : sortedNames) addItem(NewEntry(name));
 }
 
 void ListBox::InsertSorted(QListWidgetItem* item) {
-    const QString name = item->text();
+    const QString name = NameOf(item);
     int lo = 0;
     int hi = count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (NameLess(this->item(mid)->text(), name))
+        if (NameLess(NameOf(this->item(mid)), name))
             lo = mid + 1;
         else
             hi = mid;
@@ -36,7 +54,11 @@ void ListBox::InsertSorted(QListWidgetItem* item) {
 }
 
 void ListBox::AddItem(const QString& name) {
-    InsertSorted(new QListWidgetItem(name));
+    InsertSorted(NewEntry(name));
+}
+
+QString ListBox::Name(int row) const {
+    return NameOf(item(row));
 }
 
 int ListBox::SelectedIndex() const {
@@ -47,7 +69,7 @@ int ListBox::SelectedIndex() const {
 QStringList ListBox::Texts() const {
     QStringList texts;
     texts.reserve(count());
-    for (int i = 0; i < count(); ++i) texts.push_back(item(i)->text());
+    for (int i = 0; i < count(); ++i) texts.push_back(NameOf(item(i)));
     return texts;
 }
 

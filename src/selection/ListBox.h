@@ -6,8 +6,10 @@
 namespace galvista {
 
 /// A sorted list box of file names: entries always stand in list order (NameLess), at most one
-/// entry is selected, and Click is raised whenever the user's hand (mouse or arrow keys) selects an
-/// entry, dragging the selection over the list included, never when code changes the list.
+/// entry is selected, each shows its name with control characters escaped (the name itself is
+/// kept beside it, and is what Name and Texts return), and Click is raised whenever the user's hand
+/// (mouse or arrow keys) selects an entry, dragging the selection over the list included, never
+/// when code changes the list.
 class ListBox : public QListWidget {
     Q_OBJECT
   public:
@@ -20,9 +22,11 @@ class ListBox : public QListWidget {
     void InsertSorted(QListWidgetItem* item);
     /// Adds a name at its place in list order.
     void AddItem(const QString& name);
+    /// The file name of the entry at `row` (not its escaped caption).
+    QString Name(int row) const;
     /// The index of the selected entry, or -1 when none is selected.
     int SelectedIndex() const;
-    /// All entries' texts, in list order.
+    /// All entries' file names, in list order.
     QStringList Texts() const;
 
   signals:

@@ -255,7 +255,7 @@ void SelectionPage::RebuildRenamePlan() {
     std::vector<RenameEntry> plan;
     plan.reserve(List2->count());
     for (int k = 0; k < List2->count(); ++k) {
-        const QString name = List2->item(k)->text();
+        const QString name = List2->Name(k);
         const qsizetype dot = name.indexOf(u'.');
         plan.push_back({name, QString(), dot < 0 ? QString() : name.mid(dot)});
     }
@@ -266,12 +266,12 @@ void SelectionPage::RebuildRenamePlan() {
 
 void SelectionPage::List1_Click() {
     if (chkPreview->isChecked() && List1->SelectedIndex() >= 0)
-        LoadPreview(List1->item(List1->SelectedIndex())->text());
+        LoadPreview(List1->Name(List1->SelectedIndex()));
 }
 
 void SelectionPage::List2_Click() {
     if (chkPreview->isChecked() && List2->SelectedIndex() >= 0)
-        LoadPreview(List2->item(List2->SelectedIndex())->text());
+        LoadPreview(List2->Name(List2->SelectedIndex()));
 }
 
 void SelectionPage::chkPreview_Click() {
@@ -280,9 +280,9 @@ void SelectionPage::chkPreview_Click() {
         return;
     }
     if (List1->SelectedIndex() >= 0)
-        LoadPreview(List1->item(List1->SelectedIndex())->text());
+        LoadPreview(List1->Name(List1->SelectedIndex()));
     else if (List2->SelectedIndex() >= 0)
-        LoadPreview(List2->item(List2->SelectedIndex())->text());
+        LoadPreview(List2->Name(List2->SelectedIndex()));
 }
 
 void SelectionPage::LoadPreview(const QString& name) {

@@ -198,6 +198,31 @@ TEST_F(Lists, MovesFollowTheButtonsAndRefreshThePage) {
     EXPECT_EQ(Enabling(), "0000000");
 }
 
+TEST_F(Lists, NamesWithControlCharactersShowEscapedButStayThemselves) {
+    // A terminal escape and a line break in a name must not change how the list looks, and the
+    // escaped caption must not stand in for the name when it is moved, previewed or published.
+    const QString escape = QStringLiteral("red\x1b[31m.jpg");
+    const QString broken = QStringLiteral("two\nlines.bmp");
+    Picture(escape, 40, 30);
+    Picture(broken, 30, 40);
+    BrowseFolder();
+    QStringList captions;
+    for (int i = 0; i < page->List1->count(); ++i) captions << page->List1->item(i)->text();
+    EXPECT_EQ(captions, QStringList({"red\\x1B[31m.jpg", "two\\x0Alines.bmp"}));
+    EXPECT_EQ(Texts(page->List1), QStringList({escape, broken}));
+
+    Click(page->cmdMove[1]);
+    EXPECT_EQ(Texts(page->List2), QStringList({escape, broken}));
+    ASSERT_EQ(form->RenamePlan.size(), 2u);
+    EXPECT_EQ(form->RenamePlan[0].OldName, escape);
+    EXPECT_EQ(form->RenamePlan[1].OldName, broken);
+
+    // The preview reads the real file.
+    page->chkPreview->click();
+    ClickRow(page->List2, 1);
+    EXPECT_FALSE(page->imgPreview->pixmap().isNull());
+}
+
 TEST_F(Lists, AMoveAllHoldsOffEveryOtherInputUntilItEnds) {
     QStringList names;
     for (int i = 0; i < 300; ++i) names << QStringLiteral("p%1.jpg").arg(i, 3, 10, QChar('0'));
