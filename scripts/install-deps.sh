@@ -1,30 +1,66 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, testing, running and benchmarking Galvista need.
-# Idempotent: asks apt only for what is missing, and refreshes the package lists only then.
+# Installs the Debian 12 packages that one purpose needs, and nothing more:
+#   run     building and running the program (the default)
+#   test    run, plus what the tests use
+#   ci      test, plus the second compiler and clang-format of the continuous integration
+#   bench   run, plus Google Benchmark and the programs the benchmarks measure against
+#   shots   run, plus the virtual X server that takes the README's pictures
+# Several purposes may be given. Idempotent: asks apt only for what is missing, and refreshes
+# the package lists only then. Needs root or sudo when something is missing.
 set -euo pipefail
 
-PACKAGES=(
-    # build
-    cmake make g++ pkg-config
+run=(
+    make cmake g++ pkg-config
     qt6-base-dev libgl-dev
     libturbojpeg0-dev libjpeg62-turbo-dev
-    # tests
-    libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
-    # benchmarks and the peers they are measured against
-    libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick
+    fonts-dejavu-core
 )
+test=(
+    libgtest-dev fonts-liberation
+    # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
+    bsdutils bash-completion groff-base desktop-file-utils appstream
+    dpkg-dev lintian
+)
+ci=(
+    git clang clang-format libclang-rt-14-dev
+)
+bench=(
+    libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick time
+)
+shots=(
+    xvfb xauth
+)
+
+[ $# -eq 0 ] && set -- run
+PACKAGES=()
+for purpose in "$@"; do
+    case $purpose in
+        run) PACKAGES+=("${run[@]}") ;;
+        test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
+        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${ci[@]}") ;;
+        bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;
+        shots) PACKAGES+=("${run[@]}" "${shots[@]}") ;;
+        *)
+            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, bench or shots)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
+        [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=
 if [ "$(id -u)" != 0 ]; then
-    command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    command -v sudo >/dev/null || {
+        echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+        exit 1
+    }
     SUDO=sudo
 fi
 echo "install-deps: installing ${missing[*]}"

@@ -2,6 +2,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // The windows are tested offscreen; CTest also lists the cases with no display at hand.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
