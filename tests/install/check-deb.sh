@@ -44,7 +44,7 @@ for f in ./usr/bin/galvista ./usr/bin/galvista-batch ./usr/share/applications/ga
 done
 
 # lintian: no error; the rest is shown.
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.txt")"
 [ -s "$work/lintian.txt" ] && sed 's/^/lintian: /' "$work/lintian.txt"
 

@@ -3,7 +3,7 @@
 # with the tool that desktops and Debian check them with, and the completion driven through bash's
 # own completion functions.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "check-docs: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || fail "$1 is missing (scripts/install-deps.sh test installs it)"; }
