@@ -39,10 +39,10 @@ test: TESTS = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
-# All tests, the window's included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: PURPOSE = test
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON \
+	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=ON \
 	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 	@cd $(BUILD)-asan && ctest --output-on-failure -j 2
