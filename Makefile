@@ -7,12 +7,12 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize test-clang format-check deb bench install \
-	uninstall format clean screenshots
+.PHONY: all deps configure build run test test-sanitize test-clang format-check deb fuzz bench \
+	install uninstall format clean screenshots
 
 all: build
 
-# What scripts/install-deps.sh installs: run, test, ci, bench or shots (see there).
+# What scripts/install-deps.sh installs: run, test, ci, fuzz, bench or shots (see there).
 PURPOSE ?= run
 # Whether the tests are built: ON for make test, and otherwise as the last configure left it
 # (built whenever GoogleTest is installed).
@@ -65,6 +65,18 @@ deb: PURPOSE = test
 deb: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/galvista_*.deb
 
+# The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
+# FUZZ_SECONDS from the shared test pictures; a finding stops with the input that caused it.
+FUZZ_SECONDS ?= 60
+TESTDATA ?= $(CURDIR)/../shared/testdata
+
+fuzz: PURPOSE = fuzz
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DGALVISTA_FUZZ=ON -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target jpeg_fuzzer qt_formats_fuzzer page_fuzzer
+	@bash scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(TESTDATA)
+
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
 # $(CORPUS) from Debian packages by the shared corpus script), then the engine's micro benchmarks.
 CORPUS ?= $(BUILD)/corpus
@@ -83,7 +95,7 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

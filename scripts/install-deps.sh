@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   ci      test, plus the second compiler and clang-format of the continuous integration
+#   ci      test and fuzz, plus clang-format: the continuous integration
+#   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
 #   shots   run, plus the virtual X server that takes the README's pictures
 # Several purposes may be given. Idempotent: asks apt only for what is missing, and refreshes
@@ -21,8 +22,11 @@ test=(
     bsdutils bash-completion groff-base desktop-file-utils appstream
     dpkg-dev lintian
 )
+fuzz=(
+    clang libclang-rt-14-dev libfuzzer-14-dev
+)
 ci=(
-    git clang clang-format libclang-rt-14-dev
+    git clang-format
 )
 bench=(
     libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick time
@@ -37,11 +41,12 @@ for purpose in "$@"; do
     case $purpose in
         run) PACKAGES+=("${run[@]}") ;;
         test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
-        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${ci[@]}") ;;
+        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${fuzz[@]}" "${ci[@]}") ;;
+        fuzz) PACKAGES+=("${run[@]}" "${fuzz[@]}") ;;
         bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;
         shots) PACKAGES+=("${run[@]}" "${shots[@]}") ;;
         *)
-            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, bench or shots)" >&2
+            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, fuzz, bench or shots)" >&2
             exit 2
             ;;
     esac
