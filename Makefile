@@ -56,7 +56,7 @@ test-clang: deps
 	@cd $(BUILD)-clang && ctest --output-on-failure -j 2
 
 # The sources as clang-format leaves them: any change it would make is an error.
-format-check: PURPOSE = ci
+format-check: PURPOSE = test
 format-check: deps
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 

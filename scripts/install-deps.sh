@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   ci      test and fuzz, plus clang-format: the continuous integration
+#   ci      test and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
 #   shots   run, plus the virtual X server that takes the README's pictures
@@ -20,13 +20,13 @@ test=(
     libgtest-dev fonts-liberation
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream
-    dpkg-dev lintian
+    dpkg-dev lintian clang-format
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
 )
 ci=(
-    git clang-format
+    git
 )
 bench=(
     libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick time

@@ -15,8 +15,8 @@
 
 #include "common/Printable.h"
 #include "generation/AtomicFile.h"
-#include "generation/FolderLock.h"
 #include "generation/DIBSection.h"
+#include "generation/FolderLock.h"
 #include "generation/HtmlWriter.h"
 #include "generation/IntelJPEGLibrary.h"
 #include "generation/PictureDecoder.h"
@@ -180,8 +180,7 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                     return admitted == i && (inUse == 0 || inUse + bytes <= budget) &&
                            i < delivered + lookahead;
                 };
-                while (!may() && !cancelled())
-                    ready.wait_for(lock, std::chrono::milliseconds(50));
+                while (!may() && !cancelled()) ready.wait_for(lock, std::chrono::milliseconds(50));
                 if (!may()) break;  // cancelled before it started
                 ++admitted;
                 inUse += bytes;
@@ -246,8 +245,9 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
             QString error;
             committed = true;
             if (!o.staged.Commit(&error)) {
-                o.failure = Failure{o.record->FileName, QStringLiteral("cannot write %1: %2")
-                                                            .arg(thumbNames[size_t(i)], error)};
+                o.failure = Failure{
+                    o.record->FileName,
+                    QStringLiteral("cannot write %1: %2").arg(thumbNames[size_t(i)], error)};
                 o.record.reset();
             }
         }

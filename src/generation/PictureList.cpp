@@ -29,8 +29,7 @@ QStringList ListPictures(const QString& folder) {
     QStringList names;
     for (const QString& name : dir.entryList()) {
         // A name that is not valid UTF-8 comes back with U+FFFD in it and opens nothing.
-        if (name.contains(QChar::ReplacementCharacter) &&
-            !QFileInfo::exists(dir.filePath(name)))
+        if (name.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(dir.filePath(name)))
             continue;
         if (IsPictureName(name)) names.push_back(name);
     }

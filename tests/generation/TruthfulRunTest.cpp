@@ -98,7 +98,8 @@ TEST_F(Gallery, AWriteThatFailsIsReportedAndLeavesTheEarlierGalleryWhole) {
         RunBatchLimited({"--width", "300", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg"}, 600);
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large"))
+        << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("0 of 3 thumbnail(s) written")) << r.out.toStdString();
     EXPECT_EQ(Outputs(), before);
     EXPECT_EQ(Temporaries(dir.path()), QStringList());
@@ -146,9 +147,9 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporary) {
 
 TEST(AtomicFile, TemporaryNamesFollowOnePattern) {
     EXPECT_TRUE(IsTemporaryName(".galvista-abcDEF012345.tmp"));
-    for (const char* other : {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp",
-                              ".galvista-abcDEF01234-.tmp", "galvista-abcDEF012345.tmp",
-                              ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
+    for (const char* other :
+         {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp", ".galvista-abcDEF01234-.tmp",
+          "galvista-abcDEF012345.tmp", ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
         EXPECT_FALSE(IsTemporaryName(other)) << other;
 }
 
