@@ -51,6 +51,7 @@ test-sanitize: deps
 test-clang: PURPOSE = ci
 test-clang: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-clang -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
 	    -DGALVISTA_TESTS=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-clang -j $(JOBS)
 	@cd $(BUILD)-clang && ctest --output-on-failure -j 2
