@@ -13,7 +13,7 @@ set -euo pipefail
 run=(
     make cmake g++ pkg-config
     qt6-base-dev libgl-dev
-    libturbojpeg0-dev libjpeg62-turbo-dev
+    libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
     fonts-dejavu-core
 )
 test=(
