@@ -110,6 +110,7 @@ struct JpegWork {
     const SizeRequest* request = nullptr;
     QImage image;    // stored orientation, RGB888
     QSize fullSize;  // upright
+    QSizeF real;     // the decoded pixels the picture covers, stored orientation
     int orientation = 1;
     std::vector<uchar> row;  // CMYK staging row
     std::vector<JSAMPROW> rows;
@@ -223,6 +224,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         cinfo.do_block_smoothing = FALSE;
     }
     jpeg_calc_output_dimensions(&cinfo);
+    work.real = QSizeF(w * num / 8.0, h * num / 8.0);
     work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (work.image.isNull()) {
         std::snprintf(errors.message, sizeof errors.message, "out of memory");
@@ -270,6 +272,31 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         jpeg_finish_decompress(&cinfo);
     }
     return true;
+}
+
+// Where the real part (real, from the top left) of a picture stored as size lies once
+// ApplyOrientation has turned it: a mirrored axis puts the part-filled edge first.
+QRectF OrientedArea(QSize size, QSizeF real, int orientation) {
+    const double w = size.width(), h = size.height();
+    const double ew = real.width(), eh = real.height();
+    switch (orientation) {
+        case 2:
+            return QRectF(w - ew, 0, ew, eh);
+        case 3:
+            return QRectF(w - ew, h - eh, ew, eh);
+        case 4:
+            return QRectF(0, h - eh, ew, eh);
+        case 5:
+            return QRectF(0, 0, eh, ew);
+        case 6:
+            return QRectF(h - eh, 0, eh, ew);
+        case 7:
+            return QRectF(h - eh, w - ew, eh, ew);
+        case 8:
+            return QRectF(0, w - ew, eh, ew);
+        default:
+            return QRectF(0, 0, ew, eh);
+    }
 }
 
 bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
@@ -323,6 +350,7 @@ DecodedPicture DecodeJpeg(const QString& path, const SizeRequest& request) {
     }
     result.fullSize = work.fullSize;
     result.image = ApplyOrientation(work.image, work.orientation);
+    result.area = OrientedArea(work.image.size(), work.real, work.orientation);
     return result;
 }
 
@@ -402,6 +430,7 @@ DecodedPicture DecodeWithQt(const QString& path, const QByteArray& format) {
         return result;
     }
     result.fullSize = result.image.size();
+    result.area = QRectF(QPointF(0, 0), QSizeF(result.fullSize));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QRectF>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,10 @@ struct DecodedPicture {
     QImage image;
     /// The picture's full upright size, whatever scale it was decoded at.
     QSize fullSize;
+    /// The part of image that the picture really covers, in image pixels (upright). A JPEG decoded
+    /// at n/8 whose side is not a multiple of 8/n has a part-filled row or column at one edge
+    /// (681 rows at 2/8 give 171 rows of which 170.25 are real); otherwise the whole image.
+    QRectF area;
     /// Empty on success; otherwise a short reason ("not a JPEG file", "truncated", ...).
     QString error;
 
