@@ -1,5 +1,7 @@
 #include "generation/PictureDecoder.h"
 
+#include "generation/BmpReader.h"
+
 // Qt
 #include <QFile>
 #include <QFileInfo>
@@ -520,7 +522,10 @@ DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize
     const QString suffix = SuffixOf(path);
     if (suffix == u"jpg") return DecodeJpeg(path, minimumSize);
     if (suffix == u"gif") return DecodeWithQt(path, "gif");
-    if (suffix == u"bmp") return DecodeWithQt(path, "bmp");
+    if (suffix == u"bmp") {
+        if (std::optional<DecodedPicture> plain = ReadPlainBmp(path, minimumSize)) return *plain;
+        return DecodeWithQt(path, "bmp");
+    }
     DecodedPicture result;
     result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
     return result;

@@ -11,8 +11,9 @@ namespace galvista {
 /// A decoded picture, or the reason it could not be decoded.
 struct DecodedPicture {
     /// The pixels, upright (a JPEG's EXIF orientation applied), Format_RGB888, transparent parts
-    /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below);
-    /// GIF and BMP at full size.
+    /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below), a
+    /// plain 24- or 32-bit BMP averaged by whole blocks down to the size asked for (see
+    /// ReadPlainBmp); GIF and other BMPs at full size.
     QImage image;
     /// The picture's full upright size, whatever scale it was decoded at.
     QSize fullSize;
