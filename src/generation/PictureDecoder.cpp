@@ -1,6 +1,7 @@
 #include "generation/PictureDecoder.h"
 
 #include "generation/BmpReader.h"
+#include "generation/GifReader.h"
 
 // Qt
 #include <QFile>
@@ -521,7 +522,10 @@ QImage ApplyOrientation(const QImage& image, int orientation) {
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
     const QString suffix = SuffixOf(path);
     if (suffix == u"jpg") return DecodeJpeg(path, minimumSize);
-    if (suffix == u"gif") return DecodeWithQt(path, "gif");
+    if (suffix == u"gif") {
+        if (std::optional<DecodedPicture> plain = ReadPlainGif(path, minimumSize)) return *plain;
+        return DecodeWithQt(path, "gif");
+    }
     if (suffix == u"bmp") {
         if (std::optional<DecodedPicture> plain = ReadPlainBmp(path, minimumSize)) return *plain;
         return DecodeWithQt(path, "bmp");

@@ -12,8 +12,9 @@ namespace galvista {
 struct DecodedPicture {
     /// The pixels, upright (a JPEG's EXIF orientation applied), Format_RGB888, transparent parts
     /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below), a
-    /// plain 24- or 32-bit BMP averaged by whole blocks down to the size asked for (see
-    /// ReadPlainBmp); GIF and other BMPs at full size.
+    /// plain 24- or 32-bit BMP or a GIF whose first frame fills its screen averaged by whole
+    /// blocks down to the size asked for (see ReadPlainBmp, ReadPlainGif); other GIF and BMP
+    /// files at full size.
     QImage image;
     /// The picture's full upright size, whatever scale it was decoded at.
     QSize fullSize;
