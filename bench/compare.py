@@ -187,7 +187,7 @@ def main():
 
     print("%d photos, %d runs each, alternating, medians; 150 x 150, quality 65" %
           (len(photos), args.runs))
-    row = "  %-26s %-9s %-40s %-9s %s"
+    row = "  %-30s %-10s %-42s %-8s %s"
     print(row % ("", "galvista", "reference", "ratio", "goal"))
     ok = True
     if "floor" in med:
