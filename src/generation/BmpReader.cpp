@@ -2,8 +2,6 @@
 
 #include "generation/BlockAverage.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -14,8 +12,6 @@ namespace {
 
 constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;  // BITMAPINFOHEADER
-// Rows read from the file at a time: about this many bytes.
-constexpr qint64 kChunkBytes = 1 << 20;
 
 uint32_t U16(const uchar* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8;
@@ -32,12 +28,9 @@ DecodedPicture Refused(const QString& reason) {
 
 }  // namespace
 
-std::optional<DecodedPicture> ReadPlainBmp(const QString& path, const SizeRequest& minimumSize) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;  // the general reader says why
-    uchar head[kFileHeader + kInfoHeader];
-    if (file.read(reinterpret_cast<char*>(head), sizeof head) != qint64(sizeof head))
-        return std::nullopt;
+std::optional<DecodedPicture> ReadPlainBmp(const QByteArray& data, const SizeRequest& minimumSize) {
+    if (data.size() < kFileHeader + kInfoHeader) return std::nullopt;
+    const uchar* head = reinterpret_cast<const uchar*>(data.constData());
     const uchar* info = head + kFileHeader;
     const uint32_t offset = U32(head + 10);
     const uint32_t infoSize = U32(info);
@@ -57,29 +50,18 @@ std::optional<DecodedPicture> ReadPlainBmp(const QString& path, const SizeReques
     }
     const int bpp = int(bits) / 8;
     const int64_t stride = ((int64_t(width) * bits + 31) / 32) * 4;
-    if (offset < kFileHeader + infoSize || int64_t(offset) + stride * height > file.size())
+    if (offset < kFileHeader + infoSize || int64_t(offset) + stride * height > data.size())
         return std::nullopt;
 
     const int w = width, h = int(height);
     const QSize full(w, h);
     BlockAverage average(full, minimumSize ? minimumSize(full) : QSize());
     if (!average.ok()) return Refused(QStringLiteral("out of memory"));
-    const int chunkRows = int(std::clamp<int64_t>(kChunkBytes / stride, 1, h));
-    std::vector<uchar> chunk(size_t(chunkRows) * size_t(stride));
-    if (!file.seek(offset)) return Refused(file.errorString());
-    for (int fileRow = 0; fileRow < h; fileRow += chunkRows) {
-        const int n = std::min(chunkRows, h - fileRow);
-        const qint64 bytes = qint64(n) * stride;
-        if (file.read(reinterpret_cast<char*>(chunk.data()), bytes) != bytes) {
-            // The file was long enough a moment ago: it changed or the read failed.
-            return Refused(QStringLiteral("truncated"));
-        }
-        for (int i = 0; i < n; ++i) {
-            const int r = fileRow + i;
-            // Pixels are blue, green, red (and one unused byte at 32 bits).
-            average.AddRow(topDown ? r : h - 1 - r, chunk.data() + size_t(i) * size_t(stride),
-                           bpp, 2, 1, 0);
-        }
+    const uchar* pixels = head + offset;
+    for (int r = 0; r < h; ++r) {
+        // Pixels are blue, green, red (and one unused byte at 32 bits).
+        average.AddRow(topDown ? r : h - 1 - r, pixels + size_t(r) * size_t(stride), bpp, 2, 1,
+                       0);
     }
     DecodedPicture result;
     result.image = average.Result();

@@ -1,7 +1,5 @@
 #include "generation/GifReader.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -143,10 +141,7 @@ class Lzw {
 
 }  // namespace
 
-std::optional<DecodedPicture> ReadPlainGif(const QString& path, const SizeRequest& minimumSize) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;  // the general reader says why
-    const QByteArray bytes = file.readAll();
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes, const SizeRequest& minimumSize) {
     Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
     if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
         return std::nullopt;

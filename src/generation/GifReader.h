@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <optional>
 
 #include "generation/PictureDecoder.h"
 
 namespace galvista {
 
-/// Reads the first picture of a GIF file whose first frame fills the whole screen and is not
+/// Decodes the first picture of a GIF file in memory whose first frame fills the whole screen and is not
 /// interlaced (what converters and cameras write), averaging whole blocks of pixels on the way
 /// (an integer box reduction) down to the least size asked for, so that a large picture is never
 /// held at full size. The transparent colour is laid on the window colour (white). The result's
@@ -17,6 +17,6 @@ namespace galvista {
 /// interlaced rows, no colour table) and for one whose data is damaged or ends early, so that
 /// the general reader takes it and decides. Refuses, with a reason, a picture beyond
 /// kMaxPicturePixels.
-std::optional<DecodedPicture> ReadPlainGif(const QString& path, const SizeRequest& minimumSize);
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& data, const SizeRequest& minimumSize);
 
 }  // namespace galvista

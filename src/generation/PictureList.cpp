@@ -1,8 +1,16 @@
 #include "generation/PictureList.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
 
 #include "common/NameOrder.h"
+#include "common/Printable.h"
 
 namespace galvista {
 
@@ -20,9 +28,32 @@ QStringList ListPictures(const QString& folder) {
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     QStringList names;
     for (const QString& name : dir.entryList()) {
+        // A name that is not valid UTF-8 comes back with U+FFFD in it and opens nothing.
+        if (name.contains(QChar::ReplacementCharacter) &&
+            !QFileInfo::exists(dir.filePath(name)))
+            continue;
         if (IsPictureName(name)) names.push_back(name);
     }
     SortNames(names);
+    return names;
+}
+
+QStringList UndecodableNames(const QString& folder) {
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || name.size() < 5 || IsValidUtf8(name)) continue;
+        const QByteArray ext = name.right(4).toLower();
+        if (ext != ".jpg" && ext != ".gif" && ext != ".bmp") continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        names.push_back(PrintableName(name));
+    }
+    names.sort();
     return names;
 }
 

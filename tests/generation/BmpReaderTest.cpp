@@ -65,7 +65,7 @@ TEST(PlainBmp, FullSizeAndBlockAveragesMatchThePicture) {
                          Case{32, true, 40}, Case{24, false, 124}}) {
         const QString path = dir.filePath("p.bmp");
         ASSERT_TRUE(WriteAll(path, PlainBmp(pic, c.bits, c.topDown, c.infoSize)));
-        const std::optional<DecodedPicture> full = ReadPlainBmp(path, {});
+        const std::optional<DecodedPicture> full = ReadPlainBmp(ReadAll(path), {});
         ASSERT_TRUE(full && full->ok()) << c.bits << c.topDown;
         EXPECT_EQ(full->fullSize, pic.size());
         EXPECT_EQ(full->area, QRectF(0, 0, 37, 23));
@@ -74,7 +74,7 @@ TEST(PlainBmp, FullSizeAndBlockAveragesMatchThePicture) {
         // Asking for 10 x 5 gives blocks of 3 x 4: 13 x 6 pixels, the last column of one
         // picture column and the last row of three picture rows.
         const std::optional<DecodedPicture> small =
-            ReadPlainBmp(path, [](QSize) { return QSize(10, 5); });
+            ReadPlainBmp(ReadAll(path), [](QSize) { return QSize(10, 5); });
         ASSERT_TRUE(small && small->ok());
         EXPECT_EQ(small->fullSize, pic.size());
         ASSERT_EQ(small->image.size(), QSize(13, 6));
@@ -104,9 +104,8 @@ TEST(PlainBmp, LeavesOtherKindsToTheGeneralReader) {
          {good.left(good.size() - 1), rle, masked, BmpBytes(pic.convertToFormat(QImage::Format_Indexed8)),
           QByteArray("BM"), QByteArray()}) {
         ASSERT_TRUE(WriteAll(path, bytes));
-        EXPECT_FALSE(ReadPlainBmp(path, {}).has_value()) << bytes.size();
+        EXPECT_FALSE(ReadPlainBmp(ReadAll(path), {}).has_value()) << bytes.size();
     }
-    EXPECT_FALSE(ReadPlainBmp(dir.filePath("missing.bmp"), {}).has_value());
 }
 
 TEST(PlainBmp, RefusesAPictureBeyondTheLimitBeforeReadingIt) {
@@ -117,7 +116,7 @@ TEST(PlainBmp, RefusesAPictureBeyondTheLimitBeforeReadingIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("huge.bmp");
     ASSERT_TRUE(WriteAll(path, huge));
-    const std::optional<DecodedPicture> got = ReadPlainBmp(path, {});
+    const std::optional<DecodedPicture> got = ReadPlainBmp(ReadAll(path), {});
     ASSERT_TRUE(got.has_value());
     EXPECT_FALSE(got->ok());
     EXPECT_TRUE(got->error.startsWith("picture too large")) << got->error.toStdString();

@@ -126,7 +126,7 @@ TEST(PlainGif, DecodesAsTheGeneralReaderDoesAndAveragesBlocks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.gif");
     ASSERT_TRUE(WriteAll(path, Gif(w, h, palette, indices, 3)));
-    const std::optional<DecodedPicture> full = ReadPlainGif(path, {});
+    const std::optional<DecodedPicture> full = ReadPlainGif(ReadAll(path), {});
     ASSERT_TRUE(full && full->ok());
     EXPECT_EQ(full->fullSize, QSize(w, h));
     ASSERT_EQ(full->image, ThroughQt(path));
@@ -138,7 +138,7 @@ TEST(PlainGif, DecodesAsTheGeneralReaderDoesAndAveragesBlocks) {
     }
 
     const std::optional<DecodedPicture> small =
-        ReadPlainGif(path, [](QSize) { return QSize(100, 50); });
+        ReadPlainGif(ReadAll(path), [](QSize) { return QSize(100, 50); });
     ASSERT_TRUE(small && small->ok());
     ASSERT_EQ(small->image.size(), QSize(101, 51));  // blocks of 3 x 4
     EXPECT_DOUBLE_EQ(small->area.width(), 301.0 / 3);
@@ -169,11 +169,11 @@ TEST(PlainGif, LeavesOtherKindsAndDamageToTheGeneralReader) {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.gif");
     ASSERT_TRUE(WriteAll(path, good));
-    ASSERT_TRUE(ReadPlainGif(path, {}).has_value());
+    ASSERT_TRUE(ReadPlainGif(ReadAll(path), {}).has_value());
     for (const QByteArray& bytes : {good.left(good.size() - 12), interlaced, placed, badCode,
                                     TransparentGif().left(13), QByteArray("GIF89a")}) {
         ASSERT_TRUE(WriteAll(path, bytes));
-        EXPECT_FALSE(ReadPlainGif(path, {}).has_value()) << bytes.size();
+        EXPECT_FALSE(ReadPlainGif(ReadAll(path), {}).has_value()) << bytes.size();
     }
 }
 
@@ -183,7 +183,7 @@ TEST(PlainGif, RealFilesDecodeAsTheGeneralReaderDoes) {
     int taken = 0;
     for (const QString& name : folder.entryList({"*.gif"}, QDir::Files)) {
         const QString path = folder.filePath(name);
-        const std::optional<DecodedPicture> plain = ReadPlainGif(path, {});
+        const std::optional<DecodedPicture> plain = ReadPlainGif(ReadAll(path), {});
         if (!plain || !plain->ok()) continue;
         ++taken;
         EXPECT_EQ(plain->image, ThroughQt(path)) << name.toStdString();
