@@ -60,8 +60,7 @@ std::optional<DecodedPicture> ReadPlainBmp(const QByteArray& data, const SizeReq
     const uchar* pixels = head + offset;
     for (int r = 0; r < h; ++r) {
         // Pixels are blue, green, red (and one unused byte at 32 bits).
-        average.AddRow(topDown ? r : h - 1 - r, pixels + size_t(r) * size_t(stride), bpp, 2, 1,
-                       0);
+        average.AddRow(topDown ? r : h - 1 - r, pixels + size_t(r) * size_t(stride), bpp, 2, 1, 0);
     }
     DecodedPicture result;
     result.image = average.Result();

@@ -141,7 +141,8 @@ class Lzw {
 
 }  // namespace
 
-std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes, const SizeRequest& minimumSize) {
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
+                                           const SizeRequest& minimumSize) {
     Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
     if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
         return std::nullopt;

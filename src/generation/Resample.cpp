@@ -73,7 +73,8 @@ Axis MakeAxis(int srcSize, double offset, double extent, int dstSize) {
         }
         if (std::fabs(sum) < 1e-12) {
             std::fill(w.begin(), w.end(), 0.0);
-            w[size_t(std::clamp(int(std::lround(centre)), start, start + a.taps - 1) - start)] = 1.0;
+            w[size_t(std::clamp(int(std::lround(centre)), start, start + a.taps - 1) - start)] =
+                1.0;
             sum = 1.0;
         }
         a.first[size_t(i)] = start;

@@ -96,13 +96,13 @@ TEST(PlainBmp, LeavesOtherKindsToTheGeneralReader) {
     const QImage pic = Noise(20, 10);
     const QByteArray good = PlainBmp(pic, 24, false);
     QByteArray rle = good;
-    rle[14 + 16] = 1;  // compression BI_RLE8
+    rle[14 + 16] = 1;                                   // compression BI_RLE8
     QByteArray masked = PlainBmp(pic, 32, false, 108);  // a 32-bit V4 file may carry alpha
     QTemporaryDir dir;
     const QString path = dir.filePath("p.bmp");
     for (const QByteArray& bytes :
-         {good.left(good.size() - 1), rle, masked, BmpBytes(pic.convertToFormat(QImage::Format_Indexed8)),
-          QByteArray("BM"), QByteArray()}) {
+         {good.left(good.size() - 1), rle, masked,
+          BmpBytes(pic.convertToFormat(QImage::Format_Indexed8)), QByteArray("BM"), QByteArray()}) {
         ASSERT_TRUE(WriteAll(path, bytes));
         EXPECT_FALSE(ReadPlainBmp(ReadAll(path), {}).has_value()) << bytes.size();
     }

@@ -149,7 +149,8 @@ TEST(PlainGif, DecodesAsTheGeneralReaderDoesAndAveragesBlocks) {
             for (int y = by * 4; y < std::min(h, by * 4 + 4); ++y)
                 for (int x = bx * 3; x < std::min(w, bx * 3 + 3); ++x, ++count)
                     sum += qRed(full->image.pixel(x, y));
-            ASSERT_EQ(qRed(small->image.pixel(bx, by)), (sum + count / 2) / count) << bx << "," << by;
+            ASSERT_EQ(qRed(small->image.pixel(bx, by)), (sum + count / 2) / count)
+                << bx << "," << by;
         }
 }
 

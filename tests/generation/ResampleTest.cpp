@@ -54,8 +54,7 @@ TEST(Resample, KeepsFlatColoursInEveryLayoutAndShrinkage) {
         {QImage::Format_RGB888, 97, 61, 13, 7},       // filter only
         {QImage::Format_RGB888, 3001, 17, 150, 1},    // box across, one result row
         {QImage::Format_RGB32, 1200, 901, 150, 112},  // box both ways, read in place
-        {QImage::Format_ARGB32, 640, 480, 150, 112},
-        {QImage::Format_Indexed8, 700, 500, 150, 107},
+        {QImage::Format_ARGB32, 640, 480, 150, 112}, {QImage::Format_Indexed8, 700, 500, 150, 107},
         {QImage::Format_RGB888, 5, 4, 40, 32},  // enlarging
     };
     for (const Case& c : cases) {
