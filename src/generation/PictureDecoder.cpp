@@ -256,7 +256,8 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, QImage& image) {
         rgb[2] = shift[0] + 1.772 * shift[1];
     }
     if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) return;
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x, p += 3) {
@@ -287,8 +288,7 @@ bool CountScanWork(const jpeg_decompress_struct& cinfo, const uchar* sos, size_t
     }
     const int ss = sos[1 + 2 * count], se = sos[2 + 2 * count];
     const int ah = sos[3 + 2 * count] >> 4, al = sos[3 + 2 * count] & 15;
-    if (ss > se || se > 63 || (ss == 0 && se != 0) || (ss > 0 && count != 1) || ah > 13 ||
-        al > 13)
+    if (ss > se || se > 63 || (ss == 0 && se != 0) || (ss > 0 && count != 1) || ah > 13 || al > 13)
         return damaged("invalid progressive parameters");
     qint64 blocks = 0;
     if (count == 1) {
@@ -469,9 +469,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     // At 1/8 the picture is its DC coefficients alone: a progressive file stops decoding once
     // they are known to their last bit but one (see DcKnown), which the usual script sends first,
     // before all the AC data. Smoothing would invent AC terms, so it stays off.
-    const bool dcOnly = cinfo.progressive_mode && num == 1 &&
-                        (cinfo.jpeg_color_space == JCS_YCbCr ||
-                         cinfo.jpeg_color_space == JCS_GRAYSCALE);
+    const bool dcOnly =
+        cinfo.progressive_mode && num == 1 &&
+        (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE);
     if (dcOnly) {
         cinfo.buffered_image = TRUE;
         cinfo.do_block_smoothing = FALSE;
