@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QSize>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <functional>
 
