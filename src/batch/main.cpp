@@ -17,6 +17,7 @@
 #include "generation/GalleryJob.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
+#include "generation/ThumbnailStamp.h"
 
 using namespace galvista;
 
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
     "  --hover-color #RRGGBB       [#FFFF00]\n"
     "  --no-html              write the thumbnails only\n"
     "  --jobs N               worker threads [one per core]\n"
+    "  --force                make every thumbnail and page again, even those up to date\n"
     "  --quiet                no progress and no summary\n"
     "  --help                 show this help\n"
     "  --version              show the version\n"
@@ -161,6 +163,9 @@ std::optional<Options> ParseArguments(const QStringList& args) {
             j.html = false;
         } else if (name == "--jobs") {
             j.workers = ParseInt(name, take(), 1, 256);
+        } else if (name == "--force") {
+            flag();
+            j.force = true;
         } else if (name == "--quiet") {
             flag();
             o.quiet = true;
@@ -225,9 +230,12 @@ int main(int argc, char** argv) {
     } else {
         for (const QString& name : o.names) {
             if (!listing.contains(name)) {
+                const bool ours = IsPictureName(name) && IsOwnThumbnail(InFolder(job.folder, name));
                 std::fprintf(stderr,
-                             "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
-                             "Try 'galvista-batch --help'.\n",
+                             ours ? "galvista-batch: NAME \"%s\" is a thumbnail of an earlier "
+                                    "run, not a picture to publish\nTry 'galvista-batch --help'.\n"
+                                  : "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
+                                    "Try 'galvista-batch --help'.\n",
                              name.toLocal8Bit().constData());
                 return 2;
             }
@@ -253,9 +261,14 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet) {
-        std::printf("%d of %d thumbnail(s) written", int(result.Images.size()),
-                    int(job.names.size()));
-        if (job.html) std::printf(", %d page(s)", result.pagesWritten);
+        std::printf("%d of %d thumbnail(s) written, %d already up to date", result.thumbnailsWritten,
+                    int(job.names.size()), result.thumbnailsUpToDate);
+        if (job.html) {
+            std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
+                        result.pagesUnchanged);
+            if (result.pagesRemoved > 0)
+                std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+        }
         std::printf("\n");
     }
     return result.failures.empty() ? 0 : 1;

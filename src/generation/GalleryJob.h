@@ -27,6 +27,8 @@ struct GalleryJob {
     QString hoverColor = "#FFFF00";
     bool html = true;  ///< write the HTML pages as well as the thumbnails
     int workers = 0;   ///< worker threads; 0 means one per core
+    /// Make every thumbnail and page again, even those already up to date.
+    bool force = false;
 };
 
 }  // namespace galvista

@@ -3,6 +3,8 @@
 #include <QDir>
 
 #include "common/NameOrder.h"
+#include "generation/RunTypes.h"
+#include "generation/ThumbnailStamp.h"
 
 namespace galvista {
 
@@ -20,7 +22,13 @@ QStringList ListPictures(const QString& folder) {
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     QStringList names;
     for (const QString& name : dir.entryList()) {
-        if (IsPictureName(name)) names.push_back(name);
+        if (!IsPictureName(name)) continue;
+        // A thumbnail this program wrote is not a picture to publish, whatever its name; only a
+        // JPEG can be one, and its first bytes tell.
+        if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
+            IsOwnThumbnail(InFolder(folder, name)))
+            continue;
+        names.push_back(name);
     }
     SortNames(names);
     return names;

@@ -107,6 +107,7 @@ TEST(Batch, WritesTheSameFilesAsTheEngine) {
     QTemporaryDir viaBatch, viaEngine;
     MakePictures(viaBatch.path());
     MakePictures(viaEngine.path());
+    ASSERT_TRUE(CopyTimes(viaBatch.path(), viaEngine.path()));
     const Outcome o = RunBatch({"--width",
                                 "100",
                                 "--height",
