@@ -10,6 +10,8 @@
 
 #include <sys/resource.h>
 
+#include <map>
+
 #include "Support.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
@@ -188,6 +190,53 @@ TEST(Batch, AFailedPictureIsNamedAndGivesExitOne) {
     EXPECT_TRUE(o.err.contains("broken.jpg: ")) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("3 of 4 thumbnail(s) written")) << o.out.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("Thumb001.html")));
+}
+
+// The most common second action: the same command again on the same folder.
+TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const QStringList args{"--columns", "1", dir.path()};
+    const Outcome first = RunBatch(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                                   "written, 0 unchanged"))
+        << first.out.toStdString();
+    auto state = [&] {
+        // The bytes, and the inode and time that a file written again would not keep.
+        std::map<QString, std::pair<QByteArray, QByteArray>> files;
+        for (const QString& f : FolderEntries(dir.path())) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(QFile::encodeName(dir.filePath(f)).constData(), &st), 0);
+            files[f] = {ReadAll(dir.filePath(f)), QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                                                      QByteArray::number(st.st_mtim.tv_sec) + '.' +
+                                                      QByteArray::number(st.st_mtim.tv_nsec)};
+        }
+        return files;
+    };
+    const auto before = state();
+    ASSERT_EQ(before.size(), 4u + 3u + 3u);
+
+    const Outcome second = RunBatch(args);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains("0 of 3 thumbnail(s) written, 3 already up to date; 0 page(s) "
+                                    "written, 3 unchanged"))
+        << second.out.toStdString();
+    EXPECT_TRUE(state() == before);
+
+    // A thumbnail is not a picture to publish, even when named.
+    const Outcome named = RunBatch({dir.path(), "th_a.jpg"});
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_TRUE(named.err.contains("th_a.jpg\" is a thumbnail")) << named.err.toStdString();
+
+    const Outcome forced = RunBatch(QStringList{"--force"} + args);
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_TRUE(forced.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                                    "written, 0 unchanged"))
+        << forced.out.toStdString();
+    const auto after = state();
+    for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
 }
 
 // Every file of the shared corpus of real and broken pictures, in one folder.
