@@ -117,6 +117,25 @@ TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     ExpectSameFiles();
 }
 
+// Publish, Restart, choose the same folder again and publish again: the first run's thumbnails are
+// not offered as pictures, and the folder ends as one publish leaves it.
+TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
+    SelectionPage* p1 = form->page1;
+    for (int round = 1; round <= 2; ++round) {
+        Click(p1->cmdBrowse);
+        EXPECT_EQ(p1->lblUnselected->text(), "Unselected - (5) images") << "round " << round;
+        ASSERT_EQ(p1->List1->count(), 5);
+        EXPECT_TRUE(p1->List1->findItems("th_", Qt::MatchStartsWith).isEmpty());
+        Click(p1->cmdMove[1]);  // ">>"
+        Click(form->cmdWizard[3]);  // Finish
+        EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.")
+            << "round " << round;
+        Click(form->cmdWizard[3]);  // Restart
+    }
+    EXPECT_EQ(RunBatch({"--quiet"}), 0);
+    ExpectSameFiles();
+}
+
 TEST_F(EndToEnd, TwoStepModeWritesThumbnailsOnly) {
     SelectionPage* p1 = form->page1;
     Click(p1->cmdBrowse);
