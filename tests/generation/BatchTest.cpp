@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -99,7 +100,7 @@ TEST(Batch, UsageErrorsNameTheOptionAndItsRange) {
 
     const Outcome help = RunBatch({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("Usage: galvista-batch [options] FOLDER [NAME ...]"));
+    EXPECT_TRUE(help.out.contains("Usage: galvista-batch [options] [--] FOLDER [NAME ...]"));
     const Outcome version = RunBatch({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0"));
@@ -237,6 +238,82 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
         << forced.out.toStdString();
     const auto after = state();
     for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
+}
+
+TEST(Batch, FollowsTheShellsConventions) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    // The shell's FOLDER/*.jpg: names with the folder's own path are the folder's pictures.
+    Outcome o = RunBatch({"--quiet", dir.path(), dir.filePath("a.jpg"), dir.path() + "//c.gif"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_a.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_c.jpg")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_B.jpg")));
+
+    // A forgotten value is not filled with the next option; joined with = it is meant.
+    o = RunBatch({"--prefix", "--rows", "2", dir.path()});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("--prefix=--rows")) << o.err.toStdString();
+    o = RunBatch({"--prefix=--x", "--no-html", "--quiet", dir.path(), "B.bmp"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("--xB.jpg")));
+
+    // After -- an argument that looks like an option is a NAME (here one that is not there).
+    o = RunBatch({"--quiet", "--", dir.path(), "--rows"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("NAME \"--rows\"")) << o.err.toStdString();
+
+    // Files that are not picked up are counted, not passed over in silence.
+    QTemporaryDir fresh;
+    MakePictures(fresh.path());
+    ASSERT_TRUE(WriteAll(fresh.filePath("e.jpeg"), "x"));
+    o = RunBatch({fresh.path()});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) written, 0 "
+                                "unchanged; 2 other file(s)"))
+        << o.out.toStdString();
+    // A second run leaves its own thumbnails and pages out of that count.
+    o = RunBatch({fresh.path()});
+    EXPECT_TRUE(o.out.contains("; 2 other file(s)")) << o.out.toStdString();
+
+    // A folder without pictures: status 1 and a message saying what was found, as --help says.
+    QTemporaryDir empty;
+    ASSERT_TRUE(WriteAll(empty.filePath("x.png"), "x"));
+    o = RunBatch({empty.path()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("holds no pictures (*.jpg, *.gif, *.bmp); 1 other file(s)"))
+        << o.err.toStdString();
+    const Outcome help = RunBatch({"--help"});
+    EXPECT_TRUE(help.out.contains("FOLDER holds no pictures"));
+    EXPECT_TRUE(help.out.contains("  --  ")) << "-- is documented";
+    EXPECT_TRUE(help.out.contains("--width N                   thumbnail width of a landscape"));
+}
+
+TEST(Batch, TheProgressLineFitsANarrowTerminal) {
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
+    QTemporaryDir dir;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(WriteAll(dir.filePath(QString("picture-with-a-long-name-%1.bmp").arg(i)),
+                             BmpBytes(Quadrants(64, 48))));
+    }
+    // script(1) gives the program a terminal of 40 columns.
+    QProcess p;
+    p.start("script",
+            {"-qec",
+             QString("stty cols 40 rows 10; '%1' --jobs 1 '%2'").arg(GALVISTA_BATCH, dir.path()),
+             "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QByteArray out = p.readAllStandardOutput();
+    out.replace("\033[K", "");
+    const qsizetype summary = out.indexOf("6 of 6 thumbnail(s)");
+    ASSERT_GE(summary, 0) << out.toStdString();
+    const QByteArray progress = out.left(summary);
+    EXPECT_TRUE(progress.contains("(6 of 6)")) << "a progress line was drawn";
+    EXPECT_FALSE(progress.contains('\n')) << "every update overwrites the last one";
+    for (const QByteArray& line : progress.split('\r')) {
+        EXPECT_LE(line.size(), 39) << line.toStdString();
+    }
 }
 
 // Every file of the shared corpus of real and broken pictures, in one folder.

@@ -1,0 +1,351 @@
+#include "batch/BatchOptions.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace galvista::batch {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw UsageError(message);
+}
+
+int ParseInt(const std::string& option, const std::string& value, int lo, int hi) {
+    bool ok = !value.empty() && value.size() <= 9;
+    for (char c : value) ok = ok && c >= '0' && c <= '9';
+    const long v = ok ? std::stol(value) : -1;
+    if (!ok || v < lo || v > hi) {
+        Fail(option + " takes a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi) + " (got \"" + value + "\")");
+    }
+    return int(v);
+}
+
+QString ParseColour(const std::string& option, const std::string& value) {
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString text = QString::fromStdString(value);
+    if (!pattern.match(text).hasMatch()) {
+        Fail(option + " takes a colour #RRGGBB of six hexadecimal digits (got \"" + value + "\")");
+    }
+    return text.toUpper();
+}
+
+// A whole-number option with its range, applied to one field of the job.
+template <int GalleryJob::*Field, int Lo, int Hi>
+void SetInt(BatchSettings& s, const std::string& option, const std::string& value) {
+    s.job.*Field = ParseInt(option, value, Lo, Hi);
+}
+
+template <QString GalleryJob::*Field>
+void SetColour(BatchSettings& s, const std::string& option, const std::string& value) {
+    s.job.*Field = ParseColour(option, value);
+}
+
+void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
+    const QString p = QString::fromStdString(value);
+    if (p.isEmpty() || p.size() > 10) Fail("--prefix takes 1 to 10 characters");
+    if (p.contains(u'/') || p.contains(QChar(0))) Fail("--prefix must not contain \"/\"");
+    s.job.prefix = p;
+}
+
+// The rows of --help, of the manual page and of the completion.
+const std::array kOptions = {
+    BatchOption{"--width", "N",
+                "thumbnail width of a landscape picture (its height follows), 1-1500", "150",
+                ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
+    BatchOption{"--height", "N",
+                "thumbnail height of a portrait or square picture (its width follows), 1-1500",
+                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, 1, 1500>},
+    BatchOption{"--quality", "N", "JPEG quality of the thumbnails, 45-100", "65", ValueHint::Number,
+                SetInt<&GalleryJob::quality, 45, 100>},
+    BatchOption{"--prefix", "TEXT", "thumbnail file-name prefix, 1-10 characters", "th_",
+                ValueHint::Text, SetPrefix},
+    BatchOption{"--rows", "N", "table rows per page, 1-100", "1", ValueHint::Number,
+                SetInt<&GalleryJob::rows, 1, 100>},
+    BatchOption{"--columns", "N", "thumbnails per row, 1-100", "1", ValueHint::Number,
+                SetInt<&GalleryJob::columns, 1, 100>},
+    BatchOption{"--border", "N", "table border, 0-20", "1", ValueHint::Number,
+                SetInt<&GalleryJob::border, 0, 20>},
+    BatchOption{"--padding", "N", "cell padding, 0-20", "3", ValueHint::Number,
+                SetInt<&GalleryJob::padding, 0, 20>},
+    BatchOption{"--spacing", "N", "cell spacing, 0-20", "2", ValueHint::Number,
+                SetInt<&GalleryJob::spacing, 0, 20>},
+    BatchOption{"--text-color", "#RRGGBB", "colour of the pages' text", "#000000",
+                ValueHint::Colour, SetColour<&GalleryJob::textColor>},
+    BatchOption{"--background-color", "#RRGGBB", "background colour of the pages", "#C0C0C0",
+                ValueHint::Colour, SetColour<&GalleryJob::backgroundColor>},
+    BatchOption{"--link-color", "#RRGGBB", "colour of a link", "#0000FF", ValueHint::Colour,
+                SetColour<&GalleryJob::linkColor>},
+    BatchOption{"--vlink-color", "#RRGGBB", "colour of a visited link", "#800080",
+                ValueHint::Colour, SetColour<&GalleryJob::vlinkColor>},
+    BatchOption{"--hover-color", "#RRGGBB", "colour of a link under the mouse", "#FFFF00",
+                ValueHint::Colour, SetColour<&GalleryJob::hoverColor>},
+    BatchOption{
+        "--no-html", nullptr, "write the thumbnails only, no pages", nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
+    BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
+                SetInt<&GalleryJob::workers, 1, 256>},
+    BatchOption{
+        "--force", nullptr, "make every thumbnail and page again, even those up to date", nullptr,
+        ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.force = true; }},
+    BatchOption{"--quiet", nullptr, "no progress line and no summary", nullptr, ValueHint::None,
+                [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; }},
+    BatchOption{"--help", nullptr, "show this help and exit", nullptr, ValueHint::None,
+                [](BatchSettings& s, const std::string&, const std::string&) { s.help = true; }},
+    BatchOption{"--version", nullptr, "show the version and exit", nullptr, ValueHint::None,
+                [](BatchSettings& s, const std::string&, const std::string&) { s.version = true; }},
+};
+
+// Texts that --help and the manual page share.
+constexpr const char* kSynopsis = "galvista-batch [options] [--] FOLDER [NAME ...]";
+constexpr const char* kWhat =
+    "Writes a JPEG thumbnail of every picture of FOLDER (or of the NAMEs given) and, unless "
+    "--no-html, the gallery pages Thumb001.html and on, into FOLDER.";
+constexpr const char* kNames =
+    "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored). A NAME is a file "
+    "name of FOLDER, with or without FOLDER's path in front (so FOLDER/*.jpg works); other files "
+    "of FOLDER are counted in the summary and left alone.";
+constexpr const char* kDashes =
+    "An option's value may follow it (--prefix tn_) or be joined to it with = (--prefix=tn_); a "
+    "value that begins with -- must be joined. After --, every argument is FOLDER or a NAME, "
+    "even one that begins with --.";
+constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
+    {"0", "every thumbnail and page was written or was already up to date"},
+    {"1",
+     "a picture or a page failed (each is named on stderr with its reason), or FOLDER "
+     "holds no pictures"},
+    {"2", "a usage error: a bad option or value, or a FOLDER or NAME that is not there"},
+}};
+
+std::string ValuePart(const BatchOption& o) {
+    return o.value ? std::string(" ") + o.value : std::string();
+}
+
+// Folds text into lines of at most `width` characters, each after `indent` spaces.
+std::string Fold(const std::string& text, size_t indent, size_t width) {
+    std::string out, line;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(pos, end - pos);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        pos = end + 1;
+    }
+    if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+    return out;
+}
+
+// man(7) text: a backslash and a hyphen-minus are escaped; a line must not start with . or '.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::span<const BatchOption> BatchOptions() {
+    return kOptions;
+}
+
+BatchSettings ParseBatchArguments(const QStringList& args) {
+    BatchSettings s;
+    bool optionsDone = false;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const std::string arg = args[i].toStdString();
+        if (optionsDone || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            positional.push_back(args[i]);
+            continue;
+        }
+        if (arg == "--") {
+            optionsDone = true;
+            continue;
+        }
+        std::string name = arg, value;
+        bool joined = false;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            joined = true;
+        }
+        const BatchOption* option = nullptr;
+        for (const BatchOption& o : kOptions) {
+            if (name == o.name) option = &o;
+        }
+        if (!option) Fail("unknown option " + name);
+        if (!option->value) {
+            if (joined) Fail(name + " takes no value");
+        } else if (!joined) {
+            if (i + 1 >= args.size()) Fail(name + " needs a value");
+            value = args[i + 1].toStdString();
+            // "--prefix --rows 2" is far more likely a forgotten value than a prefix "--rows".
+            if (value.compare(0, 2, "--") == 0) {
+                Fail(name + " needs a value, not the option \"" + value + "\" (write " + name +
+                     "=" + value + " to give that value)");
+            }
+            ++i;
+        }
+        option->apply(s, name, value);
+    }
+    if (s.help || s.version) return s;
+    if (positional.isEmpty()) Fail("FOLDER is missing");
+    s.folder = positional.takeFirst();
+    s.names = positional;
+    return s;
+}
+
+std::string BatchUsage() {
+    std::string out = std::string("Usage: ") + kSynopsis + "\n";
+    out += Fold(kWhat, 0, 79) + "\n" + Fold(kNames, 0, 79) + "\n";
+    out += "Options (start values in brackets):\n";
+    constexpr size_t kColumn = 30;
+    for (const BatchOption& o : kOptions) {
+        std::string head = std::string("  ") + o.name + ValuePart(o);
+        std::string text = o.help;
+        if (o.start) text += std::string(" [") + o.start + "]";
+        if (head.size() + 2 > kColumn) {
+            out += head + "\n" + Fold(text, kColumn, 79);
+        } else {
+            head.append(kColumn - head.size(), ' ');
+            out += head + Fold(text, kColumn, 79).substr(kColumn);
+        }
+    }
+    out += "  --" + std::string(kColumn - 4, ' ') + "end of the options\n";
+    out += "\n" + Fold(kDashes, 0, 79) + "\nExit status:\n";
+    for (const auto& [code, meaning] : kExitStatus) {
+        out += "  " + std::string(code) + "  " + Fold(meaning, 5, 79).substr(5);
+    }
+    return out;
+}
+
+std::string BatchManPage(const std::string& version) {
+    std::string out;
+    out += ".TH GALVISTA\\-BATCH 1 \"\" \"galvista " + version + "\" \"User Commands\"\n";
+    out +=
+        ".SH NAME\ngalvista\\-batch \\- publish a folder of pictures as thumbnails and HTML "
+        "pages\n";
+    out +=
+        ".SH SYNOPSIS\n.B galvista\\-batch\n.RI [ options ]\n.RB [ \\-\\- ]\n.I FOLDER\n"
+        ".RI [ NAME \" ...]\"\n";
+    out += ".SH DESCRIPTION\n" + Roff(kWhat) + "\n.PP\n" + Roff(kNames) + "\n.PP\n" +
+           Roff(kDashes) + "\n";
+    out +=
+        ".PP\nIt writes exactly the files that the wizard\n.BR galvista (1)\n"
+        "writes for the same choices.\n";
+    out += ".SH OPTIONS\n";
+    for (const BatchOption& o : kOptions) {
+        out += ".TP\n\\fB" + Roff(o.name) + "\\fR";
+        if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
+        out += "\n" + Roff(o.help) + (o.start ? Roff(std::string(" [") + o.start + "]") : "");
+        out += ".\n";
+    }
+    out += ".TP\n.B \\-\\-\nEnd of the options.\n";
+    out += ".SH EXIT STATUS\n";
+    for (const auto& [code, meaning] : kExitStatus) {
+        out += ".TP\n.B " + std::string(code) + "\n" + Roff(meaning) + ".\n";
+    }
+    out +=
+        ".SH EXAMPLES\n.EX\ngalvista\\-batch \\-\\-rows 3 \\-\\-columns 4 ~/Pictures/Holiday\n"
+        "galvista\\-batch \\-\\-no\\-html Holiday Holiday/*.jpg\n.EE\n";
+    out += ".SH SEE ALSO\n.BR galvista (1)\n";
+    return out;
+}
+
+std::string BatchCompletion() {
+    std::string valued;
+    for (const BatchOption& o : kOptions) {
+        if (o.value) valued += (valued.empty() ? "" : "|") + std::string(o.name);
+    }
+    std::string out =
+        "# bash completion for galvista-batch                      -*- shell-script -*-\n"
+        "\n"
+        "_galvista_batch()\n"
+        "{\n"
+        "    local cur prev words cword split\n"
+        "    _init_completion -s || return\n"
+        "\n"
+        "    # Where the options end: after \"--\" every word is FOLDER or a NAME.\n"
+        "    local i dashdash=0 positional=0\n"
+        "    for ((i = 1; i < cword; i++)); do\n"
+        "        if ((dashdash == 0)) && [[ ${words[i]} == -- ]]; then\n"
+        "            dashdash=1\n"
+        "        elif ((dashdash == 0)) && [[ ${words[i]} == @(" +
+        valued +
+        ") ]]; then\n"
+        "            ((i++))\n"
+        "        elif ((dashdash == 1)) || [[ ${words[i]} != --* ]]; then\n"
+        "            ((positional++))\n"
+        "        fi\n"
+        "    done\n"
+        "\n"
+        "    if ((dashdash == 0)); then\n"
+        "        # The value of an option: its start value as a hint.\n"
+        "        case $prev in\n";
+    for (const BatchOption& o : kOptions) {
+        if (!o.value) continue;
+        std::string hint;
+        if (o.start && o.hint == ValueHint::Colour) {
+            hint = o.start;
+        } else if (o.start && o.hint != ValueHint::Text && o.start[0] >= '0' && o.start[0] <= '9') {
+            hint = o.start;
+        } else if (o.start && o.hint == ValueHint::Text) {
+            hint = o.start;
+        }
+        out += std::string("            ") + o.name + ")\n";
+        if (!hint.empty()) {
+            out += "                COMPREPLY=($(compgen -W '" + hint + "' -- \"${cur#\\\\}\"))\n";
+            if (o.hint == ValueHint::Colour) {
+                // A word that begins with # would start a comment on the command line.
+                out += "                COMPREPLY=(\"${COMPREPLY[@]/#/\\\\}\")\n";
+            }
+        }
+        out += "                return\n                ;;\n";
+    }
+    out +=
+        "        esac\n"
+        "        $split && return\n"
+        "        if [[ $cur == -* ]]; then\n"
+        "            COMPREPLY=($(compgen -W '";
+    std::string all;
+    for (const BatchOption& o : kOptions) {
+        all += (all.empty() ? "" : " ") + std::string(o.name) + (o.value ? "=" : "");
+    }
+    out += all +
+           " --' -- \"$cur\"))\n"
+           "            [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+           "            return\n"
+           "        fi\n"
+           "    fi\n"
+           "\n"
+           "    if ((positional == 0)); then\n"
+           "        _filedir -d\n"
+           "    else\n"
+           "        # NAMEs: the pictures of FOLDER, with its path as typed.\n"
+           "        _filedir '@([jJ][pP][gG]|[gG][iI][fF]|[bB][mM][pP])'\n"
+           "    fi\n"
+           "} &&\n"
+           "    complete -F _galvista_batch galvista-batch\n"
+           "\n"
+           "# ex: filetype=sh\n";
+    return out;
+}
+
+}  // namespace galvista::batch

@@ -1,0 +1,68 @@
+#pragma once
+
+// The options of galvista-batch as one table: the parser, --help, the manual page and the bash
+// completion are all made from it, so that none of them can disagree with the others.
+//
+// To add an option: add a field to BatchSettings if the job has none for it, and a row to the
+// table in BatchOptions.cpp (name, value hint, help, start value, completion, how it is applied).
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "generation/GalleryJob.h"
+
+namespace galvista::batch {
+
+/// What the command line asks for.
+struct BatchSettings {
+    GalleryJob job;
+    QString folder;     ///< FOLDER as given
+    QStringList names;  ///< the NAMEs as given, possibly with FOLDER's path in front
+    bool quiet = false;
+    bool help = false;     ///< --help was given: print the usage, do nothing else
+    bool version = false;  ///< --version was given
+};
+
+/// What the shell offers to complete an option's value with.
+enum class ValueHint {
+    None,    ///< a flag: no value
+    Number,  ///< a whole number
+    Text,    ///< free text
+    Colour,  ///< #RRGGBB
+};
+
+struct BatchOption {
+    const char* name;   ///< "--width"
+    const char* value;  ///< the value's name in the help ("N", "TEXT", "#RRGGBB"); nullptr: a flag
+    const char* help;   ///< one line, no full stop
+    const char* start;  ///< start value, shown in brackets; nullptr when there is none to show
+    ValueHint hint;
+    /// Applies the option; `value` is empty for a flag. Throws UsageError on a bad value.
+    void (*apply)(BatchSettings& settings, const std::string& option, const std::string& value);
+};
+
+/// A mistake on the command line: galvista-batch prints it and exits with status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Every option, in the order of --help.
+std::span<const BatchOption> BatchOptions();
+
+/// Reads the arguments (without the program's name). Throws UsageError.
+BatchSettings ParseBatchArguments(const QStringList& args);
+
+/// The text of --help.
+std::string BatchUsage();
+
+/// The manual page galvista-batch(1), in man(7) markup.
+std::string BatchManPage(const std::string& version);
+
+/// The bash completion script for galvista-batch.
+std::string BatchCompletion();
+
+}  // namespace galvista::batch
