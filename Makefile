@@ -36,7 +36,8 @@ test-sanitize: deps
 	    ctest --output-on-failure -j 1
 
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
-# $(CORPUS) from Debian packages by the shared corpus script), then the engine's micro benchmarks.
+# $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
+# (republish.py), then the engine's micro benchmarks.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 
@@ -44,6 +45,7 @@ bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
+	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
 	done

@@ -95,7 +95,8 @@ def main():
 
     tf = os.path.join(work, "time.txt")
     cmds = {
-        "galvista": [args.batch, "--no-html", "--quiet", "--width", str(SIZE), "--height",
+        # --force: every round makes every thumbnail, as the first publish of a folder does.
+        "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE), "--height",
                      str(SIZE), "--quality", str(QUALITY), gdir] + names,
         "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
                  os.path.join(vdir, "%%s.jpg[Q=%d]" % QUALITY)] + photos,

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "properties/ColorPage.h"
 #include "properties/CommonDialog.h"
 #include "properties/TablePage.h"
@@ -39,8 +42,16 @@ class EndToEnd : public FormFixture {
         WritePicture(wizardDir, "zebra.JPG", 200, 300);
         WritePicture(wizardDir, "notes.txt");  // not a picture: never listed
         ASSERT_TRUE(QDir().mkpath(batchDir));
-        for (const QString& f : QDir(wizardDir).entryList(QDir::Files))
+        for (const QString& f : QDir(wizardDir).entryList(QDir::Files)) {
             ASSERT_TRUE(QFile::copy(wizardDir + "/" + f, batchDir + "/" + f));
+            // A thumbnail records its picture's modification time: the copy must have it too.
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(wizardDir + "/" + f).constData(), &st), 0);
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(batchDir + "/" + f).constData(),
+                                  times, 0),
+                      0);
+        }
         platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
             return wizardDir;
         };
