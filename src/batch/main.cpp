@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet) {
-        std::printf("%d of %d thumbnail(s) written, %d already up to date", result.thumbnailsWritten,
-                    int(job.names.size()), result.thumbnailsUpToDate);
+        std::printf("%d of %d thumbnail(s) written, %d already up to date",
+                    result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
         if (job.html) {
             std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
                         result.pagesUnchanged);

@@ -62,9 +62,9 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, thumbName));
         if (existing.stamp == stamp && existing.complete && existing.size.isValid() &&
             existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
-            out.record = ImageRecord{int16_t(existing.size.width()),
-                                     int16_t(existing.size.height()), name,
-                                     FormatFileSize(source->size)};
+            out.record =
+                ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), name,
+                            FormatFileSize(source->size)};
             out.upToDate = true;
             return out;
         }

@@ -38,9 +38,9 @@ inline constexpr char kStampIdentifier[] = "Galvista thumbnail";  // followed by
 
 /// What identifies a picture's contents without reading them.
 struct SourceIdentity {
-    QString name;          ///< file name without folder
-    qint64 size = 0;       ///< length in bytes
-    qint64 mtimeNs = 0;    ///< modification time, nanoseconds since 1970
+    QString name;        ///< file name without folder
+    qint64 size = 0;     ///< length in bytes
+    qint64 mtimeNs = 0;  ///< modification time, nanoseconds since 1970
 };
 
 /// The identity of the picture `name` of `folder` (a link is followed); nothing when it is not a
@@ -52,8 +52,8 @@ QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job);
 
 /// What the first bytes of a JPEG thumbnail say.
 struct ThumbnailHeader {
-    QByteArray stamp;  ///< the payload of our segment; empty when the file carries none
-    QSize size;        ///< the frame's size; invalid when no frame header was found
+    QByteArray stamp;       ///< the payload of our segment; empty when the file carries none
+    QSize size;             ///< the frame's size; invalid when no frame header was found
     bool complete = false;  ///< the file ends with the end-of-image marker
 };
 

@@ -200,8 +200,9 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
     const QStringList args{"--columns", "1", dir.path()};
     const Outcome first = RunBatch(args);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
-                                   "written, 0 unchanged"))
+    EXPECT_TRUE(
+        first.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                           "written, 0 unchanged"))
         << first.out.toStdString();
     auto state = [&] {
         // The bytes, and the inode and time that a file written again would not keep.
@@ -221,8 +222,9 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
     const Outcome second = RunBatch(args);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
-    EXPECT_TRUE(second.out.contains("0 of 3 thumbnail(s) written, 3 already up to date; 0 page(s) "
-                                    "written, 3 unchanged"))
+    EXPECT_TRUE(
+        second.out.contains("0 of 3 thumbnail(s) written, 3 already up to date; 0 page(s) "
+                            "written, 3 unchanged"))
         << second.out.toStdString();
     EXPECT_TRUE(state() == before);
 
@@ -233,8 +235,9 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
 
     const Outcome forced = RunBatch(QStringList{"--force"} + args);
     EXPECT_EQ(forced.exitCode, 0);
-    EXPECT_TRUE(forced.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
-                                    "written, 0 unchanged"))
+    EXPECT_TRUE(
+        forced.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                            "written, 0 unchanged"))
         << forced.out.toStdString();
     const auto after = state();
     for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
@@ -269,8 +272,9 @@ TEST(Batch, FollowsTheShellsConventions) {
     ASSERT_TRUE(WriteAll(fresh.filePath("e.jpeg"), "x"));
     o = RunBatch({fresh.path()});
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_TRUE(o.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) written, 0 "
-                                "unchanged; 2 other file(s)"))
+    EXPECT_TRUE(
+        o.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) written, 0 "
+                       "unchanged; 2 other file(s)"))
         << o.out.toStdString();
     // A second run leaves its own thumbnails and pages out of that count.
     o = RunBatch({fresh.path()});

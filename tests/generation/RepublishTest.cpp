@@ -177,8 +177,7 @@ TEST_F(Republish, TheProgramsOwnThumbnailsAreNotListedAndAUsersThPhotoIs) {
     ASSERT_TRUE(RunGallery(job).failures.empty());
     // A thumbnail renamed by the user is still ours; a picture of any other name is listed.
     ASSERT_TRUE(QFile::rename(Path("tn_b.jpg"), Path("renamed.JPG")));
-    EXPECT_EQ(ListPictures(job.folder),
-              (QStringList{"a.jpg", "b.bmp", "c.gif", "th_beach.jpg"}));
+    EXPECT_EQ(ListPictures(job.folder), (QStringList{"a.jpg", "b.bmp", "c.gif", "th_beach.jpg"}));
 
     // The second run over the listing, with another prefix again, still finds only the pictures.
     job.prefix = "th_";

@@ -48,9 +48,9 @@ class EndToEnd : public FormFixture {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(wizardDir + "/" + f).constData(), &st), 0);
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(batchDir + "/" + f).constData(),
-                                  times, 0),
-                      0);
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, QFile::encodeName(batchDir + "/" + f).constData(), times, 0),
+                0);
         }
         platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
             return wizardDir;
@@ -137,7 +137,7 @@ TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
         EXPECT_EQ(p1->lblUnselected->text(), "Unselected - (5) images") << "round " << round;
         ASSERT_EQ(p1->List1->count(), 5);
         EXPECT_TRUE(p1->List1->findItems("th_", Qt::MatchStartsWith).isEmpty());
-        Click(p1->cmdMove[1]);  // ">>"
+        Click(p1->cmdMove[1]);      // ">>"
         Click(form->cmdWizard[3]);  // Finish
         EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.")
             << "round " << round;
