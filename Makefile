@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize bench install uninstall format clean screenshots
+.PHONY: all deps configure build run test test-sanitize fuzz bench install uninstall format clean screenshots
 
 all: build
 
@@ -35,6 +35,17 @@ test-sanitize: deps
 	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j 1
 
+# The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
+# FUZZ_SECONDS from the shared test pictures; a finding stops with the input that caused it.
+FUZZ_SECONDS ?= 60
+TESTDATA ?= $(CURDIR)/../shared/testdata
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DGALVISTA_FUZZ=ON -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target jpeg_fuzzer qt_formats_fuzzer page_fuzzer
+	@bash scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(TESTDATA)
+
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
 # $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
 # (republish.py), then the engine's micro benchmarks.
@@ -54,7 +65,7 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -10,6 +10,8 @@ PACKAGES=(
     libturbojpeg0-dev libjpeg62-turbo-dev
     # tests
     libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
+    # fuzzing: clang's libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev libfuzzer-14-dev
     # benchmarks and the peers they are measured against
     libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick
 )

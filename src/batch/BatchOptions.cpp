@@ -87,6 +87,13 @@ const std::array kOptions = {
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
     BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
                 SetInt<&GalleryJob::workers, 1, 256>},
+    BatchOption{"--memory", "MIB",
+                "memory the pictures in progress may take at once, as estimated from their "
+                "headers, 64-1048576; a picture that needs more runs alone",
+                "1024", ValueHint::Number,
+                [](BatchSettings& s, const std::string& option, const std::string& value) {
+                    s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
+                }},
     BatchOption{
         "--force", nullptr, "make every thumbnail and page again, even those up to date", nullptr,
         ValueHint::None,

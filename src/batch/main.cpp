@@ -15,6 +15,7 @@
 
 #include "batch/BatchOptions.h"
 #include "common/NameOrder.h"
+#include "common/Printable.h"
 #include "generation/GalleryJob.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
@@ -101,11 +102,12 @@ int main(int argc, char** argv) {
         }
         const QFileInfo folder(o.folder);
         if (!folder.isDir() || !folder.isReadable()) {
-            throw batch::UsageError("FOLDER \"" + o.folder.toStdString() +
+            throw batch::UsageError("FOLDER \"" + PrintableText(o.folder).toStdString() +
                                     "\" is not a readable folder");
         }
     } catch (const batch::UsageError& e) {
-        std::fprintf(stderr, "galvista-batch: %s\nTry 'galvista-batch --help'.\n", e.what());
+        std::fprintf(stderr, "galvista-batch: %s\nTry 'galvista-batch --help'.\n",
+                     PrintableText(QString::fromUtf8(e.what())).toLocal8Bit().constData());
         return 2;
     }
     GalleryJob& job = o.job;
@@ -124,17 +126,29 @@ int main(int argc, char** argv) {
                                     "run, not a picture to publish\nTry 'galvista-batch --help'.\n"
                                   : "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
                                     "Try 'galvista-batch --help'.\n",
-                             given.toLocal8Bit().constData());
+                             PrintableText(given).toLocal8Bit().constData());
                 return 2;
             }
             if (!job.names.contains(name)) job.names.push_back(name);
         }
         SortNames(job.names);
+        job.wholeFolder = false;
     }
     const int others = OtherFiles(job.folder, listing, job.prefix);
+    if (job.names.isEmpty() && job.wholeFolder) {
+        // Pictures whose names cannot be listed still deserve a word.
+        const QStringList unlisted = UndecodableNames(job.folder);
+        for (const QString& name : unlisted) {
+            std::fprintf(stderr,
+                         "galvista-batch: %s: the name is not valid UTF-8; rename it to publish "
+                         "it\n",
+                         name.toLocal8Bit().constData());
+        }
+        if (!unlisted.isEmpty()) return 1;
+    }
     if (job.names.isEmpty()) {
         std::fprintf(stderr, "galvista-batch: %s holds no pictures (*.jpg, *.gif, *.bmp)",
-                     o.folder.toLocal8Bit().constData());
+                     PrintableText(o.folder).toLocal8Bit().constData());
         if (others > 0) std::fprintf(stderr, "; %d other file(s) left alone", others);
         std::fprintf(stderr, "\n");
         return 1;
@@ -152,8 +166,8 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet) {
-        std::printf("%d of %d thumbnail(s) written, %d already up to date",
-                    result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
+        std::printf("%d of %d thumbnail(s) written, %d already up to date", result.thumbnailsWritten,
+                    int(job.names.size()), result.thumbnailsUpToDate);
         if (job.html) {
             std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
                         result.pagesUnchanged);

@@ -27,8 +27,17 @@ struct GalleryJob {
     QString hoverColor = "#FFFF00";
     bool html = true;  ///< write the HTML pages as well as the thumbnails
     int workers = 0;   ///< worker threads; 0 means one per core
+    /// The most memory the run's pictures may take at once, in bytes, as estimated from their
+    /// headers; 0 means kDefaultMemoryBudget. A picture that needs more runs alone.
+    qint64 memoryBudget = 0;
+    /// The names are the folder's whole listing: pictures whose names cannot be listed (not
+    /// valid UTF-8) are reported as failures.
+    bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
 };
+
+/// The run's memory budget unless the job sets one.
+inline constexpr qint64 kDefaultMemoryBudget = qint64(1) << 30;
 
 }  // namespace galvista

@@ -4,19 +4,24 @@
 #include <QHash>
 #include <QSet>
 
-#include <malloc.h>
-
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
+#include "common/Printable.h"
 #include "generation/AtomicFile.h"
+#include "generation/FolderLock.h"
 #include "generation/DIBSection.h"
 #include "generation/HtmlWriter.h"
 #include "generation/IntelJPEGLibrary.h"
 #include "generation/PictureDecoder.h"
+#include "generation/PictureFile.h"
+#include "generation/PictureList.h"
 #include "generation/ThumbnailStamp.h"
 #include "generation/Thumbnails.h"
 
@@ -27,6 +32,8 @@ namespace {
 struct Outcome {
     std::optional<ImageRecord> record;
     std::optional<Failure> failure;
+    /// The thumbnail, complete under a temporary name; it takes its own name when handed back.
+    StagedFile staged;
     /// The encoded thumbnail of a picture whose thumbnail name a later picture writes; kept in
     /// case that later picture fails.
     QByteArray deferredJpeg;
@@ -93,20 +100,20 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;
+    QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, stamp);
+    if (jpeg.isEmpty()) {
+        out.failure = Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+        return out;
+    }
     if (write) {
-        if (!mIntelJPEGLibrary::SaveJPG(dib, InFolder(job.folder, thumbName), job.quality, &error,
-                                        stamp)) {
+        out.staged = StagedFile::Write(InFolder(job.folder, thumbName), jpeg, &error);
+        if (!out.staged.staged()) {
             out.failure =
                 Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
             return out;
         }
     } else {
-        out.deferredJpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, stamp);
-        if (out.deferredJpeg.isEmpty()) {
-            out.failure =
-                Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
-            return out;
-        }
+        out.deferredJpeg = std::move(jpeg);
     }
     out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(source->size)};
     return out;
@@ -121,11 +128,13 @@ int PagesFor(int imageCount, int rows, int columns) {
 
 std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCallback& progress,
                                        std::vector<Failure>& failures,
-                                       const std::atomic<bool>* cancel, int* upToDate) {
+                                       const std::atomic<bool>* cancel, qint64* peakBytes,
+                                       int* upToDate) {
     const int n = int(job.names.size());
     std::vector<ImageRecord> images;
     if (upToDate) *upToDate = 0;
     if (n == 0) return images;
+    auto cancelled = [&] { return cancel && cancel->load(); };
 
     // Decided up front so that the result does not depend on which worker finishes first.
     const QSet<QString> published(job.names.begin(), job.names.end());
@@ -141,19 +150,68 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     std::condition_variable ready;
     std::atomic<int> next{0};
     int running = 0;
+    // Admission: pictures start in list order, while the memory their headers promise fits the
+    // budget beside those in progress (one larger than the whole budget runs alone), and not too
+    // far ahead of the results handed back, each of which holds an open file until then.
+    const qint64 budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
+    const QSize box(job.maxWidth, job.maxHeight);
+    int admitted = 0, delivered = 0;
+    qint64 inUse = 0, peak = 0;
 
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int workerCount = std::clamp(job.workers > 0 ? job.workers : hardware, 1, n);
+    auto make = [&](int i) {
+        const QString& name = job.names[i];
+        const QString& thumbName = thumbNames[size_t(i)];
+        try {
+            return MakeThumbnail(job, name, thumbName, lastWithName.value(thumbName) == i,
+                                 published.contains(thumbName));
+        } catch (const std::bad_alloc&) {
+            Outcome o;
+            o.failure = Failure{name, QStringLiteral("out of memory")};
+            return o;
+        } catch (const std::exception& e) {
+            Outcome o;
+            o.failure = Failure{name, QString::fromLocal8Bit(e.what())};
+            return o;
+        } catch (...) {
+            Outcome o;
+            o.failure = Failure{name, QStringLiteral("unexpected error")};
+            return o;
+        }
+    };
+    auto estimate = [&](int i) -> qint64 {
+        const QString& name = job.names[i];
+        if (name.isEmpty() || name.contains(u'/')) return 0;
+        try {
+            return EstimatePictureBytes(InFolder(job.folder, name), box);
+        } catch (...) {
+            return budget;  // whatever went wrong, the picture runs alone
+        }
+    };
+
+    int lookahead = 0;  // set once the worker count is known
     auto work = [&] {
         for (;;) {
-            if (cancel && cancel->load()) break;
+            if (cancelled()) break;
             const int i = next.fetch_add(1);
             if (i >= n) break;
-            const QString& thumbName = thumbNames[size_t(i)];
-            Outcome o =
-                MakeThumbnail(job, job.names[i], thumbName, lastWithName.value(thumbName) == i,
-                              published.contains(thumbName));
+            const qint64 bytes = estimate(i);
+            {
+                std::unique_lock lock(mutex);
+                const auto may = [&] {
+                    return admitted == i && (inUse == 0 || inUse + bytes <= budget) &&
+                           i < delivered + lookahead;
+                };
+                while (!may() && !cancelled())
+                    ready.wait_for(lock, std::chrono::milliseconds(50));
+                if (!may()) break;  // cancelled before it started
+                ++admitted;
+                inUse += bytes;
+                peak = std::max(peak, inUse);
+                ready.notify_all();
+            }
+            Outcome o = make(i);
             std::lock_guard lock(mutex);
+            inUse -= bytes;
             outcomes[size_t(i)] = std::move(o);
             ready.notify_all();
         }
@@ -161,10 +219,26 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
         --running;
         ready.notify_all();
     };
+
+    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workerCount = std::clamp(job.workers > 0 ? job.workers : hardware, 1, n);
+    lookahead = 64 + 2 * workerCount;
     std::vector<std::thread> threads;
-    running = workerCount;
     threads.reserve(size_t(workerCount));
-    for (int t = 0; t < workerCount; ++t) threads.emplace_back(work);
+    for (int t = 0; t < workerCount; ++t) {
+        {
+            std::lock_guard lock(mutex);
+            ++running;
+        }
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // The system gives no more threads: the run goes on with those it got.
+            std::lock_guard lock(mutex);
+            --running;
+            break;
+        }
+    }
 
     // Every picture made, in list order; one that lost its thumbnail name to a later picture, or
     // whose file could not be written after all, is no longer published.
@@ -180,14 +254,35 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     // should have written it failed or was never started): the picture and its encoded file,
     // empty when the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> unwritten;
+    bool committed = false;
 
-    // Hand the results back in list order as they become available.
+    // Hand the results back in list order as they become available; each thumbnail takes its name
+    // here, so the workers never wait for the disk.
     for (int i = 0; i < n; ++i) {
-        std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return outcomes[size_t(i)].has_value() || running == 0; });
-        if (!outcomes[size_t(i)]) break;  // cancelled before this picture was started
-        Outcome o = std::move(*outcomes[size_t(i)]);
-        lock.unlock();
+        // Once stopped, what the workers still finish is thrown away: its files never take
+        // their names.
+        if (cancelled()) break;
+        std::optional<Outcome> got;
+        if (threads.empty()) {
+            // Not even one thread: the pictures are made here, one at a time.
+            got = make(i);
+        } else {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return outcomes[size_t(i)].has_value() || running == 0; });
+            if (!outcomes[size_t(i)]) break;  // cancelled before this picture was started
+            got = std::move(outcomes[size_t(i)]);
+            outcomes[size_t(i)].reset();
+        }
+        Outcome& o = *got;
+        if (o.record && o.staged.staged()) {
+            QString error;
+            committed = true;
+            if (!o.staged.Commit(&error)) {
+                o.failure = Failure{o.record->FileName, QStringLiteral("cannot write %1: %2")
+                                                            .arg(thumbNames[size_t(i)], error)};
+                o.record.reset();
+            }
+        }
         if (o.record) {
             const QString& thumbName = thumbNames[size_t(i)];
             // One file cannot be the thumbnail of two pictures: the later one is published, and
@@ -209,9 +304,21 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                 unwritten.insert(thumbName, {made.size() - 1, std::move(o.deferredJpeg)});
         }
         if (o.failure) failures.push_back(std::move(*o.failure));
+        {
+            std::lock_guard lock(mutex);
+            delivered = i + 1;
+            ready.notify_all();
+        }
         if (progress) progress(RunPhase::Images, i + 1, n);
     }
     for (std::thread& t : threads) t.join();
+    if (peakBytes) *peakBytes = peak;
+
+    // The new names survive a crash only once the folder itself is on disk.
+    QString syncError;
+    if (committed && !SyncFolder(job.folder, &syncError)) {
+        failures.push_back({job.folder, QStringLiteral("cannot sync the folder: ") + syncError});
+    }
 
     // No record may link to a thumbnail that is missing or left from an earlier run.
     for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
@@ -234,16 +341,10 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     return images;
 }
 
-RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
-                     const std::atomic<bool>* cancel) {
-    // Every progressive JPEG takes a coefficient buffer of tens of MiB. Served by mmap, each one
-    // costs fresh zeroed pages (a quarter of the run's time went to page faults); kept on the
-    // heap, the next picture reuses the same memory.
-    static std::once_flag tuned;
-    std::call_once(tuned, [] {
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-        mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    });
+namespace {
+
+RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
+                    const std::atomic<bool>* cancel) {
     RunResult result;
     if (job.prefix.isEmpty() || job.prefix.contains(u'/') || job.prefix.contains(QChar(0))) {
         // The prefix is part of every thumbnail's file name; a "/" would put files elsewhere.
@@ -251,8 +352,22 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
             {job.prefix, QStringLiteral("the prefix must be a plain part of a file name")});
         return result;
     }
-    result.Images =
-        ProcessImages(job, progress, result.failures, cancel, &result.thumbnailsUpToDate);
+    // Two runs writing one folder at once would leave pages that describe the other's thumbnails.
+    FolderLock lock;
+    QString error;
+    if (!lock.TryLock(job.folder, &error)) {
+        result.failures.push_back({job.folder, error});
+        return result;
+    }
+    RemoveLeftTemporaries(job.folder);
+    if (job.wholeFolder) {
+        // Pictures whose names no list can show cannot be chosen, so they are not published.
+        for (const QString& name : UndecodableNames(job.folder))
+            result.failures.push_back(
+                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
+    }
+    result.Images = ProcessImages(job, progress, result.failures, cancel,
+                                  &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
     if (result.cancelled || !job.html || result.Images.empty()) return result;
@@ -267,6 +382,24 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
     // leaves the earlier gallery whole.
     if (!result.cancelled)
         result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    return result;
+}
+
+}  // namespace
+
+RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
+                     const std::atomic<bool>* cancel) {
+    RunResult result;
+    try {
+        result = RunLocked(job, progress, cancel);
+    } catch (const std::bad_alloc&) {
+        result.failures.push_back({job.folder, QStringLiteral("out of memory")});
+    }
+    // Names come from the folder and may hold anything, terminal escape sequences included.
+    for (Failure& f : result.failures) {
+        f.file = PrintableText(f.file);
+        f.reason = PrintableText(f.reason);
+    }
     return result;
 }
 

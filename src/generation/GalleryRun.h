@@ -24,6 +24,9 @@ struct RunResult {
     int pagesUnchanged = 0;
     int pagesRemoved = 0;
     bool cancelled = false;
+    /// The most memory, as estimated from the pictures' headers, that the pictures in progress
+    /// took at once; it stays within the job's budget unless one picture alone needs more.
+    qint64 peakEstimatedBytes = 0;
 };
 
 /// The number of pages that hold imageCount images at rows x columns per page (at least 1).
@@ -39,18 +42,27 @@ int PagesFor(int imageCount, int rows, int columns);
 /// and the other is added to failures naming the clash; when that file cannot be written, no
 /// picture sharing the name is published.
 ///
+/// Pictures start in list order as the memory their headers promise fits job.memoryBudget beside
+/// the pictures in progress; one that needs more than the whole budget runs alone. A worker that
+/// fails (out of memory included) fails its picture only, and the run makes do with the threads
+/// the system gives. Each thumbnail is complete under a temporary name before it takes its own,
+/// which happens on the calling thread, in list order; peakBytes (when given) receives the
+/// highest estimate in progress at once.
+///
 /// progress(RunPhase::Images, i, N) is called for i = 1..N in order, on the calling thread, as
-/// each picture is finished. When cancel becomes true no further picture is started; the ones in
-/// progress are finished (each file is complete or absent), and only those are reported.
+/// each picture is finished. When cancel becomes true no further picture is started or reported;
+/// the ones in progress are finished and their files removed, so each file is complete or
+/// absent, and exactly the pictures reported have their thumbnails.
 std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCallback& progress,
                                        std::vector<Failure>& failures,
                                        const std::atomic<bool>* cancel = nullptr,
-                                       int* upToDate = nullptr);
+                                       qint64* peakBytes = nullptr, int* upToDate = nullptr);
 
-/// The whole of Finish: ProcessImages, then (when job.html) CreateHTML over the thumbnails
-/// published and RemoveStalePages beyond its page count (not after a stop). The page count is
-/// job.pageCount when every picture made it and it is positive, otherwise the count that holds
-/// the thumbnails published; no page is written when none was.
+/// The whole of Finish: under the folder's lock (a second run on the folder is refused with a
+/// failure), with temporary files a killed run left removed, ProcessImages, then (when job.html)
+/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count (not after
+/// a stop). The page count is job.pageCount when every picture made it and it is positive,
+/// otherwise the count that holds the thumbnails published; no page is written when none was.
 /// Blocks; call it from a worker thread to keep a window painted. Progress comes on the calling
 /// thread, as above.
 RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress = {},

@@ -197,8 +197,25 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
                const ProgressCallback& progress, std::vector<Failure>& failures,
                const std::atomic<bool>* cancel, int* unchanged) {
-    int written = 0;
     if (unchanged) *unchanged = 0;
+    // Pages are written in groups: each is complete under a temporary name before any of the
+    // group waits for the disk, so the syncs overlap instead of coming one page at a time.
+    constexpr int kGroup = 32;
+    int written = 0;
+    std::vector<StagedFile> group;
+    auto commitGroup = [&] {
+        for (StagedFile& file : group) {
+            QString error;
+            if (file.Commit(&error)) {
+                ++written;
+            } else {
+                failures.push_back({QFileInfo(file.path()).fileName(),
+                                    QStringLiteral("cannot write the page: ") + error});
+            }
+        }
+        group.clear();
+    };
+    bool any = false;
     for (int j = 1; j <= pageCount; ++j) {
         if (cancel && cancel->load()) break;
         if (progress) progress(RunPhase::Pages, j, pageCount);
@@ -210,12 +227,19 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
             continue;
         }
         QString error;
-        if (WriteFileAtomically(path, page, &error)) {
-            ++written;
-        } else {
+        StagedFile file = StagedFile::Write(path, page, &error);
+        if (!file.staged()) {
             failures.push_back({name, QStringLiteral("cannot write the page: ") + error});
+            continue;
         }
+        any = true;
+        group.push_back(std::move(file));
+        if (int(group.size()) == kGroup) commitGroup();
     }
+    commitGroup();
+    QString error;
+    if (any && !SyncFolder(job.folder, &error))
+        failures.push_back({job.folder, QStringLiteral("cannot sync the folder: ") + error});
     return written;
 }
 

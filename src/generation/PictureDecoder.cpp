@@ -1,6 +1,7 @@
 #include "generation/PictureDecoder.h"
 
 // Qt
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "generation/PictureFile.h"
 
 namespace galvista {
 
@@ -188,9 +191,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         std::snprintf(errors.message, sizeof errors.message, "no picture in the file");
         return false;
     }
-    if (qint64(cinfo.image_width) * cinfo.image_height > kMaxPicturePixels) {
-        std::snprintf(errors.message, sizeof errors.message, "picture too large (%u x %u)",
-                      cinfo.image_width, cinfo.image_height);
+    if (const QString refused = CheckPictureSides(cinfo.image_width, cinfo.image_height);
+        !refused.isEmpty()) {
+        std::snprintf(errors.message, sizeof errors.message, "%s", refused.toUtf8().constData());
         return false;
     }
     const bool transposed = work.orientation >= 5;
@@ -278,28 +281,14 @@ bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
     return true;
 }
 
-DecodedPicture DecodeJpeg(const QString& path, const SizeRequest& request) {
+DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
     DecodedPicture result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    const qint64 size = file.size();
-    if (size <= 0) {
+    if (bytes.isEmpty()) {
         result.error = QStringLiteral("the file is empty");
         return result;
     }
-    QByteArray copy;
-    const uchar* data = file.map(0, size);
-    if (!data) {
-        copy = file.readAll();
-        if (copy.size() != size) {
-            result.error = file.errorString();
-            return result;
-        }
-        data = reinterpret_cast<const uchar*>(copy.constData());
-    }
+    const uchar* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 size = bytes.size();
 
     JpegWork work;
     work.data = data;
@@ -346,21 +335,25 @@ QImage OnWindowColour(const QImage& image) {
     return out;
 }
 
-DecodedPicture DecodeWithQt(const QString& path, const QByteArray& format) {
+DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     static std::once_flag once;
     std::call_once(once, [] { QImageReader::setAllocationLimit(kQtAllocationLimitMiB); });
 
     DecodedPicture result;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.error = QStringLiteral("no such file");
-        return result;
-    }
-    if (info.size() == 0) {
+    if (bytes.isEmpty()) {
         result.error = QStringLiteral("the file is empty");
         return result;
     }
-    QImageReader reader(path, format);
+    // Qt allocates what the header claims before it finds out whether the file holds it.
+    const QtPictureHeader header = CheckQtPictureHeader(bytes, format);
+    if (!header.error.isEmpty()) {
+        result.error = header.error;
+        return result;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
     if (!reader.canRead()) {
@@ -487,14 +480,26 @@ QImage ApplyOrientation(const QImage& image, int orientation) {
     return dst;
 }
 
-DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
-    const QString suffix = SuffixOf(path);
-    if (suffix == u"jpg") return DecodeJpeg(path, minimumSize);
-    if (suffix == u"gif") return DecodeWithQt(path, "gif");
-    if (suffix == u"bmp") return DecodeWithQt(path, "bmp");
+DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
+                                 const SizeRequest& minimumSize) {
+    if (format == "jpg") return DecodeJpeg(data, minimumSize);
+    if (format == "gif" || format == "bmp") return DecodeWithQt(data, format);
     DecodedPicture result;
     result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
     return result;
+}
+
+DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
+    const QString suffix = SuffixOf(path);
+    if (suffix != u"jpg" && suffix != u"gif" && suffix != u"bmp") {
+        DecodedPicture result;
+        result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+        return result;
+    }
+    DecodedPicture result;
+    const QByteArray data = ReadPictureFile(path, &result.error);
+    if (data.isEmpty()) return result;
+    return DecodePictureData(data, suffix.toLatin1(), minimumSize);
 }
 
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize) {

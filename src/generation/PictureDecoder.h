@@ -33,9 +33,15 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
 /// smallest scale (1/8 .. 8/8) whose result is still at least the requested size; for a
 /// progressive JPEG decoded at 1/8 only the scans up to the complete DC coefficients are read.
-/// Truncated and corrupt files are refused. Safe to call from several threads at once; never
+/// Truncated and corrupt files are refused, and so are files whose header claims more than
+/// they hold. The file is read into memory first, so one that changes meanwhile is refused, never
+/// a crash. Safe to call from several threads at once; never
 /// throws.
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize);
+
+/// The same from the bytes of a file in memory; format is "jpg", "gif" or "bmp".
+DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
+                                 const SizeRequest& minimumSize);
 
 /// The same with a fixed least size (e.g. the preview's box); an empty size decodes at full size.
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize = {});

@@ -12,6 +12,10 @@ namespace galvista {
 /// when the folder cannot be read.
 QStringList ListPictures(const QString& folder);
 
+/// The pictures of a folder (as ListPictures takes them) whose names are not valid UTF-8, and so
+/// cannot be listed or published, each shown with PrintableName.
+QStringList UndecodableNames(const QString& folder);
+
 /// True when a listed name has one of the three picture extensions (case ignored).
 bool IsPictureName(const QString& name);
 

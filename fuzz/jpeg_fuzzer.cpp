@@ -1,0 +1,17 @@
+// Any bytes through the JPEG path, at the box sizes a run and the preview ask for.
+#include <cstddef>
+#include <cstdint>
+
+#include "generation/PictureDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The box varies with the input so that every DCT scale is reached.
+    static const QSize kBoxes[] = {QSize(16, 16), QSize(150, 150), QSize(600, 400), QSize()};
+    const QSize box = kBoxes[size % 4];
+    const galvista::DecodedPicture p =
+        galvista::DecodePictureData(bytes, "jpg", [box](QSize) { return box; });
+    // A picture comes with its pixels, a refusal with a reason: never both, never neither.
+    if (p.ok() == !p.error.isEmpty()) __builtin_trap();
+    return 0;
+}

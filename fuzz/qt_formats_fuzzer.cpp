@@ -1,0 +1,21 @@
+// Any bytes through the GIF and BMP path (the header checks, then Qt's readers).
+#include <cstddef>
+#include <cstdint>
+
+#include "generation/PictureDecoder.h"
+#include "generation/PictureFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray format = bytes.startsWith("GIF") ? "gif" : "bmp";
+    const galvista::DecodedPicture p = galvista::DecodePictureData(bytes, format, {});
+    if (p.ok() == !p.error.isEmpty()) __builtin_trap();
+    // Whatever was decoded fits what the header promised.
+    if (p.ok()) {
+        const galvista::QtPictureHeader h = galvista::CheckQtPictureHeader(bytes, format);
+        if (!h.size.isEmpty() && qint64(p.image.width()) * p.image.height() >
+                                     qint64(h.size.width()) * h.size.height())
+            __builtin_trap();
+    }
+    return 0;
+}

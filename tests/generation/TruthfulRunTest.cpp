@@ -1,0 +1,299 @@
+// What a run reports written is whole on disk, and nothing else is harmed: failing writes,
+// pictures that change while read, a second run on the folder, hostile names, left temporaries.
+
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "Support.h"
+#include "generation/AtomicFile.h"
+#include "generation/FolderLock.h"
+#include "generation/GalleryRun.h"
+#include "generation/PictureDecoder.h"
+#include "generation/PictureFile.h"
+#include "generation/PictureList.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+struct Ran {
+    int exitCode = -1;
+    bool crashed = true;
+    QByteArray out, err;
+};
+
+// galvista-batch in a child process whose largest file is fileLimit bytes, with SIGXFSZ
+// ignored: every write beyond the limit fails with EFBIG, as on a full disk, without root.
+Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit) {
+    QProcess p;
+    p.setChildProcessModifier([fileLimit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileLimit, fileLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(GALVISTA_BATCH, args);
+    Ran r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QStringList Temporaries(const QString& folder) {
+    QStringList found;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith('.')) found.push_back(name);
+    return found;
+}
+
+class Gallery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), JpegBytes(Quadrants(400, 300))));
+        job.folder = dir.path() + "/";
+        job.names = {"p0.jpg", "p1.jpg", "p2.jpg"};
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QByteArray Outputs() const {
+        QByteArray all;
+        for (const char* n : {"th_p0.jpg", "th_p1.jpg", "th_p2.jpg", "Thumb001.html"})
+            all += QByteArray(n) + ':' + ReadAll(Path(n));
+        return all;
+    }
+
+    QTemporaryDir dir;
+    GalleryJob job;
+};
+
+}  // namespace
+
+TEST_F(Gallery, AWriteThatFailsIsReportedAndLeavesTheEarlierGalleryWhole) {
+    const Ran first = RunBatchLimited({"--quiet", dir.path()}, RLIM_INFINITY);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QByteArray before = Outputs();
+
+    // A second run with other settings on a "full disk": no file fits.
+    const Ran r =
+        RunBatchLimited({"--width", "300", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg"}, 600);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("0 of 3 thumbnail(s) written")) << r.out.toStdString();
+    EXPECT_EQ(Outputs(), before);
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST_F(Gallery, PagesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
+    // Room for the thumbnails (a few kB) but not for a page of 300 rows.
+    job.rows = 100;
+    job.columns = 3;
+    QStringList args{"--rows", "100", "--columns", "3", dir.path()};
+    const Ran r = RunBatchLimited(args, 8000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Thumb001.html: cannot write the page: File too large"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("3 of 3 thumbnail(s) written, 0 page(s)")) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("Thumb001.html")));
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.html");
+    ASSERT_TRUE(WriteAll(path, "old"));
+    QString error;
+    EXPECT_TRUE(WriteFileAtomically(path, "new", &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), "new");
+    // A folder in the way: the rename fails, the reason is the system's.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    EXPECT_FALSE(WriteFileAtomically(dir.filePath("taken"), "x", &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(WriteFileAtomically(dir.filePath("missing/out.html"), "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+
+    // A staged file that is never committed is removed; one committed takes its name.
+    {
+        StagedFile staged = StagedFile::Write(path, "staged", &error);
+        ASSERT_TRUE(staged.staged());
+        ASSERT_EQ(Temporaries(dir.path()).size(), 1);
+        EXPECT_TRUE(IsTemporaryName(Temporaries(dir.path())[0]));
+        EXPECT_EQ(ReadAll(path), "new");
+    }
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST(AtomicFile, TemporaryNamesFollowOnePattern) {
+    EXPECT_TRUE(IsTemporaryName(".galvista-abcDEF012345.tmp"));
+    for (const char* other : {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp",
+                              ".galvista-abcDEF01234-.tmp", "galvista-abcDEF012345.tmp",
+                              ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
+        EXPECT_FALSE(IsTemporaryName(other)) << other;
+}
+
+TEST_F(Gallery, TemporariesOfAKilledRunAreRemovedByTheNext) {
+    ASSERT_TRUE(WriteAll(Path(".galvista-abcDEF012345.tmp"), "half a thumbnail"));
+    ASSERT_TRUE(WriteAll(Path(".galvista-notours.tmp"), "someone else's"));
+    ASSERT_TRUE(WriteAll(Path(".hidden.jpg"), "a user's own hidden file"));
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_FALSE(QFile::exists(Path(".galvista-abcDEF012345.tmp")));
+    EXPECT_TRUE(QFile::exists(Path(".galvista-notours.tmp")));
+    EXPECT_TRUE(QFile::exists(Path(".hidden.jpg")));
+    EXPECT_FALSE(ListPictures(dir.path()).contains(".galvista-abcDEF012345.tmp"));
+}
+
+TEST_F(Gallery, ASecondRunOnTheFolderStopsAtOnceWithAClearMessage) {
+    {
+        FolderLock held;
+        QString error;
+        ASSERT_TRUE(held.TryLock(dir.path(), &error)) << error.toStdString();
+        const RunResult r = RunGallery(job);
+        ASSERT_EQ(r.failures.size(), 1u);
+        EXPECT_TRUE(r.failures[0].reason.contains("another run is publishing this folder"));
+        EXPECT_TRUE(r.Images.empty());
+        EXPECT_FALSE(QFile::exists(Path("th_p0.jpg")));
+
+        // Another process too, and the lock leaves no file behind.
+        QProcess p;
+        p.start(GALVISTA_BATCH, {dir.path()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(p.readAllStandardError().contains("another run is publishing this folder"));
+        EXPECT_EQ(Temporaries(dir.path()), QStringList());
+    }
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.Images.size(), 3u);
+}
+
+// Another program saving into the folder while the run reads: never a crash (a shared mapping
+// would die of SIGBUS when the file shrinks under it), and a picture is either read whole or
+// refused with a reason.
+TEST(ChangingPicture, IsReadWholeOrRefusedNeverACrash) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("busy.jpg");
+    const QByteArray jpeg = JpegBytes(Quadrants(1600, 1200), 98);
+    ASSERT_TRUE(WriteAll(path, jpeg));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite)) return;
+        while (!stop) {
+            f.resize(jpeg.size() / 3);
+            f.resize(0);
+            f.seek(0);
+            f.write(jpeg);
+            f.flush();
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        const DecodedPicture p = DecodePicture(path, QSize(200, 150));
+        if (p.ok()) {
+            EXPECT_EQ(p.fullSize, QSize(1600, 1200));
+        } else {
+            EXPECT_FALSE(p.error.isEmpty());
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(DecodePicture(path, QSize(200, 150)).ok());
+}
+
+TEST(ChangingPicture, ReadingNamesWhatIsWrong) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.jpg");
+    ASSERT_TRUE(WriteAll(path, JpegBytes(Quadrants(64, 64))));
+    QString error;
+    EXPECT_FALSE(ReadPictureFile(path, &error).isEmpty());
+    EXPECT_TRUE(ReadPictureFile(dir.filePath("gone.jpg"), &error).isEmpty());
+    EXPECT_EQ(error, "no such file");
+    ASSERT_TRUE(WriteAll(dir.filePath("empty.bmp"), ""));
+    EXPECT_TRUE(ReadPictureFile(dir.filePath("empty.bmp"), &error).isEmpty());
+    EXPECT_EQ(error, "the file is empty");
+}
+
+// Names come from the folder: one that is not UTF-8 is reported, not skipped without a word, and
+// control characters never reach the terminal raw.
+TEST_F(Gallery, HostileNamesAreReportedEscaped) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    {
+        // QString cannot spell such a name; the system call can.
+        const QByteArray raw = folder + "/caf\xE9.jpg";
+        FILE* c = std::fopen(raw.constData(), "wb");
+        ASSERT_NE(c, nullptr);
+        const QByteArray jpeg = JpegBytes(Quadrants(40, 30));
+        std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), c);
+        std::fclose(c);
+    }
+    ASSERT_TRUE(WriteAll(Path("red\x1B[31m.jpg"), "not a picture"));
+    EXPECT_EQ(UndecodableNames(dir.path()), QStringList{"caf\\xE9.jpg"});
+    EXPECT_FALSE(ListPictures(dir.path()).join("").contains(QChar::ReplacementCharacter));
+
+    QProcess p;
+    p.start(GALVISTA_BATCH, {dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(err.contains("caf\\xE9.jpg: the name is not valid UTF-8")) << err.toStdString();
+    EXPECT_TRUE(err.contains("red\\x1B[31m.jpg: ")) << err.toStdString();
+    EXPECT_FALSE(err.contains('\x1B'));
+    EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
+
+    // Named on the command line, the others are not reported.
+    p.start(GALVISTA_BATCH, {dir.path(), "p0.jpg"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ::unlink((folder + "/caf\xE9.jpg").constData());
+}
+
+TEST_F(Gallery, TheRunLeavesTheProcessAllocatorAsItFoundIt) {
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    // glibc serves a block this large by mmap unless someone raised the threshold for the whole
+    // process; an idle window would then keep every freed picture buffer.
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    void* block = std::malloc(size_t(64) << 20);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(mallinfo2().hblkhd, mappedBefore + (size_t(64) << 20));
+    std::free(block);
+}
+
+TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
+    for (int i = 3; i < 10; ++i)
+        ASSERT_TRUE(QFile::copy(Path("p0.jpg"), Path(QString("p%1.jpg").arg(i))));
+    job.names.clear();
+    for (int i = 0; i < 10; ++i) job.names.push_back(QString("p%1.jpg").arg(i));
+    job.workers = 4;
+    const qint64 one = EstimatePictureBytes(Path("p0.jpg"), QSize(150, 150));
+    ASSERT_GT(one, 0);
+    for (const qint64 budget : {one * 5 / 2, one / 2}) {
+        job.memoryBudget = budget;
+        const RunResult r = RunGallery(job);
+        EXPECT_TRUE(r.failures.empty());
+        EXPECT_EQ(r.Images.size(), 10u);
+        // Two at a time fit the first budget; under the second each picture runs alone.
+        EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
+        EXPECT_GE(r.peakEstimatedBytes, one);
+    }
+}
