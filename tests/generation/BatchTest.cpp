@@ -371,6 +371,10 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
         const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
         const bool written = QFile::exists(folder.filePath(thumb));
         const bool named = o.err.contains("galvista-batch: " + name + ": ");
+        // Pictures sharing a thumbnail name: the file is the later one's, the others are named.
+        if (o.err.contains("galvista-batch: " + name + ": its thumbnail name " + thumb +
+                           " is also that of "))
+            continue;
         EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
     }
     // Odd but whole: a JPEG that lacks only its end marker.
@@ -399,6 +403,7 @@ TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
         return e;
     };
     const QStringList names = uninitialised;
+    ASSERT_TRUE(CopyTimes(folder.path(), other.path()));
     ASSERT_FALSE(
         RunBatch(QStringList{"--no-html", "--quiet", folder.path()} + names, 60000, env("85"))
             .crashed);

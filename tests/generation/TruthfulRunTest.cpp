@@ -113,7 +113,7 @@ TEST_F(Gallery, PagesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Thumb001.html: cannot write the page: File too large"))
         << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("3 of 3 thumbnail(s) written, 0 page(s)")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 0 page(s) written")) << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(Path("Thumb001.html")));
     EXPECT_EQ(Temporaries(dir.path()), QStringList());
 }
