@@ -78,7 +78,9 @@ uninstall:
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
 	    $(PREFIX)/share/applications/galvista.desktop \
 	    $(PREFIX)/share/icons/hicolor/32x32/apps/galvista.png \
-	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png
+	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png \
+	    $(PREFIX)/share/man/man1/galvista-batch.1 \
+	    $(PREFIX)/share/bash-completion/completions/galvista-batch
 	@rmdir $(PREFIX)/libexec/galvista 2>/dev/null || true
 	@echo "Galvista removed from $(PREFIX)"
 

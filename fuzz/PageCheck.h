@@ -35,7 +35,8 @@ inline PageInput PageInputFromBytes(const QByteArray& bytes) {
     const QList<QByteArray> parts = bytes.mid(1 + prefixLength).split('\0');
     for (const QByteArray& part : parts) {
         if (in.names.size() == 6) break;
-        const QString name = QString::fromUtf8(part).remove(u'/');
+        // A file name holds at most 255 bytes.
+        const QString name = QString::fromUtf8(part.left(251)).remove(u'/');
         if (name.isEmpty()) continue;
         in.names.push_back(name + QLatin1String(kExtensions[in.names.size() % 3]));
     }

@@ -19,17 +19,17 @@ for harness in jpeg qt_formats page; do
     corpus=$build/corpus/$harness
     mkdir -p "$corpus"
     case $harness in
-        jpeg) mapfile -t from < <(seeds jpeg fuzzed/jpeg) ;;
-        qt_formats) mapfile -t from < <(seeds gif bmp fuzzed/gif fuzzed/bmp) ;;
+        jpeg) mapfile -t from < <(seeds jpeg fuzzed/jpeg); max_len=1048576 ;;
+        qt_formats) mapfile -t from < <(seeds gif bmp fuzzed/gif fuzzed/bmp); max_len=1048576 ;;
         page)
             # Names with the characters that matter to a page, as seeds.
             printf '\003th_a b.jpg\000<i>&amp;"q"\000caf\303\251 %%41\000..\000' >"$corpus/seed-names"
-            from=() ;;
+            from=(); max_len=4096 ;;
     esac
     log=$build/fuzz-$harness.log
     echo "fuzz: $harness for ${seconds}s"
     if ! "$build/fuzz/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -malloc_limit_mb=2048 \
-        -max_len=1048576 -artifact_prefix="$build/crash-$harness-" "$corpus" "${from[@]}" \
+        -max_len=$max_len -artifact_prefix="$build/crash-$harness-" "$corpus" "${from[@]}" \
         >"$log" 2>&1; then
         echo "fuzz: $harness found a fault:" >&2
         tail -n 40 "$log" >&2

@@ -7,7 +7,7 @@ PACKAGES=(
     # build
     cmake make g++ pkg-config
     qt6-base-dev libgl-dev
-    libturbojpeg0-dev libjpeg62-turbo-dev
+    libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
     # tests
     libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
     # fuzzing: clang's libFuzzer and sanitizer runtimes

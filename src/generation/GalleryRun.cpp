@@ -15,8 +15,9 @@
 
 #include "common/Printable.h"
 #include "generation/AtomicFile.h"
-#include "generation/FolderLock.h"
+#include "generation/ColourProfile.h"
 #include "generation/DIBSection.h"
+#include "generation/FolderLock.h"
 #include "generation/HtmlWriter.h"
 #include "generation/IntelJPEGLibrary.h"
 #include "generation/PictureDecoder.h"
@@ -97,6 +98,8 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, QStringLiteral("out of memory")};
         return out;
     }
+    // Thumbnails are untagged, which browsers take as sRGB; converted at thumbnail size.
+    ConvertToSRGB(thumb, picture.iccProfile);
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;

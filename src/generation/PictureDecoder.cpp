@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "generation/PictureFile.h"
@@ -27,8 +28,11 @@ namespace {
 
 // Qt's own cap on one image it allocates, in MiB.
 constexpr int kQtAllocationLimitMiB = 1024;
-// libjpeg's working memory (the coefficient buffer of a progressive file is the big part).
-constexpr long kJpegMemoryLimit = 768L << 20;
+// libjpeg's working memory besides a progressive file's coefficients: rows, tables, the
+// scaled output's buffers.
+constexpr qint64 kJpegWorkingMemory = qint64(256) << 20;
+// The most a progressive file's coefficients may take: the run's default memory budget.
+constexpr qint64 kMaxCoefficientBytes = qint64(1) << 30;
 
 QString SuffixOf(const QString& path) {
     return QFileInfo(path).suffix().toLower();
@@ -93,18 +97,20 @@ void JpegEmitMessage(j_common_ptr cinfo, int level) {
 
 void JpegOutputMessage(j_common_ptr) {}
 
-// A real progressive file has a dozen scans; fuzzed ones with thousands cost seconds each to
-// reject, so more than this many is treated as damage.
-constexpr int kMaxScans = 500;
+// Decoding a scan costs in proportion to the blocks it covers, however little data it holds. A
+// progressive file sends each component in a handful of scans (the usual script: the luma in 6,
+// each chroma component in 4, so about 5 passes over the picture's blocks); a crafted one with
+// hundreds of scans over a large picture would take minutes. The scans' blocks together may come
+// to this many times the picture's own blocks; beyond that the file is refused as damaged.
+constexpr qint64 kScanPassesAllowed = 16;
 
-void JpegProgress(j_common_ptr cinfo) {
-    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kMaxScans) {
-        auto* err = reinterpret_cast<JpegErrors*>(cinfo->err);
-        std::snprintf(err->message, sizeof err->message, "damaged: more than %d scans", kMaxScans);
-        std::longjmp(err->jump, 1);
-    }
-}
+struct ScanWork {
+    int scanSeen = 0;
+    qint64 blocksDecoded = 0;
+    qint64 budget = 0;
+};
+
+void JpegProgress(j_common_ptr cinfo);
 
 // Everything the decode needs that must outlive a longjmp lives here, in the caller's frame.
 struct JpegWork {
@@ -117,8 +123,37 @@ struct JpegWork {
     std::vector<uchar> row;  // CMYK staging row
     std::vector<JSAMPROW> rows;
     jpeg_progress_mgr progress{JpegProgress, 0, 0, 0, 0};
+    ScanWork scans;
     bool sawExif = false;
+    bool cmyk = false;
+    // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
+    std::vector<std::optional<QByteArray>> iccChunks;
+    bool iccBroken = false;
 };
+
+// libjpeg calls this between rows of blocks; a new scan's blocks are counted when it starts.
+void JpegProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* work = static_cast<JpegWork*>(d->client_data);
+    ScanWork& scans = work->scans;
+    if (d->input_scan_number == scans.scanSeen || d->comps_in_scan <= 0) return;
+    scans.scanSeen = d->input_scan_number;
+    qint64 blocks = 0;
+    if (d->comps_in_scan == 1) {
+        const jpeg_component_info* c = d->cur_comp_info[0];
+        blocks = qint64(c->width_in_blocks) * c->height_in_blocks;
+    } else {
+        blocks = qint64(d->MCUs_per_row) * d->MCU_rows_in_scan * d->blocks_in_MCU;
+    }
+    scans.blocksDecoded += blocks;
+    if (scans.blocksDecoded > scans.budget) {
+        auto* err = reinterpret_cast<JpegErrors*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message,
+                      "damaged: its %d scans are more work than a picture of this size needs",
+                      d->input_scan_number);
+        std::longjmp(err->jump, 1);
+    }
+}
 
 // Reads the EXIF orientation straight from the APP1 marker in memory. libjpeg's own marker
 // saving appends to a list by walking it, which turns a file of 100000 junk APP1 markers into
@@ -142,18 +177,74 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-// The usual progressive script sends the DC coefficients without their last bit first and that
-// bit only after most of the AC data, half-way through the file. A DC value short of one bit is
-// off by at most one quantisation step (under one grey level at common qualities), which does not
-// show in a thumbnail, so reading stops as soon as every component's DC is known that far.
-constexpr int kDcBitsUnknown = 1;
-
-bool DcComplete(const jpeg_decompress_struct& cinfo) {
-    if (!cinfo.coef_bits) return false;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > kDcBitsUnknown) return false;
+// An embedded ICC profile comes in APP2 markers of "ICC_PROFILE\0", sequence number, count,
+// data; collected here without libjpeg's marker list for the same reason as above.
+boolean ReadApp2(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer < 2 && !(*src->fill_input_buffer)(cinfo)) return FALSE;
+    if (src->bytes_in_buffer < 2) return TRUE;
+    const long length = (long(src->next_input_byte[0]) << 8) | src->next_input_byte[1];
+    src->next_input_byte += 2;
+    src->bytes_in_buffer -= 2;
+    const long payload = length - 2;
+    if (payload <= 0) return TRUE;
+    auto* work = static_cast<JpegWork*>(cinfo->client_data);
+    const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
+    constexpr size_t kHead = 14;
+    const uchar* p = src->next_input_byte;
+    if (available >= kHead && std::memcmp(p, "ICC_PROFILE\0", 12) == 0) {
+        const int seq = p[12], count = p[13];
+        if (seq < 1 || count < 1 || seq > count ||
+            (!work->iccChunks.empty() && int(work->iccChunks.size()) != count) ||
+            (!work->iccChunks.empty() && work->iccChunks[size_t(seq - 1)]) ||
+            available < size_t(payload)) {
+            work->iccBroken = true;
+        } else {
+            if (work->iccChunks.empty()) work->iccChunks.resize(size_t(count));
+            work->iccChunks[size_t(seq - 1)] =
+                QByteArray(reinterpret_cast<const char*>(p + kHead), qsizetype(available - kHead));
+        }
     }
-    return true;
+    (*src->skip_input_data)(cinfo, payload);
+    return TRUE;
+}
+
+// The whole profile, or nothing when a chunk is missing, repeated or inconsistent.
+QByteArray IccProfile(const JpegWork& work) {
+    if (work.iccBroken || work.iccChunks.empty()) return {};
+    QByteArray profile;
+    for (const std::optional<QByteArray>& chunk : work.iccChunks) {
+        if (!chunk) return {};
+        profile += *chunk;
+    }
+    return profile;
+}
+
+// The blocks of 8 x 8 samples of every component, as the header gives them.
+qint64 PictureBlocks(const jpeg_decompress_struct& cinfo) {
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        blocks += qint64(comp.width_in_blocks) * comp.height_in_blocks;
+    }
+    return blocks;
+}
+
+// What libjpeg allocates for the whole-picture coefficient buffer of a file sent in several
+// scans (progressive, or sequential with components in separate scans): per component, its
+// blocks padded to whole sampling units, 64 coefficients of 2 bytes each.
+qint64 ProgressiveCoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const qint64 across = (qint64(comp.width_in_blocks) + comp.h_samp_factor - 1) /
+                              comp.h_samp_factor * comp.h_samp_factor;
+        const qint64 down = (qint64(comp.height_in_blocks) + comp.v_samp_factor - 1) /
+                            comp.v_samp_factor * comp.v_samp_factor;
+        bytes += across * down * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
 }
 
 void StoreRows(jpeg_decompress_struct& cinfo, JpegWork& work, JDIMENSION got, JDIMENSION first) {
@@ -186,7 +277,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     cinfo.progress = &work.progress;
     cinfo.client_data = &work;
     jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
-    cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 2, ReadApp2);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         std::snprintf(errors.message, sizeof errors.message, "no picture in the file");
         return false;
@@ -196,6 +287,20 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         std::snprintf(errors.message, sizeof errors.message, "%s", refused.toUtf8().constData());
         return false;
     }
+    // A progressive picture is decoded from all its coefficients, held in memory at once (2 bytes
+    // each, one per pixel and component). That is allowed up to the run's default memory budget;
+    // beyond it the file is refused now, before any work, with what the user can do about it.
+    const qint64 coefficients = ProgressiveCoefficientBytes(cinfo);
+    if (coefficients > kMaxCoefficientBytes) {
+        std::snprintf(errors.message, sizeof errors.message,
+                      "a multi-scan JPEG of %u x %u needs %lld MiB to decode, more than the %lld "
+                      "MiB allowed; saved as a baseline (not progressive) JPEG it can be published",
+                      cinfo.image_width, cinfo.image_height, (coefficients + (1 << 20) - 1) >> 20,
+                      kMaxCoefficientBytes >> 20);
+        return false;
+    }
+    cinfo.mem->max_memory_to_use = long(coefficients + kJpegWorkingMemory);
+    work.scans.budget = kScanPassesAllowed * PictureBlocks(cinfo);
     const bool transposed = work.orientation >= 5;
     const int w = int(cinfo.image_width), h = int(cinfo.image_height);
     work.fullSize = transposed ? QSize(h, w) : QSize(w, h);
@@ -216,15 +321,12 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     cinfo.scale_num = unsigned(num);
     cinfo.scale_denom = 8;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    work.cmyk = cmyk;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
-    // At 1/8 the picture is its DC coefficients alone: a progressive file can stop reading once
-    // they are known (see DcComplete). Smoothing would invent AC terms, so it stays off.
-    const bool dcOnly = cinfo.progressive_mode && num == 1;
-    if (dcOnly) {
-        cinfo.buffered_image = TRUE;
-        cinfo.do_block_smoothing = FALSE;
-    }
+    // Every scan is read at every scale, so that a file is accepted or refused alike whatever
+    // the thumbnail box (see the header): stopping once the DC coefficients are known would leave
+    // damage in the later scans unseen and read the colours half a quantisation step low.
     jpeg_calc_output_dimensions(&cinfo);
     work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (work.image.isNull()) {
@@ -241,18 +343,6 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     }
 
     jpeg_start_decompress(&cinfo);
-    if (dcOnly) {
-        for (;;) {
-            const int rc = jpeg_consume_input(&cinfo);
-            if (rc == JPEG_SUSPENDED) {
-                std::snprintf(errors.message, sizeof errors.message, "truncated");
-                return false;
-            }
-            if (rc == JPEG_REACHED_EOI) break;
-            if (rc == JPEG_SCAN_COMPLETED && DcComplete(cinfo)) break;
-        }
-        jpeg_start_output(&cinfo, cinfo.input_scan_number);
-    }
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kBatch, cinfo.output_height - first);
@@ -267,11 +357,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         }
         StoreRows(cinfo, work, got, first);
     }
-    if (!dcOnly) {
-        // Reads on to the end marker; damage after the last row still shows up here.
-        errors.allRowsRead = true;
-        jpeg_finish_decompress(&cinfo);
-    }
+    // Reads on to the end marker; damage after the last row still shows up here.
+    errors.allRowsRead = true;
+    jpeg_finish_decompress(&cinfo);
     return true;
 }
 
@@ -312,6 +400,8 @@ DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
     }
     result.fullSize = work.fullSize;
     result.image = ApplyOrientation(work.image, work.orientation);
+    // A CMYK picture has been made RGB here already; its (CMYK) profile no longer applies.
+    if (!work.cmyk) result.iccProfile = IccProfile(work);
     return result;
 }
 
@@ -333,6 +423,19 @@ QImage OnWindowColour(const QImage& image) {
         }
     }
     return out;
+}
+
+// Whether a picture has an alpha channel that is 0 in every pixel. Only a straight (not
+// premultiplied) ARGB32 keeps the colours under such an alpha, which is what Qt's BMP reader gives.
+bool AlphaAllZero(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32) return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(in[x]) != 0) return false;
+        }
+    }
+    return true;
 }
 
 DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
@@ -388,6 +491,11 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
         result.error = reader.errorString();
         if (result.error.isEmpty()) result.error = QStringLiteral("cannot decode the picture");
         return result;
+    }
+    if (format == "bmp" && AlphaAllZero(image)) {
+        // Many programs write 32-bit BMPs with an alpha mask and never fill that byte in. A
+        // picture transparent everywhere would be a blank page; its colours are what was meant.
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     }
     result.image = OnWindowColour(image);
     if (result.image.isNull()) {
@@ -497,9 +605,9 @@ DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize
         return result;
     }
     DecodedPicture result;
-    const QByteArray data = ReadPictureFile(path, &result.error);
+    const PictureBytes data = PictureBytes::Read(path, &result.error);
     if (data.isEmpty()) return result;
-    return DecodePictureData(data, suffix.toLatin1(), minimumSize);
+    return DecodePictureData(data.view(), suffix.toLatin1(), minimumSize);
 }
 
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize) {

@@ -15,6 +15,10 @@ struct DecodedPicture {
     QImage image;
     /// The picture's full upright size, whatever scale it was decoded at.
     QSize fullSize;
+    /// The ICC profile embedded in a JPEG, describing the colour space of `image`'s numbers;
+    /// empty when there is none (the picture is then sRGB). The pixels are not converted: convert
+    /// after scaling, where it is cheap (ConvertToSRGB).
+    QByteArray iccProfile;
     /// Empty on success; otherwise a short reason ("not a JPEG file", "truncated", ...).
     QString error;
 
@@ -31,12 +35,21 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 
 /// Decodes a .jpg, .gif or .bmp file, the format going by the name's extension (a file whose
 /// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
-/// smallest scale (1/8 .. 8/8) whose result is still at least the requested size; for a
-/// progressive JPEG decoded at 1/8 only the scans up to the complete DC coefficients are read.
-/// Truncated and corrupt files are refused, and so are files whose header claims more than
-/// they hold. The file is read into memory first, so one that changes meanwhile is refused, never
-/// a crash. Safe to call from several threads at once; never
-/// throws.
+/// smallest scale (1/8 .. 8/8) whose result is still at least the requested size.
+///
+/// Damaged JPEGs, one rule at every scale: every scan of the file is decoded to its end marker,
+/// whatever the size requested, and the file is refused when the data ends early (truncated),
+/// when a scan's data is corrupt (a code that is not in its table, a scan that ends before its
+/// last block, restart markers out of order), when the scans do not form a valid progression, or
+/// when its scans are far more work than its size needs. So a file accepted for one thumbnail box
+/// is accepted for every box, and one refused for one is refused for all. Junk between markers
+/// is not damage.
+///
+/// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
+/// decoded; one needing more than 1 GiB for them is refused from its header, before any work.
+/// Files whose header claims more than they hold are refused. The file is read into memory
+/// first, so one that changes meanwhile is refused, never a crash. Safe to call from several
+/// threads at once; never throws.
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize);
 
 /// The same from the bytes of a file in memory; format is "jpg", "gif" or "bmp".

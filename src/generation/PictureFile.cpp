@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,10 +200,71 @@ QSize ScaledDecodeSize(QSize full, QSize box) {
 
 }  // namespace
 
-QByteArray ReadPictureFile(const QString& path, QString* error) {
+namespace {
+
+// One mapping per thread kept between pictures, so that reading the next file costs no fresh
+// pages; it goes with its thread (the run's workers end with the run).
+struct SpareMapping {
+    void* data = nullptr;
+    size_t capacity = 0;
+    ~SpareMapping() {
+        if (data) ::munmap(data, capacity);
+    }
+};
+thread_local SpareMapping tSpare;
+
+// Files larger than this are not kept for the next picture.
+constexpr size_t kMaxSpare = size_t(32) << 20;
+
+size_t RoundUp(size_t n) {
+    constexpr size_t kStep = size_t(1) << 20;
+    return (n + kStep - 1) / kStep * kStep;
+}
+
+}  // namespace
+
+PictureBytes::PictureBytes(PictureBytes&& other) noexcept
+    : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
+    other.m_data = nullptr;
+    other.m_size = other.m_capacity = 0;
+}
+
+PictureBytes& PictureBytes::operator=(PictureBytes&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        other.m_data = nullptr;
+        other.m_size = other.m_capacity = 0;
+    }
+    return *this;
+}
+
+PictureBytes::~PictureBytes() {
+    Release();
+}
+
+void PictureBytes::Release() {
+    if (!m_data) return;
+    if (!tSpare.data && m_capacity <= kMaxSpare) {
+        tSpare.data = m_data;
+        tSpare.capacity = m_capacity;
+    } else {
+        ::munmap(m_data, m_capacity);
+    }
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+QByteArray PictureBytes::view() const {
+    return QByteArray::fromRawData(static_cast<const char*>(m_data), qsizetype(m_size));
+}
+
+PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
-        return QByteArray();
+        return PictureBytes();
     };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno == ENOENT ? QStringLiteral("no such file") : SystemReason(errno));
@@ -215,31 +277,51 @@ QByteArray ReadPictureFile(const QString& path, QString* error) {
         ::close(fd);
         return fail(QStringLiteral("the file is empty"));
     }
-    QByteArray data;
-    data.resize(qsizetype(before.st_size));
-    qsizetype got = 0;
+    PictureBytes bytes;
+    const size_t size = size_t(before.st_size);
+    if (tSpare.data && tSpare.capacity >= size) {
+        bytes.m_data = tSpare.data;
+        bytes.m_capacity = tSpare.capacity;
+        tSpare.data = nullptr;
+        tSpare.capacity = 0;
+    } else {
+        // Anonymous private pages: the copy is ours, whatever happens to the file meanwhile.
+        const size_t capacity = RoundUp(size);
+        void* fresh = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fresh == MAP_FAILED) {
+            ::close(fd);
+            return fail(QStringLiteral("out of memory"));
+        }
+        bytes.m_data = fresh;
+        bytes.m_capacity = capacity;
+    }
+    bytes.m_size = size;
+    void* data = bytes.m_data;
+    char* out = static_cast<char*>(data);
+    size_t got = 0;
     int err = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+    while (got < bytes.m_size) {
+        const ssize_t n = ::read(fd, out + got, bytes.m_size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;
             break;
         }
         if (n == 0) break;
-        got += n;
+        got += size_t(n);
     }
     // One byte more would mean the file grew while it was read.
     char extra;
-    const bool grew = err == 0 && got == data.size() && ::read(fd, &extra, 1) > 0;
+    const bool grew = err == 0 && got == bytes.m_size && ::read(fd, &extra, 1) > 0;
     struct stat after {};
     const bool statted = ::fstat(fd, &after) == 0;
     ::close(fd);
     if (err != 0) return fail(SystemReason(err));
     if (grew || !statted || !SameFile(before, after))
         return fail(QStringLiteral("changed while it was read"));
-    if (got != data.size()) return fail(QStringLiteral("truncated"));
-    return data;
+    if (got != bytes.m_size) return fail(QStringLiteral("truncated"));
+    return bytes;
 }
 
 QString CheckPictureSides(qint64 width, qint64 height) {

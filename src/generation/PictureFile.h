@@ -15,10 +15,34 @@ inline constexpr qint64 kMaxAspectRatio = 10000;
 /// hold enough data to describe that many pixels.
 inline constexpr qint64 kFreePixels = qint64(16) << 20;
 
-/// Reads a whole picture file into memory. No shared mapping is used, so a file that another
-/// program cuts short or rewrites while it is read gives an error ("changed while it was read",
-/// "truncated"), never a crash. Empty with error set on failure.
-QByteArray ReadPictureFile(const QString& path, QString* error);
+/// The bytes of a whole picture file, copied into memory of their own: no shared mapping is
+/// kept, so a file that another program cuts short or rewrites while it is read gives an error
+/// ("changed while it was read", "truncated"), never a crash. The memory is private pages of
+/// the process's own, outside the heap so that file buffers never fragment the heap that the
+/// decoders' large buffers are reused from; each thread keeps one for its next file.
+class PictureBytes {
+  public:
+    PictureBytes() = default;
+    PictureBytes(PictureBytes&& other) noexcept;
+    PictureBytes& operator=(PictureBytes&& other) noexcept;
+    PictureBytes(const PictureBytes&) = delete;
+    PictureBytes& operator=(const PictureBytes&) = delete;
+    ~PictureBytes();
+
+    /// Reads path; empty with error set on failure.
+    static PictureBytes Read(const QString& path, QString* error);
+
+    bool isEmpty() const { return m_size == 0; }
+    /// The bytes, valid as long as this object.
+    QByteArray view() const;
+
+  private:
+    void Release();
+
+    void* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
 
 /// Empty when a picture of width x height is within the sane limits (sides, aspect ratio, pixel
 /// count); otherwise the reason for refusing it.

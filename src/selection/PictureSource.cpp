@@ -1,5 +1,6 @@
 #include "selection/PictureSource.h"
 
+#include "generation/ColourProfile.h"
 #include "generation/PictureDecoder.h"
 #include "generation/PictureList.h"
 
@@ -16,6 +17,8 @@ PreviewPicture DecodeForPreview(const QString& path,
     DecodedPicture decoded =
         leastSize ? DecodePicture(path, SizeRequest(leastSize)) : DecodePicture(path, QSize());
     if (!decoded.ok()) return {};
+    // The same colours as the thumbnail: converted to sRGB at the size decoded.
+    ConvertToSRGB(decoded.image, decoded.iccProfile);
     return {std::move(decoded.image), decoded.fullSize};
 }
 

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 // Local
 #include "common/NameOrder.h"
@@ -292,12 +293,19 @@ void SelectionPage::chkPreview_Click() {
 
 void SelectionPage::LoadPreview(const QString& name) {
     const QSize area = picContainer->contentsRect().size();
+    // On a high-density screen the area covers more device pixels than logical ones: the picture
+    // is decoded and scaled for those, or it would be drawn stretched and soft.
+    const qreal dpr = std::max<qreal>(1.0, imgPreview->devicePixelRatioF());
+    auto devicePixels = [dpr](int logical) {
+        return std::max(1, int(std::ceil(logical * dpr - 1e-9)));
+    };
     // Decode no larger than the preview will draw it: the fit uses the picture's full size.
-    const PreviewPicture picture = DecodeForPreview(form_.FolderPath + name, [area](QSize full) {
-        const PreviewPlacement p =
-            FitPreview(area.width(), area.height(), full.width(), full.height());
-        return QSize(std::max<int>(1, p.width), std::max<int>(1, p.height));
-    });
+    const PreviewPicture picture =
+        DecodeForPreview(form_.FolderPath + name, [area, &devicePixels](QSize full) {
+            const PreviewPlacement p =
+                FitPreview(area.width(), area.height(), full.width(), full.height());
+            return QSize(devicePixels(p.width), devicePixels(p.height));
+        });
     if (!picture.ok()) {
         // A file that cannot be read or decoded leaves the preview empty.
         ClearPreview();
@@ -306,8 +314,12 @@ void SelectionPage::LoadPreview(const QString& name) {
     const PreviewPlacement p = FitPreview(area.width(), area.height(), picture.fullSize.width(),
                                           picture.fullSize.height());
     QImage shown = picture.image;
-    if (p.width > 0 && p.height > 0 && shown.size() != QSize(p.width, p.height))
-        shown = shown.scaled(p.width, p.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (p.width > 0 && p.height > 0) {
+        const QSize device(devicePixels(p.width), devicePixels(p.height));
+        if (shown.size() != device)
+            shown = shown.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(dpr);
+    }
     imgPreview->hide();
     imgPreview->setPixmap(QPixmap::fromImage(shown));
     ShowPreview(picContainer, imgPreview, picture.fullSize);

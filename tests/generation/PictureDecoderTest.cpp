@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "Support.h"
 
@@ -173,4 +174,68 @@ TEST(ExifOrientation, ReadsOnlyWellFormedTags) {
     const QByteArray nine = WithExifOrientation(QByteArray("\xFF\xD8", 2), 9).mid(6);
     EXPECT_EQ(
         ExifOrientation(reinterpret_cast<const uchar*>(nine.constData()), size_t(nine.size())), 1);
+}
+
+namespace {
+
+/// A 32-bit BMP with a V5 header and an alpha mask, bottom-up, pixels as the function gives them.
+QByteArray BmpV5(int w, int h, const std::function<QRgb(int x, int y)>& pixel) {
+    QByteArray b;
+    auto put = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    const quint32 offset = 14 + 124, imageSize = quint32(w * h * 4);
+    b += "BM";
+    put(offset + imageSize, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(124, 4);  // BITMAPV5HEADER
+    put(quint32(w), 4);
+    put(quint32(h), 4);
+    put(1, 2);
+    put(32, 2);
+    put(3, 4);  // BI_BITFIELDS
+    put(imageSize, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    put(0x00FF0000, 4);  // red, green, blue, alpha masks
+    put(0x0000FF00, 4);
+    put(0x000000FF, 4);
+    put(0xFF000000, 4);
+    put(0x73524742, 4);          // 'sRGB'
+    b += QByteArray(36 + 12, 0);  // endpoints, gammas
+    put(4, 4);                   // intent
+    put(0, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) put(pixel(x, y), 4);
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST_F(Decoder, BmpAlphaZeroEverywhereMeansOpaque) {
+    // Colours under an alpha byte nobody filled in: the picture is shown as it is.
+    const QRgb colours[] = {qRgb(200, 30, 40), qRgb(10, 150, 90)};
+    auto stripes = [&](int x, int) { return colours[(x / 4) % 2] & 0x00FFFFFF; };
+    const DecodedPicture unfilled = DecodePicture(Put("unfilled.bmp", BmpV5(16, 8, stripes)));
+    ASSERT_TRUE(unfilled.ok()) << unfilled.error.toStdString();
+    EXPECT_EQ(unfilled.image.pixel(1, 1), colours[0]);
+    EXPECT_EQ(unfilled.image.pixel(5, 6), colours[1]);
+
+    // A real alpha channel keeps its meaning: clear pixels lie on the window colour, opaque
+    // ones keep their colour, half-transparent ones are blended.
+    auto mixed = [&](int x, int) {
+        const quint32 alpha = x < 4 ? 0 : x < 8 ? 255 : 128;
+        return (alpha << 24) | (colours[0] & 0x00FFFFFF);
+    };
+    const DecodedPicture real = DecodePicture(Put("alpha.bmp", BmpV5(12, 2, mixed)));
+    ASSERT_TRUE(real.ok()) << real.error.toStdString();
+    EXPECT_EQ(real.image.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(real.image.pixel(5, 0), colours[0]);
+    EXPECT_TRUE(Near(real.image.pixel(9, 1), qRgb(228, 142, 147), 1));
 }

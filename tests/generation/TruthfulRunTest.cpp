@@ -34,14 +34,22 @@ struct Ran {
     QByteArray out, err;
 };
 
-// galvista-batch in a child process whose largest file is fileLimit bytes, with SIGXFSZ
-// ignored: every write beyond the limit fails with EFBIG, as on a full disk, without root.
-Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit) {
+// galvista-batch in a child process under the given limits (RLIM_INFINITY: unchanged). With a
+// file size limit and SIGXFSZ ignored, every write beyond it fails with EFBIG, as on a full disk,
+// without root; an address space limit makes memory run out, and a stack limit above it makes
+// every new thread's stack fail to map.
+Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit, rlim_t addressSpace = RLIM_INFINITY,
+                    rlim_t stack = RLIM_INFINITY) {
     QProcess p;
-    p.setChildProcessModifier([fileLimit] {
+    p.setChildProcessModifier([=] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{fileLimit, fileLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::pair<int, rlim_t> limits[] = {
+            {RLIMIT_FSIZE, fileLimit}, {RLIMIT_AS, addressSpace}, {RLIMIT_STACK, stack}};
+        for (const auto& [resource, value] : limits) {
+            if (value == RLIM_INFINITY) continue;
+            const rlimit limit{value, value};
+            setrlimit(resource, &limit);
+        }
     });
     p.start(GALVISTA_BATCH, args);
     Ran r;
@@ -226,11 +234,11 @@ TEST(ChangingPicture, ReadingNamesWhatIsWrong) {
     const QString path = dir.filePath("short.jpg");
     ASSERT_TRUE(WriteAll(path, JpegBytes(Quadrants(64, 64))));
     QString error;
-    EXPECT_FALSE(ReadPictureFile(path, &error).isEmpty());
-    EXPECT_TRUE(ReadPictureFile(dir.filePath("gone.jpg"), &error).isEmpty());
+    EXPECT_FALSE(PictureBytes::Read(path, &error).isEmpty());
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("gone.jpg"), &error).isEmpty());
     EXPECT_EQ(error, "no such file");
     ASSERT_TRUE(WriteAll(dir.filePath("empty.bmp"), ""));
-    EXPECT_TRUE(ReadPictureFile(dir.filePath("empty.bmp"), &error).isEmpty());
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("empty.bmp"), &error).isEmpty());
     EXPECT_EQ(error, "the file is empty");
 }
 
@@ -269,6 +277,9 @@ TEST_F(Gallery, HostileNamesAreReportedEscaped) {
 }
 
 TEST_F(Gallery, TheRunLeavesTheProcessAllocatorAsItFoundIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer replaces the allocator this test looks at";
+#endif
     ASSERT_TRUE(RunGallery(job).failures.empty());
     // glibc serves a block this large by mmap unless someone raised the threshold for the whole
     // process; an idle window would then keep every freed picture buffer.
@@ -295,5 +306,28 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
         // Two at a time fit the first budget; under the second each picture runs alone.
         EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
         EXPECT_GE(r.peakEstimatedBytes, one);
+    }
+}
+
+// Memory that runs out in a worker fails that picture; threads the system refuses leave the run
+// with those it got (here none: the pictures are made on the calling thread).
+TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    // A sparse file that claims 3 GiB: reading it needs more memory than the limit allows.
+    QFile huge(Path("huge.jpg"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    huge.close();
+    constexpr rlim_t kGiB = rlim_t(1) << 30;
+    for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
+        QFile::remove(Path("th_p0.jpg"));
+        const Ran r = RunBatchLimited({"--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
+                                      RLIM_INFINITY, kGiB, stack);
+        EXPECT_FALSE(r.crashed) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("3 of 4 thumbnail(s) written")) << r.out.toStdString();
+        EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
     }
 }

@@ -1,9 +1,13 @@
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QProcess>
 #include <cmath>
 
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SelectionFixture.h"
+#include "support/ColourFixtures.h"
 
 namespace galvista::test {
 namespace {
@@ -196,6 +200,76 @@ TEST_F(Preview, PicturesAreShownUpright) {
         const int samples = (a.height() / 8) * (a.width() / 8);
         EXPECT_LT(diff / samples, 20) << name.toStdString();
     }
+}
+
+}  // namespace
+}  // namespace galvista::test
+
+namespace galvista::test {
+namespace {
+
+TEST_F(Preview, IsSharpOnAScreenOfScaleTwo) {
+    if (qApp->devicePixelRatio() < 2) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) << "no scale 2 to be had";
+        // The scale factor is fixed when the application starts: this test runs again, alone,
+        // in a process of its own at scale 2.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_SCALE_FACTOR", "2");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=Preview.IsSharpOnAScreenOfScaleTwo"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    // Stripes two pixels wide: drawn at two device pixels per four picture pixels they stay black
+    // and white; decoded for the logical size and stretched they would be one grey.
+    QImage stripes(656, 492, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(folder + "/stripes.bmp"));
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, Row(page->List1, "stripes.bmp"));
+    ASSERT_TRUE(Shows());
+
+    const QPixmap shown = page->imgPreview->pixmap();
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    EXPECT_EQ(shown.size(), page->imgPreview->size() * 2);
+    const QImage img = shown.toImage();
+    int darkest = 255, lightest = 0;
+    for (int x = 10; x < img.width() - 10; ++x) {
+        const int v = qGray(img.pixel(x, img.height() / 2));
+        darkest = std::min(darkest, v);
+        lightest = std::max(lightest, v);
+    }
+    EXPECT_LT(darkest, 40);
+    EXPECT_GT(lightest, 215);
+}
+
+TEST_F(Preview, ShowsTheColoursOfATaggedPictureAsTheThumbnailHasThem) {
+    const QRgb brick = qRgb(220, 60, 40);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(brick);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG", 95));
+    Touch("p3.jpg", WithIccProfile(jpeg, IccProfileOf(kDisplayP3)));
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, Row(page->List1, "p3.jpg"));
+    ASSERT_TRUE(Shows());
+    const QImage img = page->imgPreview->pixmap().toImage();
+    const QRgb centre = img.pixel(img.width() / 2, img.height() / 2);
+    EXPECT_LT(DeltaE2000(Rgb(centre), ToSRgb(kDisplayP3, brick)), 2);
+    // Shown as plain numbers it would be a visibly different brick.
+    EXPECT_GT(DeltaE2000(Rgb(brick), ToSRgb(kDisplayP3, brick)), 3);
 }
 
 }  // namespace

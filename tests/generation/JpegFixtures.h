@@ -1,0 +1,84 @@
+#pragma once
+
+// JPEG files made with libjpeg itself, for the decoder's tests: baseline and progressive twins
+// of one picture (the same coefficients, sent in another order), and files with a scan script
+// of the test's choosing.
+
+#include <QByteArray>
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace galvista::test {
+
+struct JpegOptions {
+    int quality = 75;
+    bool progressive = false;
+    bool subsample = true;  // 4:2:0, else 4:4:4
+    std::vector<jpeg_scan_info> scans;  // a scan script of one's own when not empty
+};
+
+inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(img.width());
+    c.image_height = JDIMENSION(img.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, o.quality, TRUE);
+    c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = o.subsample ? 2 : 1;
+    if (o.progressive) jpeg_simple_progression(&c);
+    if (!o.scans.empty()) {
+        c.scan_info = o.scans.data();
+        c.num_scans = int(o.scans.size());
+    }
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(img.constScanLine(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+/// The offsets of the file's SOS markers, in order.
+inline std::vector<qsizetype> ScanStarts(const QByteArray& jpeg) {
+    std::vector<qsizetype> at;
+    for (qsizetype i = jpeg.indexOf("\xFF\xDA"); i >= 0; i = jpeg.indexOf("\xFF\xDA", i + 2))
+        at.push_back(i);
+    return at;
+}
+
+/// A sky: a smooth vertical gradient of blue with fine noise, as a camera gives it.
+inline QImage Sky(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB888);
+    unsigned seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        uchar* row = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int noise = int((seed >> 16) % 7) - 3;
+            const double t = double(y) / h;
+            row[3 * x] = uchar(std::clamp(int(70 + 90 * t) + noise, 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(int(130 + 70 * t) + noise, 0, 255));
+            row[3 * x + 2] = uchar(std::clamp(int(220 + 20 * t + 10.0 * x / w) + noise, 0, 255));
+        }
+    }
+    return img;
+}
+
+}  // namespace galvista::test
