@@ -6,6 +6,7 @@
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
+#include "platform/NoSettings.h"
 #include "wizard/Form1.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    galvista::KeepNoSettingsFile();
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setWindowIcon(galvista::ProgramIcon());

@@ -5,9 +5,11 @@
 
 namespace galvista {
 
-/// The order of the picture lists: the lowercased names compared character by character, so "_"
-/// and other punctuation sort before letters; names that differ only in case fall back to the
-/// byte order of their UTF-8 form, which keeps their order fixed.
+/// The order of the picture lists: the user's locale's order of letters (QCollator), blind to
+/// case, so "Äpfel.jpg" stands with the A's and "éclair.jpg" with the E's; "_" and other
+/// punctuation sort before letters. Names the locale counts as equal (differing only in case)
+/// fall back to the byte order of their UTF-8 form, which keeps their order fixed. The C locale,
+/// which orders no letter beyond ASCII, uses the language-neutral order instead.
 bool NameLess(const QString& a, const QString& b);
 
 /// Sorts names into that order.

@@ -3,7 +3,9 @@
 #include <lcms2.h>
 
 #include <memory>
-#include <type_traits>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace galvista {
 
@@ -16,27 +18,45 @@ struct TransformDeleter {
     void operator()(void* t) const { cmsDeleteTransform(t); }
 };
 using Profile = std::unique_ptr<void, ProfileCloser>;
-using Transform = std::unique_ptr<void, TransformDeleter>;
+using Transform = std::shared_ptr<void>;
+
+// A transform to sRGB from the profile, or null when the profile is unusable or not an RGB one.
+Transform MakeTransform(const QByteArray& icc) {
+    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData) return {};
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb) return {};
+    // Perceptual where the profile has tables for it; a matrix profile (the usual camera and
+    // phone kind) falls back to relative colorimetric, which is what browsers do. Without
+    // lcms's one-pixel cache the transform may be used by several threads at once.
+    void* t = cmsCreateTransform(source.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8,
+                                 INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    return t ? Transform(t, TransformDeleter()) : Transform();
+}
+
+// Photos of one camera or phone carry the same profile; making its transform costs more than
+// applying it to a thumbnail, so the last few are kept.
+Transform TransformFor(const QByteArray& icc) {
+    static std::mutex mutex;
+    static std::vector<std::pair<QByteArray, Transform>> recent;
+    constexpr size_t kKept = 8;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [profile, transform] : recent)
+            if (profile == icc) return transform;
+    }
+    Transform made = MakeTransform(icc);
+    std::lock_guard lock(mutex);
+    if (recent.size() == kKept) recent.erase(recent.begin());
+    recent.emplace_back(icc, made);
+    return made;
+}
 
 }  // namespace
 
 bool ConvertToSRGB(QImage& image, const QByteArray& icc) {
     if (icc.isEmpty() || image.isNull() || image.format() != QImage::Format_RGB888) return false;
-    // A context of our own per call: lcms reports errors through it and nothing is shared
-    // between the workers that call this at once.
-    const std::unique_ptr<std::remove_pointer_t<cmsContext>, decltype(&cmsDeleteContext)> context(
-        cmsCreateContext(nullptr, nullptr), &cmsDeleteContext);
-    if (!context) return false;
-    const Profile source(
-        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData) return false;
-    const Profile srgb(cmsCreate_sRGBProfileTHR(context.get()));
-    if (!srgb) return false;
-    // Perceptual where the profile has tables for it; a matrix profile (the usual camera and
-    // phone kind) falls back to relative colorimetric, which is what browsers do.
-    const Transform transform(cmsCreateTransformTHR(context.get(), source.get(), TYPE_RGB_8,
-                                                    srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
-                                                    cmsFLAGS_NOCACHE));
+    const Transform transform = TransformFor(icc);
     if (!transform) return false;
     for (int y = 0; y < image.height(); ++y) {
         uchar* row = image.scanLine(y);

@@ -1,5 +1,8 @@
 #pragma once
 
+// The JPEG writer (SaveJPG), on libjpeg-turbo's TurboJPEG API: the module keeps the name it had
+// when a vendor library did this work.
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

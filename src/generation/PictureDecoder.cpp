@@ -15,6 +15,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -220,6 +221,143 @@ QByteArray IccProfile(const JpegWork& work) {
     return profile;
 }
 
+// Whether every component's DC coefficients are known but for their last bit at most.
+bool DcKnown(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.coef_bits) return false;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > 1) return false;
+    }
+    return true;
+}
+
+// A DC coefficient short of its last bit has that bit 0, which reads every sample half a
+// quantisation step low on average (2.5 grey levels at quality 20). Its expected value is half a
+// step higher: at 1/8 each output sample is DC x step / 8, so each component is raised by
+// step / 16, carried into RGB by the JFIF matrix. An ordered dither spreads the fraction so that
+// the mean comes out right to 1/32 of a level.
+void AddMissingDcBit(const jpeg_decompress_struct& cinfo, QImage& image) {
+    double shift[3] = {0, 0, 0};
+    for (int c = 0; c < cinfo.num_components && c < 3; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const int unknown = cinfo.coef_bits[c][0];
+        if (unknown > 0 && comp.quant_table)
+            shift[c] = comp.quant_table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
+    }
+    double rgb[3];
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
+        rgb[0] = rgb[1] = rgb[2] = shift[0];
+    } else {
+        rgb[0] = shift[0] + 1.402 * shift[2];
+        rgb[1] = shift[0] - 0.344136 * shift[1] - 0.714136 * shift[2];
+        rgb[2] = shift[0] + 1.772 * shift[1];
+    }
+    if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) return;
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* p = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, p += 3) {
+            const double t = (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+            for (int k = 0; k < 3; ++k)
+                p[k] = uchar(std::clamp(p[k] + int(std::floor(rgb[k] + t)), 0, 255));
+        }
+    }
+}
+
+// Adds a scan's blocks to the work done, as JpegProgress does for the scans decoded.
+bool CountScanWork(const jpeg_decompress_struct& cinfo, const uchar* sos, size_t length,
+                   JpegWork& work, JpegErrors& errors) {
+    auto damaged = [&](const char* why) {
+        std::snprintf(errors.message, sizeof errors.message, "damaged: %s", why);
+        return false;
+    };
+    if (length < 1) return damaged("a scan header is cut short");
+    const int count = sos[0];
+    if (count < 1 || count > 4 || length != size_t(4 + 2 * count))
+        return damaged("a scan header is malformed");
+    const jpeg_component_info* comps[4] = {};
+    for (int i = 0; i < count; ++i) {
+        const int id = sos[1 + 2 * i];
+        for (int c = 0; c < cinfo.num_components; ++c)
+            if (cinfo.comp_info[c].component_id == id) comps[i] = &cinfo.comp_info[c];
+        if (!comps[i]) return damaged("a scan names a component the picture lacks");
+    }
+    const int ss = sos[1 + 2 * count], se = sos[2 + 2 * count];
+    const int ah = sos[3 + 2 * count] >> 4, al = sos[3 + 2 * count] & 15;
+    if (ss > se || se > 63 || (ss == 0 && se != 0) || (ss > 0 && count != 1) || ah > 13 || al > 13)
+        return damaged("invalid progressive parameters");
+    qint64 blocks = 0;
+    if (count == 1) {
+        blocks = qint64(comps[0]->width_in_blocks) * comps[0]->height_in_blocks;
+    } else {
+        qint64 perMcu = 0;
+        for (int i = 0; i < count; ++i) perMcu += comps[i]->h_samp_factor * comps[i]->v_samp_factor;
+        const qint64 across = (qint64(cinfo.image_width) + 8 * cinfo.max_h_samp_factor - 1) /
+                              (8 * cinfo.max_h_samp_factor);
+        const qint64 down = (qint64(cinfo.image_height) + 8 * cinfo.max_v_samp_factor - 1) /
+                            (8 * cinfo.max_v_samp_factor);
+        blocks = across * down * perMcu;
+    }
+    work.scans.blocksDecoded += blocks;
+    if (work.scans.blocksDecoded > work.scans.budget) {
+        std::snprintf(errors.message, sizeof errors.message,
+                      "damaged: its scans are more work than a picture of this size needs");
+        return false;
+    }
+    return true;
+}
+
+// After an early stop: walks the rest of the file as the decoder would read it, without decoding
+// the coefficients. The file must go on to its end marker with every segment whole (a file cut
+// short is refused as at full size), and its scans must be valid and within the work budget.
+bool CheckRestOfFile(const jpeg_decompress_struct& cinfo, JpegWork& work, JpegErrors& errors) {
+    const uchar* d = work.data;
+    const size_t n = work.size;
+    size_t pos = size_t(cinfo.src->next_input_byte - d);
+    int marker = cinfo.unread_marker;
+    auto truncated = [&] {
+        std::snprintf(errors.message, sizeof errors.message, "Premature end of JPEG file");
+        return false;
+    };
+    for (;;) {
+        while (marker == 0) {
+            // Entropy-coded data: stuffed zero bytes and restart markers belong to it.
+            if (pos + 1 >= n) return truncated();
+            if (d[pos] != 0xFF) {
+                ++pos;
+                continue;
+            }
+            const uchar m = d[pos + 1];
+            if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+                pos += 2;
+            } else if (m == 0xFF) {
+                ++pos;
+            } else {
+                marker = m;
+                pos += 2;
+            }
+        }
+        if (marker == 0xD9) return true;
+        if (marker == 0xD8 || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                               marker != 0xC8 && marker != 0xCC)) {
+            std::snprintf(errors.message, sizeof errors.message,
+                          "damaged: a second picture header inside the picture");
+            return false;
+        }
+        if (pos + 2 > n) return truncated();
+        const size_t length = size_t(d[pos]) << 8 | d[pos + 1];
+        if (length < 2) {
+            std::snprintf(errors.message, sizeof errors.message, "damaged: a marker is malformed");
+            return false;
+        }
+        if (pos + length > n) return truncated();
+        if (marker == 0xDA && !CountScanWork(cinfo, d + pos + 2, length - 2, work, errors))
+            return false;
+        pos += length;
+        marker = 0;
+    }
+}
+
 // The blocks of 8 x 8 samples of every component, as the header gives them.
 qint64 PictureBlocks(const jpeg_decompress_struct& cinfo) {
     qint64 blocks = 0;
@@ -324,9 +462,16 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     work.cmyk = cmyk;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
-    // Every scan is read at every scale, so that a file is accepted or refused alike whatever
-    // the thumbnail box (see the header): stopping once the DC coefficients are known would leave
-    // damage in the later scans unseen and read the colours half a quantisation step low.
+    // At 1/8 the picture is its DC coefficients alone: a progressive file stops decoding once
+    // they are known to their last bit but one (see DcKnown), which the usual script sends first,
+    // before all the AC data. Smoothing would invent AC terms, so it stays off.
+    const bool dcOnly =
+        cinfo.progressive_mode && num == 1 &&
+        (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE);
+    if (dcOnly) {
+        cinfo.buffered_image = TRUE;
+        cinfo.do_block_smoothing = FALSE;
+    }
     jpeg_calc_output_dimensions(&cinfo);
     work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (work.image.isNull()) {
@@ -343,6 +488,27 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     }
 
     jpeg_start_decompress(&cinfo);
+    bool stoppedEarly = false;
+    if (dcOnly) {
+        for (;;) {
+            const int rc = jpeg_consume_input(&cinfo);
+            // libjpeg reports no progress while it is only consuming: the work is counted here.
+            JpegProgress(reinterpret_cast<j_common_ptr>(&cinfo));
+            if (rc == JPEG_SUSPENDED) {
+                std::snprintf(errors.message, sizeof errors.message, "truncated");
+                return false;
+            }
+            if (rc == JPEG_REACHED_EOI) break;
+            if (rc == JPEG_SCAN_COMPLETED && DcKnown(cinfo)) {
+                stoppedEarly = true;
+                break;
+            }
+        }
+        // The scans not decoded are still checked, so that the verdict on a damaged file does
+        // not depend on the scale (see the header).
+        if (stoppedEarly && !CheckRestOfFile(cinfo, work, errors)) return false;
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kBatch, cinfo.output_height - first);
@@ -356,6 +522,10 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
             return false;
         }
         StoreRows(cinfo, work, got, first);
+    }
+    if (dcOnly) {
+        if (stoppedEarly) AddMissingDcBit(cinfo, work.image);
+        return true;
     }
     // Reads on to the end marker; damage after the last row still shows up here.
     errors.allRowsRead = true;

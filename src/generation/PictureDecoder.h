@@ -37,13 +37,15 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
 /// smallest scale (1/8 .. 8/8) whose result is still at least the requested size.
 ///
-/// Damaged JPEGs, one rule at every scale: every scan of the file is decoded to its end marker,
-/// whatever the size requested, and the file is refused when the data ends early (truncated),
-/// when a scan's data is corrupt (a code that is not in its table, a scan that ends before its
-/// last block, restart markers out of order), when the scans do not form a valid progression, or
-/// when its scans are far more work than its size needs. So a file accepted for one thumbnail box
-/// is accepted for every box, and one refused for one is refused for all. Junk between markers
-/// is not damage.
+/// Damaged JPEGs, one rule at every scale: a file is refused when it is cut short anywhere before
+/// its end marker (truncated), when a segment or scan header is malformed, when a scan's
+/// parameters are invalid, or when its scans are far more work than its size needs; and when
+/// the coefficient data it decodes is corrupt. At 1/8 a progressive file decodes only the scans
+/// up to its DC coefficients (the last DC bit is taken at its expected value, half a step) and
+/// walks the rest of the file marker by marker, applying every check above but the last to it;
+/// so a cut or malformed file is refused at every box size. Corrupt coefficient data inside a
+/// scan that is walked, not decoded, is not looked for: such a file can be accepted for a small
+/// box and refused for a large one. Junk between markers is not damage.
 ///
 /// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
 /// decoded; one needing more than 1 GiB for them is refused from its header, before any work.

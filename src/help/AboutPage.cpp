@@ -2,10 +2,11 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QShortcut>
 
 #include "common/ProductInfo.h"
+#include "controls/Controls.h"
 #include "help/Shell.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -69,6 +70,13 @@ AboutPage::AboutPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form
     cmdOk->setFont(UiFont(8.25, true));
     Place(cmdOk, 5085, 4125, 735, 375);
     connect(cmdOk, &QPushButton::clicked, this, [this] { form_.cmdOk_Click(); });
+    // Esc and Enter leave the page as Ok does, wherever the focus is on it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
+                                    QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, cmdOk, [this] { cmdOk->click(); });
+    }
 }
 
 void AboutPage::lblLink_MouseDown(Qt::MouseButton button) {

@@ -83,11 +83,7 @@ constexpr const char* kHelpContextID = "HelpContextID";
 
 constexpr const char* kNoTopic = "No help topic is associated with this item.";
 
-QString HelpCaption(const QString& topicTitle) {
-    QString caption = QStringLiteral("Galvista Help");
-    if (!topicTitle.isEmpty()) caption += QStringLiteral(" - ") + topicTitle;
-    return caption;
-}
+constexpr const char* kHelpTitle = "Galvista Help";
 
 QString TopicText(const HelpTopic& topic) {
     return topic.Text.isEmpty() ? topic.Title : topic.Title + QStringLiteral("\n\n") + topic.Text;
@@ -222,19 +218,24 @@ void ContextHelp::ShowHelp() {
         CurrentPlatform().messageBox(&form_, HelpFileProblem(read.Status, form_.HelpFile));
         return;
     }
-    const HelpTopic* topic = nullptr;
-    if (number > 0) {
-        const auto it = read.Book.Topics.find(number);
-        if (it != read.Book.Topics.end()) topic = &it->second;
-    } else if (read.Book.Contents) {
-        topic = &*read.Book.Contents;
+    // The help window's pages: the contents first, then every topic in number order, so that
+    // the contents can link to each of them.
+    std::vector<HelpPage> pages;
+    const HelpBook& book = read.Book;
+    pages.push_back(book.Contents ? HelpPage{book.Contents->Title, book.Contents->Text}
+                                  : HelpPage{QString::fromLatin1(kHelpTitle), QString()});
+    if (pages[0].title.isEmpty()) pages[0].title = QString::fromLatin1(kHelpTitle);
+    size_t shown = 0;
+    for (const auto& [n, topic] : book.Topics) {
+        if (n == number) shown = pages.size();
+        pages.push_back({topic.Title, topic.Text});
     }
-    if (topic)
-        CurrentPlatform().showHelpWindow(&form_, HelpCaption(topic->Title), TopicText(*topic));
-    else
-        CurrentPlatform().showHelpWindow(
-            &form_, HelpCaption(QString()),
-            QStringLiteral("The help file has no topic for this place."));
+    const bool found = number > 0 ? shown > 0 : book.Contents.has_value();
+    if (!found) {
+        shown = 0;
+        pages[0].text = QStringLiteral("The help file has no topic for this place.");
+    }
+    CurrentPlatform().showHelpWindow(&form_, pages, shown);
 }
 
 ContextHelp* InstallContextHelp(Form1& form) {

@@ -5,10 +5,21 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace galvista {
+
+/// One page of the help window: its title and its plain text (paragraphs split by a blank line).
+struct HelpPage {
+    QString title;
+    QString text;
+};
+
+/// The help window's title while it shows pages[shown]: the contents' title alone on the contents
+/// (pages[0]), "contents title - page title" on any other page.
+QString HelpWindowTitle(const std::vector<HelpPage>& pages, size_t shown);
 
 /// What the operating system does for us: dialogs, message boxes, opening a URL, help. The program
 /// talks to the one current instance; the real one uses Qt, tests install a scripted one.
@@ -16,8 +27,9 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    /// A modal folder chooser over `owner` with `title`, opening at `initialFolder` (at the top of
-    /// its tree when empty). Returns the chosen folder's full path, or empty text when cancelled.
+    /// A modal folder chooser over `owner` with `title`, opening at `initialFolder` (at the user's
+    /// home folder when empty or gone). Returns the chosen folder's full path, or empty text when
+    /// cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& title,
                                  const QString& initialFolder) = 0;
 
@@ -42,8 +54,10 @@ class Platform {
     /// Shows a help text in a small popup at `globalPos` (What's This).
     virtual void showWhatsThis(QWidget* owner, const QString& text, const QPoint& globalPos) = 0;
 
-    /// Shows a help text (a topic or the contents) in a help window.
-    virtual void showHelpWindow(QWidget* owner, const QString& title, const QString& text) = 0;
+    /// Shows pages[shown] in a help window (titled by HelpWindowTitle). pages[0] is the contents:
+    /// it lists a link to every other page, and every other page links back to it.
+    virtual void showHelpWindow(QWidget* owner, const std::vector<HelpPage>& pages,
+                                size_t shown) = 0;
 };
 
 /// The current platform; the Qt one unless a test installed another.

@@ -19,9 +19,9 @@ QString QtPlatform::chooseFolder(QWidget* owner, const QString& title,
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // Without a folder to start from, the dialog opens at the top of the tree.
+    // Without a folder to start from (or when it is gone), the dialog opens at the user's home.
     const QString start =
-        initialFolder.isEmpty() || !QDir(initialFolder).exists() ? QDir::rootPath() : initialFolder;
+        initialFolder.isEmpty() || !QDir(initialFolder).exists() ? QDir::homePath() : initialFolder;
     dialog.setDirectory(start);
 
     // The status line shows the full path of the folder the user has highlighted (or entered).

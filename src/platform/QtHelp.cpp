@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -30,7 +31,8 @@ class HelpPopupMenu : public QMenu {
     bool rightButtonChooses_;
 };
 
-/// One help window per owner, brought forward and filled again on each request.
+/// One help window per owner, brought forward and filled again on each request. The pages'
+/// texts are shown as they stand, never read as markup; the links between them are our own.
 class HelpWindow : public QWidget {
   public:
     explicit HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -38,21 +40,49 @@ class HelpWindow : public QWidget {
         setAttribute(Qt::WA_DeleteOnClose);
         browser_ = new QTextBrowser(this);
         browser_->setOpenLinks(false);
+        connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+            bool ok = false;
+            const size_t page = link.fragment().toULongLong(&ok);
+            if (ok && link.scheme() == QLatin1String("page")) ShowPage(page);
+        });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser_);
         resize(420, 360);
     }
-    void Show(const QString& title, const QString& text) {
-        setWindowTitle(title);
-        browser_->setPlainText(text);
+    void Show(const std::vector<HelpPage>& pages, size_t shown) {
+        pages_ = pages;
+        ShowPage(shown);
         show();
         raise();
         activateWindow();
     }
 
   private:
+    static QString Link(size_t page, const QString& text) {
+        return QStringLiteral("<a href=\"page:#%1\">%2</a>").arg(page).arg(text.toHtmlEscaped());
+    }
+
+    void ShowPage(size_t shown) {
+        if (pages_.empty()) return;
+        if (shown >= pages_.size()) shown = 0;
+        setWindowTitle(HelpWindowTitle(pages_, shown));
+        const HelpPage& page = pages_[shown];
+        QString html = QStringLiteral("<h3>%1</h3>").arg(page.title.toHtmlEscaped());
+        for (const QString& paragraph : page.text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
+            html += QStringLiteral("<p>%1</p>").arg(paragraph.toHtmlEscaped().replace(u'\n', u' '));
+        if (shown == 0) {
+            if (pages_.size() > 1) html += QStringLiteral("<h4>Topics</h4>");
+            for (size_t i = 1; i < pages_.size(); ++i)
+                html += QStringLiteral("<p>%1</p>").arg(Link(i, pages_[i].title));
+        } else {
+            html += QStringLiteral("<p>%1</p>").arg(Link(0, QStringLiteral("Contents")));
+        }
+        browser_->setHtml(html);
+    }
+
     QTextBrowser* browser_;
+    std::vector<HelpPage> pages_;
 };
 
 }  // namespace
@@ -69,13 +99,13 @@ void QtPlatform::showWhatsThis(QWidget* owner, const QString& text, const QPoint
     QWhatsThis::showText(globalPos, text.toHtmlEscaped().replace(QLatin1Char('\n'), "<br>"), owner);
 }
 
-void QtPlatform::showHelpWindow(QWidget* owner, const QString& title, const QString& text) {
+void QtPlatform::showHelpWindow(QWidget* owner, const std::vector<HelpPage>& pages, size_t shown) {
     // Only this file names a child "HelpWindow", and always a HelpWindow.
     auto* window = static_cast<HelpWindow*>(
         owner ? owner->findChild<QWidget*>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly)
               : nullptr);
     if (!window) window = new HelpWindow(owner);
-    window->Show(title, text);
+    window->Show(pages, shown);
 }
 
 }  // namespace galvista

@@ -10,6 +10,8 @@ namespace galvista {
 void QtPlatform::messageBox(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok,
                     owner);
+    // File names go into messages: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -17,7 +17,7 @@ class QtPlatform final : public Platform {
     bool popupMenu(QWidget* owner, const QString& itemText, const QPoint& globalPos,
                    bool rightButtonChooses) override;
     void showWhatsThis(QWidget* owner, const QString& text, const QPoint& globalPos) override;
-    void showHelpWindow(QWidget* owner, const QString& title, const QString& text) override;
+    void showHelpWindow(QWidget* owner, const std::vector<HelpPage>& pages, size_t shown) override;
 };
 
 }  // namespace galvista

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <exception>
 
+#include "controls/Controls.h"
 #include "platform/Platform.h"
 #include "properties/ColorToHtml.h"
 #include "properties/CommonDialog.h"
 #include "properties/PageParts.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -23,19 +23,27 @@ QPushButton* MakeColorButton(QWidget* page, const char* name, const char* captio
     return b;
 }
 
-QLabel* MakeLinkLabel(QWidget* page, const char* name, const char* caption, uint32_t colour,
-                      int top) {
+QLabel* MakeLinkLabel(QWidget* page, const char* name, const char* caption, int top) {
     QLabel* l = MakeLabel(page, QString::fromUtf8(caption), 3450, top, 1455, 255, Qt::AlignHCenter);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(UiFont(8.25, true, true));
     l->setWordWrap(false);
-    SetColors(l, colour);
     return l;
 }
 }  // namespace
 
-ColorPage::ColorPage(Form1& form, QWidget* parent)
-    : QWidget(parent), form_(form), textColor_(kSysButtonText), backColor_(kSysButtonFace) {
+namespace {
+/// The colour value 0x00BBGGRR of an HTML colour string "#RRGGBB"; black when it is not one.
+uint32_t HtmlToColor(const QString& html) {
+    bool ok = false;
+    const uint32_t rgb =
+        html.size() == 7 && html.startsWith(u'#') ? html.mid(1).toUInt(&ok, 16) : 0;
+    if (!ok) return 0;
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+}  // namespace
+
+ColorPage::ColorPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this, "Complete step 4 by selecting the desired html colors for your web pages");
 
@@ -51,13 +59,13 @@ ColorPage::ColorPage(Form1& form, QWidget* parent)
     lblTextColor = MakeLabel(this, "Text", 3330, 1530, 1695, 2175, Qt::AlignHCenter, true);
     lblTextColor->setObjectName("lblTextColor");
     lblTextColor->setFont(UiFont(13.5, true));
-    SetColors(lblTextColor, textColor_, backColor_);
     lblTextColor->installEventFilter(this);
 
     // The link labels lie on the preview, transparent, so they show on its background.
-    lblLinkColor = MakeLinkLabel(this, "lblLinkColor", "Hyper Link", 0x00FF0000, 2550);
-    lblVLinkColor = MakeLinkLabel(this, "lblVLinkColor", "Visited Link", 0x00800080, 2970);
-    lblHoverColor = MakeLinkLabel(this, "lblHoverColor", "Hover Over Link", 0x0000FFFF, 3390);
+    lblLinkColor = MakeLinkLabel(this, "lblLinkColor", "Hyper Link", 2550);
+    lblVLinkColor = MakeLinkLabel(this, "lblVLinkColor", "Visited Link", 2970);
+    lblHoverColor = MakeLinkLabel(this, "lblHoverColor", "Hover Over Link", 3390);
+    // The window paints the preview (ShowColors) once its colour strings have their values.
 
     connect(cmdForeColor, &QPushButton::clicked, this, [this] { cmdForeColor_Click(); });
     connect(cmdBackColor, &QPushButton::clicked, this, [this] { cmdBackColor_Click(); });
@@ -66,43 +74,46 @@ ColorPage::ColorPage(Form1& form, QWidget* parent)
     connect(cmdHoverColor, &QPushButton::clicked, this, [this] { cmdHoverColor_Click(); });
 }
 
-template <typename Apply>
-void ColorPage::ChooseInto(QString& field, Apply apply) {
-    // A failure anywhere here ends the handler quietly; nothing half-done is reported.
+void ColorPage::ChooseInto(QString& field) {
+    // Nothing may leave a click handler; a chooser that fails says so instead of staying silent.
     try {
         const ColorChoice choice = CommonDialog::ShowColorDialog(&form_);
         if (choice.Cancelled) return;
-        const auto colour = static_cast<uint32_t>(choice.Color);
-        apply(colour);
         field = ColorToHtml(choice.Color);
-    } catch (const std::exception&) {
+        ShowColors();
+    } catch (const std::exception& e) {
+        CurrentPlatform().messageBox(
+            &form_,
+            QStringLiteral("The colour could not be chosen: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
+void ColorPage::ShowColors() {
+    // Text in the text colour on the background colour; the link labels lie on it.
+    SetColors(lblTextColor, HtmlToColor(form_.TextColor), HtmlToColor(form_.BackgroundColor));
+    SetColors(lblLinkColor, HtmlToColor(form_.LinkColor));
+    SetColors(lblVLinkColor, HtmlToColor(form_.VLinkColor));
+    SetColors(lblHoverColor, HtmlToColor(form_.HoverColor));
+}
+
 void ColorPage::cmdForeColor_Click() {
-    ChooseInto(form_.TextColor, [this](uint32_t c) {
-        textColor_ = c;
-        SetColors(lblTextColor, textColor_, backColor_);
-    });
+    ChooseInto(form_.TextColor);
 }
 
 void ColorPage::cmdBackColor_Click() {
-    ChooseInto(form_.BackgroundColor, [this](uint32_t c) {
-        backColor_ = c;
-        SetColors(lblTextColor, textColor_, backColor_);
-    });
+    ChooseInto(form_.BackgroundColor);
 }
 
 void ColorPage::cmdLinkColor_Click() {
-    ChooseInto(form_.LinkColor, [this](uint32_t c) { SetColors(lblLinkColor, c); });
+    ChooseInto(form_.LinkColor);
 }
 
 void ColorPage::cmdVLinkColor_Click() {
-    ChooseInto(form_.VLinkColor, [this](uint32_t c) { SetColors(lblVLinkColor, c); });
+    ChooseInto(form_.VLinkColor);
 }
 
 void ColorPage::cmdHoverColor_Click() {
-    ChooseInto(form_.HoverColor, [this](uint32_t c) { SetColors(lblHoverColor, c); });
+    ChooseInto(form_.HoverColor);
 }
 
 void ColorPage::lblTextColor_DblClick() {

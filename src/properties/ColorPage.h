@@ -11,7 +11,7 @@ namespace galvista {
 class Form1;
 
 /// Page 4: the five colours of the gallery pages. Each button opens the colour chooser; a chosen
-/// colour shows at once in the preview and goes into the window's colour string.
+/// colour goes into the window's colour string, and the preview always shows those strings.
 class ColorPage : public QWidget {
     Q_OBJECT
   public:
@@ -37,17 +37,17 @@ class ColorPage : public QWidget {
     void cmdHoverColor_Click();
     void lblTextColor_DblClick();
 
+    /// Paints the preview in the window's five colour strings, as the pages will look.
+    void ShowColors();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    /// Asks for a colour; when one is confirmed, `apply` shows it and `field` takes its string.
-    template <typename Apply>
-    void ChooseInto(QString& field, Apply apply);
+    /// Asks for a colour; when one is confirmed, `field` takes its string and the preview shows it.
+    void ChooseInto(QString& field);
 
     Form1& form_;
-    uint32_t textColor_;
-    uint32_t backColor_;
 };
 
 }  // namespace galvista

@@ -2,10 +2,12 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "common/Numbers.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 
 namespace galvista {
 
@@ -15,25 +17,92 @@ constexpr int kCaptionGap = 105;
 // As high as the control beside it, its text centred on the same line.
 constexpr int kCaptionHeight = 295;
 
-// Qt's scroll bars take the Right arrow key towards the minimum. A spinner must step up with Right
-// and down with Left, as its arrows do under the mouse.
-class ArrowKeysForward : public QObject {
+// A spinner steps up with Up, PageUp, Right and the wheel turned up, and down with the opposite
+// ones, over its arrows and over the text part alike; Qt's horizontal scroll bars take several of
+// these the other way. The spinner shows a focus mark while it has the keyboard.
+class SpinManners : public QObject {
   public:
-    using QObject::QObject;
+    SpinManners(QScrollBar* bar, QWidget* field) : QObject(bar), bar_(bar) {
+        bar->installEventFilter(this);
+        if (field) field->installEventFilter(this);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Left || key == Qt::Key_Right) {
-                static_cast<QScrollBar*>(watched)->triggerAction(
-                    key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
-                                         : QAbstractSlider::SliderSingleStepSub);
+        switch (e->type()) {
+            case QEvent::KeyPress:
+                return Key(watched, static_cast<QKeyEvent*>(e));
+            case QEvent::Wheel:
+                Wheel(static_cast<QWheelEvent*>(e));
                 return true;
-            }
+            case QEvent::Paint:
+                if (watched == bar_ && bar_->hasFocus()) {
+                    // The bar paints itself first; the mark goes on top.
+                    bar_->event(e);
+                    QPainter painter(bar_);
+                    QPen pen(bar_->palette().color(QPalette::WindowText));
+                    pen.setStyle(Qt::DotLine);
+                    painter.setPen(pen);
+                    painter.drawRect(bar_->rect().adjusted(0, 0, -1, -1));
+                    return true;
+                }
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, e);
     }
+
+  private:
+    bool Key(QObject* watched, QKeyEvent* e) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (e->key()) {
+            case Qt::Key_Up:
+                action = QAbstractSlider::SliderSingleStepAdd;
+                break;
+            case Qt::Key_Down:
+                action = QAbstractSlider::SliderSingleStepSub;
+                break;
+            case Qt::Key_PageUp:
+                action = QAbstractSlider::SliderPageStepAdd;
+                break;
+            case Qt::Key_PageDown:
+                action = QAbstractSlider::SliderPageStepSub;
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Left:
+                // In the text part these move the cursor.
+                if (watched != bar_) return false;
+                action = e->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                   : QAbstractSlider::SliderSingleStepSub;
+                break;
+            default:
+                return false;
+        }
+        bar_->triggerAction(action);
+        return true;
+    }
+
+    void Wheel(QWheelEvent* e) {
+        const QPoint delta = e->angleDelta();
+        // A wheel that turns in finer steps adds up to one step per notch.
+        wheel_ += delta.y() != 0 ? delta.y() : delta.x();
+        while (wheel_ >= kNotch) {
+            bar_->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            wheel_ -= kNotch;
+        }
+        while (wheel_ <= -kNotch) {
+            bar_->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            wheel_ += kNotch;
+        }
+        e->accept();
+    }
+
+    static constexpr int kNotch = 120;
+    QScrollBar* bar_;
+    int wheel_ = 0;
 };
 }  // namespace
 
@@ -66,7 +135,7 @@ TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left,
 
 void MakeSpinField(QWidget* field, QScrollBar* bar) {
     bar->raise();
-    bar->installEventFilter(new ArrowKeysForward(bar));
+    new SpinManners(bar, field);
     auto* box = qobject_cast<TextBox*>(field);
     if (!box) return;
     box->setTextMargins(0, 0, box->geometry().right() - bar->geometry().left() + 1, 0);

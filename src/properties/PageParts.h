@@ -26,8 +26,9 @@ TextBox* MakeBox(QWidget* page, const char* name, const QString& text, int left,
                  int height);
 
 /// Lays `bar` over the right end of `field` (a text box or a label) so that the pair reads as one
-/// spin field, its arrow keys stepping up with Right and down with Left. A text box also gets the
-/// numeric box's manners: typed text kept clear of the spinner, the whole text selected on
+/// spin field: Up, PageUp, Right (on the spinner) and the wheel turned up (over either part) step
+/// the value up, the opposite ones down, and the spinner shows a focus mark. A text box also gets
+/// the numeric box's manners: typed text kept clear of the spinner, the whole text selected on
 /// entering and typed keys filtered by NumberOnly; the page adds the leave check.
 void MakeSpinField(QWidget* field, QScrollBar* bar);
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "controls/Controls.h"
 #include "properties/PageParts.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {

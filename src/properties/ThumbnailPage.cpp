@@ -1,10 +1,15 @@
 #include "properties/ThumbnailPage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
+#include <atomic>
+#include <cerrno>
 
+#include "controls/Controls.h"
 #include "properties/PageParts.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -76,8 +81,34 @@ void ThumbnailPage::txtHeight_LostFocus() {
 }
 
 void ThumbnailPage::txtPrefix_LostFocus() {
-    // Only an empty prefix is replaced; blanks are the user's choice.
+    // An empty prefix becomes the default; blanks are the user's choice. A prefix that cannot
+    // make a file name is refused like any other invalid entry: the last accepted one comes back.
     if (txtPrefix->text().isEmpty()) txtPrefix->setText(kDefaultPrefix);
+    if (PrefixRefused(form_.FolderPath, txtPrefix->text()))
+        txtPrefix->setText(acceptedPrefix_);
+    else
+        acceptedPrefix_ = txtPrefix->text();
+}
+
+bool ThumbnailPage::PrefixRefused(const QString& folder, const QString& prefix) {
+    if (prefix.contains(u'/') || prefix.contains(QChar(0))) return true;
+    if (folder.isEmpty()) return false;
+    // Some file systems refuse more (":" or "?" on a memory card's, bytes that are not UTF-8 on
+    // others): ask this folder's, with a name of our own made and removed at once. A folder that
+    // cannot be written to says nothing about the name; the run reports that.
+    static std::atomic<int> probes{0};
+    const QString name =
+        prefix +
+        QStringLiteral("galvista-probe-%1-%2.tmp").arg(::getpid()).arg(probes.fetch_add(1));
+    const QByteArray path =
+        QFile::encodeName(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(path.constData());
+        return false;
+    }
+    return errno == EINVAL || errno == EILSEQ || errno == ENAMETOOLONG;
 }
 
 }  // namespace galvista

@@ -41,8 +41,14 @@ class ThumbnailPage : public QWidget {
     void txtHeight_LostFocus();
     void txtPrefix_LostFocus();
 
+    /// True when `prefix` cannot begin a file name: it holds "/" or a NUL, or the file system of
+    /// `folder` (when given and writable) refuses a name made with it.
+    static bool PrefixRefused(const QString& folder, const QString& prefix);
+
   private:
     Form1& form_;
+    /// The prefix last accepted by the leave check, put back when a refused one is left.
+    QString acceptedPrefix_ = kDefaultPrefix;
 };
 
 }  // namespace galvista

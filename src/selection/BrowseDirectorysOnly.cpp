@@ -1,14 +1,14 @@
 #include "selection/BrowseDirectorysOnly.h"
 
+#include <QDir>
+
 #include "platform/Platform.h"
 
 namespace galvista::BrowseDirectorysOnly {
 
-QString InitialFolder;
-
 QString BrowseFolder(QWidget* owner, const QString& title, const QString& initialFolder) {
-    InitialFolder = initialFolder;
-    return CurrentPlatform().chooseFolder(owner, title, InitialFolder);
+    return CurrentPlatform().chooseFolder(
+        owner, title, initialFolder.isEmpty() ? QDir::homePath() : initialFolder);
 }
 
 }  // namespace galvista::BrowseDirectorysOnly

@@ -16,14 +16,14 @@
 #include "common/NameOrder.h"
 #include "common/Numbers.h"
 #include "common/Twips.h"
+#include "controls/Controls.h"
+#include "controls/InputHold.h"
 #include "platform/Platform.h"
 #include "selection/BrowseDirectorysOnly.h"
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SafeRename.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
-#include "wizard/InputHold.h"
 
 namespace galvista {
 
@@ -159,12 +159,6 @@ void SelectionPage::ApplyRenameEnabling() {
     cmdApply->setEnabled(selected && !txtStart->text().isEmpty() && !txtPre->text().isEmpty());
 }
 
-void SelectionPage::ApplyNextFinish() {
-    const bool selected = List2->count() > 0;
-    form_.cmdWizard[2]->setEnabled(selected);
-    form_.cmdWizard[3]->setEnabled(selected);
-}
-
 void SelectionPage::ClearPreview() {
     imgPreview->clear();
 }
@@ -183,8 +177,7 @@ void SelectionPage::cmdBrowse_Click() {
         ListFolder();
         ApplyHeadings();
     }
-    ApplyRenameEnabling();
-    ApplyNextFinish();
+    form_.Manipulate_Wizard_Buttons();
 }
 
 void SelectionPage::ListFolder() {
@@ -217,11 +210,12 @@ void SelectionPage::cmdMove_Click(int index) {
         default:
             break;
     }
-    ApplyNextFinish();
     QApplication::restoreOverrideCursor();
     ApplyHeadings();
     if (List2->count() > 0) RebuildRenamePlan();
-    ApplyRenameEnabling();
+    form_.Manipulate_Wizard_Buttons();
+    // A close asked for during a move of all entries waited for it.
+    form_.WorkEnded();
 }
 
 void SelectionPage::MoveOne(ListBox* from, ListBox* to) {
@@ -339,7 +333,7 @@ void SelectionPage::ShowPreview(QFrame* container, QLabel* image, QSize pictureS
 // ---- Batch rename ----
 
 void SelectionPage::txtPre_Change() {
-    cmdApply->setEnabled(!txtPre->text().isEmpty() && !txtStart->text().isEmpty());
+    ApplyRenameEnabling();
 }
 
 void SelectionPage::txtStart_Change() {
@@ -350,13 +344,14 @@ void SelectionPage::txtStart_Change() {
         txtStart->setText(QString::number(cap));
         return;  // the assignment ran this handler again
     }
-    cmdApply->setEnabled(!txtPre->text().isEmpty() && !txtStart->text().isEmpty());
+    ApplyRenameEnabling();
 }
 
 void SelectionPage::cmdApply_Click() {
-    if (moving_) return;
+    if (moving_ || List2->count() == 0) return;
     const long long start = static_cast<long long>(RoundHalfEven(ReadNumber(txtStart->text())));
     if (form_.RenamePlan.size() != static_cast<size_t>(List2->count())) RebuildRenamePlan();
+    QStringList kept;
     for (int k = 0; k < List2->count(); ++k) {
         RenameEntry& entry = form_.RenamePlan[k];
         entry.NewName = txtPre->text() + RenameNumber(start + k) + entry.Extension;
@@ -364,17 +359,33 @@ void SelectionPage::cmdApply_Click() {
         // the file as it is and the batch goes on; no file is ever replaced. A name starting with
         // "." would hide the picture from every listing, so it is refused like a name the file
         // system refuses.
-        if (entry.NewName.startsWith(u'.')) continue;
-        RenameNoReplace(form_.FolderPath, entry.OldName, entry.NewName);
+        if (entry.NewName.startsWith(u'.') ||
+            !RenameNoReplace(form_.FolderPath, entry.OldName, entry.NewName))
+            kept << entry.OldName;
     }
+    const int total = List2->count();
     txtStart->setText(QString());
     List1->clear();
     List2->clear();
     ListFolder();
     ApplyHeadings();
-    ApplyRenameEnabling();
-    ApplyNextFinish();
-    CurrentPlatform().messageBox(window(), "Finished");
+    form_.Manipulate_Wizard_Buttons();
+    CurrentPlatform().messageBox(window(), RenameReport(total, kept));
+}
+
+QString SelectionPage::RenameReport(int total, const QStringList& kept) {
+    if (kept.isEmpty()) return QStringLiteral("Finished");
+    // A long list is cut so that the message still fits on the screen.
+    constexpr int kShown = 15;
+    QString text = QStringLiteral(
+                       "Finished: %1 of %2 file(s) renamed. These kept their names "
+                       "(the new name was taken or refused):")
+                       .arg(total - kept.size())
+                       .arg(total);
+    for (int i = 0; i < kept.size() && i < kShown; ++i) text += QStringLiteral("\n") + kept[i];
+    if (kept.size() > kShown)
+        text += QStringLiteral("\n... and %1 more.").arg(kept.size() - kShown);
+    return text;
 }
 
 }  // namespace galvista

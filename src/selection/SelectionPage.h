@@ -41,15 +41,16 @@ class SelectionPage : public QWidget {
     QCheckBox* chkHTML = nullptr;
     QCheckBox* chkPreview = nullptr;
 
-    /// The hidden file list: the picture names of the folder last listed, in list order.
+    /// Not a control: the picture names of the folder last listed, in list order (the hidden file
+    /// list of the window).
     QStringList File1;
 
     /// The list headings: "Unselected - (n) images" and "Selected - (n) images".
     void ApplyHeadings();
     /// The rename controls are enabled while List2 holds an entry; Apply also needs both texts.
+    /// Part of the window's button rule for this page (Form1::Manipulate_Wizard_Buttons), which
+    /// the page's operations apply whenever List2 changes.
     void ApplyRenameEnabling();
-    /// Next and Finish are enabled exactly while List2 holds an entry.
-    void ApplyNextFinish();
     /// Removes the picture from the preview.
     void ClearPreview();
 
@@ -61,6 +62,8 @@ class SelectionPage : public QWidget {
     void txtPre_Change();
     void txtStart_Change();
     void cmdApply_Click();
+    /// The message after a rename of `total` files of which those in `kept` kept their names.
+    static QString RenameReport(int total, const QStringList& kept);
 
     /// Fits and centres `image`, whose picture is `pictureSize` pixels large (the picture's own
     /// size, whatever scale it was decoded at), in the square drawing area of `container`.

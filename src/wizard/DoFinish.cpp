@@ -1,25 +1,27 @@
-// Finish: the run that writes the thumbnails and pages, on worker threads, while the window stays
-// painted and shows every step of its progress.
+// Finish: the run that writes the thumbnails and pages goes on worker threads while the window
+// keeps handling its events; the page shows its progress, and the Exit button, reading "Stop",
+// ends it early.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QThread>
+#include <QUrl>
 #include <algorithm>
 
 #include "common/Numbers.h"
+#include "controls/Controls.h"
+#include "controls/InputHold.h"
 #include "generation/GalleryRun.h"
+#include "platform/Platform.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
-#include "wizard/Controls.h"
 #include "wizard/Form1.h"
-#include "wizard/InputHold.h"
+#include "wizard/RunController.h"
 #include "wizard/RunPage.h"
 
 namespace galvista {
@@ -27,17 +29,17 @@ namespace galvista {
 GalleryJob Form1::BuildJob() const {
     GalleryJob job;
     job.folder = FolderPath;
-    for (int i = 0; i < page1->List2->count(); ++i) job.names << page1->List2->item(i)->text();
+    job.names = page1->List2->Texts();
     job.maxWidth = page2->scrWidth->value();
     job.maxHeight = page2->scrHeight->value();
-    job.quality = ToInt32(ReadNumber(page2->lblQuality->text()));
+    job.quality = page2->scrQuality->value();
     job.prefix = page2->txtPrefix->text();
     job.rows = page3->scrTable[0]->value();
     job.columns = page3->scrTable[1]->value();
     job.border = page3->scrTable[2]->value();
     job.padding = page3->scrTable[3]->value();
     job.spacing = page3->scrTable[4]->value();
-    job.pageCount = ToInt16(ReadNumber(page3->lblNumPages->text()));
+    job.pageCount = PageCount(ImageCount, job.rows, job.columns);
     job.textColor = TextColor;
     job.backgroundColor = BackgroundColor;
     job.linkColor = LinkColor;
@@ -48,12 +50,13 @@ GalleryJob Form1::BuildJob() const {
 }
 
 void Form1::DoFinish() {
-    if (running_) return;
+    if (Running()) return;
     const int entryStep = CurrentStep;
     if (entryStep == 1) CountSelection();
     page5->lblInstructions->setText("Please wait ...");
     page5->lblInformation->setText("Reading/Creating images.");
     page5->ShowFailures({});
+    page5->ShowResult(QString(), false);
     // The first picture is under way from the start; no text of an earlier run may show meanwhile.
     page5->lblWorking->setText(ProcessingText(1, page1->List2->count()));
     page5->ShowProgress();
@@ -61,52 +64,61 @@ void Form1::DoFinish() {
     ShowInfo();
     Frame1[5]->show();
     if (entryStep != 5) Frame1[entryStep]->hide();
-    for (auto* b : cmdWizard) b->setEnabled(false);
-    repaint();
 
     const GalleryJob job = BuildJob();
-    const int imageCount = std::max<int>(ImageCount, 1);
+    run_.imageCount = std::max<int>(ImageCount, 1);
+    run_.perPage = job.rows * job.columns;
     // The strip grows by one step per picture, so the pictures fill the box.
-    const int progressStep = ToInt16(RunPage::kProgressWidthTwips) / imageCount;
-    const int perPage = job.rows * job.columns;
+    run_.progressStep = ToInt16(RunPage::kProgressWidthTwips) / run_.imageCount;
+    run_.total = int(job.names.size());
+    run_.htmlTarget = QDir(FolderPath).filePath(QStringLiteral("Thumb001.html"));
 
-    auto onProgress = [this, progressStep, perPage, imageCount](RunPhase phase, int i, int n) {
-        if (phase == RunPhase::Images) {
-            page5->lblWorking->setText(ProcessingText(i, n));
-            page5->SetProgressTwips(1 + progressStep * i);
-        } else {
-            // The pages phase starts with a fresh strip, which grows by the pictures placed.
-            page5->lblWorking->setText(WritingText(i, n));
-            page5->SetProgressTwips(1 + progressStep * std::min(i * perPage, imageCount));
-        }
-    };
+    runner_->start(job);
+    // The pages take no input while the run goes; the Stop button (the Exit button) stays open.
+    hold_ = std::make_unique<InputHold>(this, cmdWizard[0]);
+    Manipulate_Wizard_Buttons();
+    cmdWizard[0]->setFocus(Qt::OtherFocusReason);
+}
 
-    RunResult result;
-    {
-        const InputHold hold(this);
-        running_ = true;
-        GalleryRun run(job, [this, onProgress](RunPhase phase, int i, int n) {
-            QMetaObject::invokeMethod(
-                this, [onProgress, phase, i, n] { onProgress(phase, i, n); }, Qt::QueuedConnection);
-        });
-        run_ = &run;
-        QEventLoop loop;
-        QThread* worker = QThread::create([&run, &result] { result = run.run(); });
-        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-        worker->start();
-        loop.exec();
-        worker->wait();
-        delete worker;
-        // Progress posted by the worker before it ended is shown before the result.
-        QCoreApplication::sendPostedEvents(this);
-        run_ = nullptr;
-        running_ = false;
+bool Form1::Running() const {
+    return runner_->running();
+}
+
+void Form1::StopRun() {
+    if (!Running()) return;
+    runner_->stop();
+    // One press is enough; a second one must not land on Exit once the run has ended.
+    cmdWizard[0]->setEnabled(false);
+    page5->lblWorking->setText(QStringLiteral("Stopping after the pictures in progress..."));
+}
+
+void Form1::RunProgress(RunPhase phase, int i, int n) {
+    if (runner_->stopRequested()) return;
+    if (phase == RunPhase::Images) {
+        page5->lblWorking->setText(ProcessingText(i, n));
+        page5->SetProgressTwips(1 + run_.progressStep * i);
+    } else {
+        // The pages phase starts with a fresh strip, which grows by the pictures placed.
+        page5->lblWorking->setText(WritingText(i, n));
+        page5->SetProgressTwips(1 +
+                                run_.progressStep * std::min(i * run_.perPage, run_.imageCount));
     }
+}
 
+void Form1::RunFinished(const RunResult& result) {
+    hold_.reset();
     page5->HideProgress();
     Images = result.Images;
     ShowInfo();
-    if (result.failures.empty()) {
+    const int written = int(result.Images.size());
+    if (result.cancelled) {
+        QString text = QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
+                           .arg(written)
+                           .arg(run_.total);
+        if (result.pagesWritten > 0)
+            text += QStringLiteral(" %1 page(s) have been written.").arg(result.pagesWritten);
+        page5->lblInformation->setText(text);
+    } else if (result.failures.empty()) {
         page5->lblInformation->setText("File(s) have been writen.");
     } else {
         const QString failed =
@@ -114,23 +126,41 @@ void Form1::DoFinish() {
         page5->lblInformation->setText(
             result.Images.empty() ? failed + QStringLiteral(" No thumbnail was written.")
                                   : failed + QStringLiteral(" The others have been written."));
-        page5->ShowFailures(result.failures);
     }
+    page5->ShowFailures(result.failures);
+    // The gallery opens on its first page; without pages, the folder with the thumbnails.
+    run_.openTarget = result.pagesWritten > 0 ? run_.htmlTarget : QDir::cleanPath(FolderPath);
+    page5->ShowResult(FolderPath, written > 0 || result.pagesWritten > 0, result.pagesWritten > 0);
     page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
     Manipulate_Wizard_Buttons();
-    if (closeRequested_) close();
+    // The focus goes where a stray Space or Enter does no harm: never to Exit.
+    if (page5->cmdOpen->isVisible())
+        page5->cmdOpen->setFocus(Qt::OtherFocusReason);
+    else
+        cmdWizard[3]->setFocus(Qt::OtherFocusReason);
+    if (closeAfterWork_) close();
+}
+
+void Form1::OpenResult() {
+    if (run_.openTarget.isEmpty()) return;
+    CurrentPlatform().openUrl(QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded));
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-    if (running_) {
-        // Let the pictures in progress finish so no half-written file is left; the window closes
-        // as soon as the run has stopped.
-        closeRequested_ = true;
-        if (run_) run_->cancel();
+    if (Running() || page1->MoveRunning()) {
+        // The work in hand ends first: a run stops after the pictures in progress, so no
+        // half-written file is left, and a move of all entries completes. The window closes as
+        // soon as it has.
+        closeAfterWork_ = true;
+        StopRun();
         e->ignore();
         return;
     }
     QWidget::closeEvent(e);
+}
+
+void Form1::WorkEnded() {
+    if (closeAfterWork_ && !Running() && !page1->MoveRunning()) close();
 }
 
 }  // namespace galvista

@@ -13,14 +13,18 @@
 #include "common/Numbers.h"
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
+#include "controls/Controls.h"
+#include "controls/InputHold.h"
 #include "decoration/ProgramPictures.h"
+#include "generation/GalleryRun.h"
 #include "help/AboutPage.h"
 #include "help/ContextHelp.h"
+#include "platform/Platform.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
-#include "wizard/Controls.h"
+#include "wizard/RunController.h"
 #include "wizard/RunPage.h"
 
 namespace galvista {
@@ -31,11 +35,18 @@ constexpr int kClientWidth = 8055;
 constexpr int kClientHeight = 6270;
 }  // namespace
 
+int16_t PageCount(int images, int rows, int columns) {
+    return images <= 0 ? int16_t(0) : ToInt16(PagesFor(images, rows, columns));
+}
+
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
+    runner_ = new RunController(this);
+    connect(runner_, &RunController::progress, this, &Form1::RunProgress);
+    connect(runner_, &RunController::finished, this, &Form1::RunFinished);
     InstallContextHelp(*this);
     Form_Load();
 }
@@ -112,11 +123,14 @@ void Form1::BuildWindow() {
 void Form1::Form_Load() {
     AppPath = QCoreApplication::applicationDirPath();
     HelpFile = AppPath + QStringLiteral("/Galvista.hlp");
-    TextColor = QStringLiteral("#000000");
-    BackgroundColor = QStringLiteral("#C0C0C0");
-    LinkColor = QStringLiteral("#0000FF");
-    VLinkColor = QStringLiteral("#800080");
-    HoverColor = QStringLiteral("#FFFF00");
+    // The pages' colours start as a run's do.
+    const GalleryJob defaults;
+    TextColor = defaults.textColor;
+    BackgroundColor = defaults.backgroundColor;
+    LinkColor = defaults.linkColor;
+    VLinkColor = defaults.vlinkColor;
+    HoverColor = defaults.hoverColor;
+    page4->ShowColors();
     StepTexts[1] = {"Step 1 of 4", "Select directory containing images"};
     StepTexts[2] = {"Step 2 of 4", "Edit thumbnail properties"};
     StepTexts[3] = {"Step 3 of 4", "Edit HTML table properties"};
@@ -136,6 +150,7 @@ void Form1::Initialize() {
     ShowInfo();
     page5->lblInstructions->setText(RunPage::kInstructionsStart);
     page5->lblInformation->setText(RunPage::kInformationStart);
+    page5->ShowResult(QString(), false);
 }
 
 void Form1::ShowInfo() {
@@ -153,10 +168,14 @@ void Form1::Manipulate_Wizard_Buttons() {
         cmdWizard[3]->setEnabled(finish);
         cmdWizard[4]->setEnabled(about);
     };
+    // While a run goes, Exit is the way to stop it.
+    cmdWizard[0]->setText(Running() ? QStringLiteral("&Stop") : QStringLiteral("&Exit"));
     switch (CurrentStep) {
         case 1:
             cmdWizard[3]->setText("&Finish");
             set(true, false, selected, selected, true);
+            // The rename controls follow the same selection.
+            page1->ApplyRenameEnabling();
             break;
         case 2:
             set(true, true, page1->chkHTML->isChecked(), true, true);
@@ -168,8 +187,12 @@ void Form1::Manipulate_Wizard_Buttons() {
             set(true, true, false, true, true);
             break;
         case 5:
-            cmdWizard[3]->setText("&Restart");
-            set(true, false, false, true, false);
+            if (Running()) {
+                set(true, false, false, false, false);
+            } else {
+                cmdWizard[3]->setText("&Restart");
+                set(true, false, false, true, false);
+            }
             break;
         default:
             break;
@@ -200,12 +223,9 @@ void Form1::CountSelection() {
 }
 
 void Form1::RecountPages() {
-    const int n = ImageCount;
-    const int k = page3->scrTable[0]->value() * page3->scrTable[1]->value();
-    // The smallest page count that holds every image; the caption is where the count is kept.
-    int pages = k > 0 ? n / k : 0;
-    if (k > 0 && pages * k < n) ++pages;
-    page3->lblNumPages->setText(QString::number(pages));
+    // The caption shows the count; BuildJob computes it again from the same values.
+    page3->lblNumPages->setText(QString::number(
+        PageCount(ImageCount, page3->scrTable[0]->value(), page3->scrTable[1]->value())));
 }
 
 void Form1::chkHTML_Click() {
@@ -218,7 +238,11 @@ void Form1::chkHTML_Click() {
 void Form1::cmdWizard_Click(int index) {
     switch (index) {
         case 0:
-            close();
+            // While a run goes this button reads "Stop" and ends the run, not the program.
+            if (Running())
+                StopRun();
+            else
+                close();
             break;
         case 1:
             DoBack();
@@ -241,15 +265,24 @@ void Form1::cmdWizard_Click(int index) {
 }
 
 void Form1::DoAbout() {
+    // Ok gives the focus back to where it was, never to a button that happens to come first.
+    focusBeforeAbout_ = focusWidget();
     for (auto* b : cmdWizard) b->setEnabled(false);
     Frame1[CurrentStep]->hide();
     Frame1[6]->show();
+    page6->cmdOk->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::cmdOk_Click() {
     Manipulate_Wizard_Buttons();
     Frame1[6]->hide();
     Frame1[CurrentStep]->show();
+    QWidget* back = focusBeforeAbout_;
+    focusBeforeAbout_ = nullptr;
+    // Where that control is gone or off now, About itself takes the focus (on again here).
+    if (back == nullptr || back == page6->cmdOk || !back->isVisible() || !back->isEnabled())
+        back = cmdWizard[4];
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
@@ -264,9 +297,24 @@ void Form1::paintEvent(QPaintEvent* e) {
         painter.drawLine(TwipsToPixelsX(120), TwipsToPixelsY(5730), TwipsToPixelsX(7890) - 1,
                          TwipsToPixelsY(5730));
     }
-    // The border painters open their own painter on the window.
-    Borders[0].Refresh();
-    Borders[1].Refresh();
+    // The border painters open their own painter on the window. A painter that cannot tell
+    // where to draw leaves its frame out; nothing may leave the paint handler, and the fault is
+    // reported once, after the paint, rather than on every paint.
+    for (CBorder3D& border : Borders) {
+        try {
+            border.Refresh();
+        } catch (const ObjectError& error) {
+            if (borderErrorShown_) continue;
+            borderErrorShown_ = true;
+            const QString text = QStringLiteral("%1 (%2): %3")
+                                     .arg(error.Source())
+                                     .arg(error.Number())
+                                     .arg(error.Description());
+            QMetaObject::invokeMethod(
+                this, [this, text] { CurrentPlatform().messageBox(this, text); },
+                Qt::QueuedConnection);
+        }
+    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

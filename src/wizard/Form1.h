@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "decoration/BorderCanvases.h"
 #include "decoration/CBorder3D.h"
 #include "generation/GalleryJob.h"
 #include "generation/ImageRecord.h"
+#include "generation/RunTypes.h"
 #include "wizard/SessionState.h"
 
 class QLabel;
@@ -16,13 +19,19 @@ class QPushButton;
 
 namespace galvista {
 
-class GalleryRun;
+struct RunResult;
+class InputHold;
+class RunController;
 class SelectionPage;
 class ThumbnailPage;
 class TablePage;
 class ColorPage;
 class RunPage;
 class AboutPage;
+
+/// The number of HTML pages that hold `images` thumbnails at rows x columns per page: the
+/// smallest count whose pages hold them all, and 0 when there are none.
+int16_t PageCount(int images, int rows, int columns);
 
 /// The program's one window: the session state, the info bar, the stacked pages and the row of
 /// wizard buttons. Pages reach each other through it.
@@ -74,11 +83,18 @@ class Form1 : public QWidget {
     void RecountPages();
     void chkHTML_Click();
     void cmdWizard_Click(int index);
+    /// Finish: starts the run and returns; RunFinished shows its result.
     void DoFinish();
     /// The run's choices, read from the pages' controls.
     GalleryJob BuildJob() const;
     /// True while a run is writing files.
-    bool Running() const { return running_; }
+    bool Running() const;
+    /// Asks the run to stop after the pictures in progress; the window stays.
+    void StopRun();
+    /// Opens what the last run wrote (its first page, or the folder) in the desktop's browser.
+    void OpenResult();
+    /// Closes the window when a close was asked while work was in hand and that work has ended.
+    void WorkEnded();
     void DoAbout();
     void cmdOk_Click();
 
@@ -89,12 +105,21 @@ class Form1 : public QWidget {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    void RunProgress(RunPhase phase, int i, int n);
+    void RunFinished(const RunResult& result);
     void Form_Load();
     void BuildWindow();
     bool centred_ = false;
-    bool running_ = false;
-    bool closeRequested_ = false;
-    GalleryRun* run_ = nullptr;
+    bool closeAfterWork_ = false;
+    bool borderErrorShown_ = false;
+    QPointer<QWidget> focusBeforeAbout_;
+    RunController* runner_ = nullptr;
+    std::unique_ptr<InputHold> hold_;
+    /// What the window keeps of the run in progress or last made.
+    struct RunView {
+        int imageCount = 1, perPage = 1, progressStep = 0, total = 0;
+        QString htmlTarget, openTarget;
+    } run_;
     WidgetBorderCanvas borderCanvas_{this};
     std::array<WidgetBorderClient, 2> borderClients_;
 };

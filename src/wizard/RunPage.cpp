@@ -2,9 +2,10 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "common/Twips.h"
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -23,9 +24,26 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lstFailures->setObjectName("lstFailures");
     lstFailures->setFont(UiFont());
     lstFailures->setSelectionMode(QAbstractItemView::NoSelection);
-    lstFailures->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A reason is read in full: long lines wrap, and each entry's tooltip holds its whole text.
+    lstFailures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstFailures->setWordWrap(true);
+    lstFailures->setTextElideMode(Qt::ElideNone);
+    lstFailures->setResizeMode(QListView::Adjust);
     Place(lstFailures, 765, 2940, 5415, 2040);
     lstFailures->hide();
+
+    lblFolder = MakeLabel(this, QString(), 765, 1620, 5415, 255, Qt::AlignHCenter);
+    lblFolder->setObjectName("lblFolder");
+    lblFolder->setTextFormat(Qt::PlainText);
+    lblFolder->setWordWrap(false);
+    lblFolder->hide();
+    auto* open = new CommandButton("&Open Gallery", this);
+    open->setObjectName("cmdOpen");
+    open->setFont(UiFont(8.25, true));
+    Place(open, 2565, 1890, 1815, 330);
+    connect(open, &QPushButton::clicked, this, [this] { form_.OpenResult(); });
+    open->hide();
+    cmdOpen = open;
 
     lblWorking = MakeLabel(this, "Working...", 885, 3960, 5175, 210);
     lblWorking->setObjectName("lblWorking");
@@ -41,7 +59,6 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblProgress->setObjectName("lblProgress");
     Place(lblProgress, 0, 0, 15, 55);
     SetColors(lblProgress, 0x00C00000, 0x00C00000);
-    (void)form_;
 }
 
 void RunPage::SetProgressTwips(int twips) {
@@ -63,9 +80,22 @@ void RunPage::HideProgress() {
 
 void RunPage::ShowFailures(const std::vector<Failure>& failures) {
     lstFailures->clear();
-    for (const Failure& f : failures)
-        lstFailures->addItem(f.file + QStringLiteral(": ") + f.reason);
+    for (const Failure& f : failures) {
+        auto* item = new QListWidgetItem(f.file + QStringLiteral(": ") + f.reason, lstFailures);
+        item->setToolTip(item->text());
+    }
     lstFailures->setVisible(!failures.empty());
+}
+
+void RunPage::ShowResult(const QString& folder, bool canOpen, bool gallery) {
+    cmdOpen->setText(gallery ? QStringLiteral("&Open Gallery") : QStringLiteral("&Open Folder"));
+    // The folder's own name stays readable; a long path loses its middle.
+    const QString shown = QStringLiteral("Written to: ") + folder;
+    lblFolder->setText(
+        lblFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, lblFolder->width()));
+    lblFolder->setToolTip(folder);
+    lblFolder->setVisible(!folder.isEmpty());
+    cmdOpen->setVisible(!folder.isEmpty() && canOpen);
 }
 
 }  // namespace galvista

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 namespace galvista {
 
@@ -25,6 +26,9 @@ class RunPage : public QWidget {
     QLabel* lblProgress = nullptr;
     /// What could not be written, file and reason; shown only after a run with failures.
     QListWidget* lstFailures = nullptr;
+    /// After a run: the folder that holds the gallery, and the button that opens it.
+    QLabel* lblFolder = nullptr;
+    QPushButton* cmdOpen = nullptr;
 
     static constexpr const char* kInstructionsStart = "Select FINISH to write file(s).";
     static constexpr const char* kInformationStart =
@@ -42,6 +46,10 @@ class RunPage : public QWidget {
 
     /// The failures of the last run, or none.
     void ShowFailures(const std::vector<Failure>& failures);
+
+    /// Names `folder` and offers to open what was written there when `canOpen`: the gallery when
+    /// `gallery`, the folder otherwise. An empty folder hides both.
+    void ShowResult(const QString& folder, bool canOpen, bool gallery = true);
 
   private:
     Form1& form_;

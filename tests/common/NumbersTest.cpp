@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 
 #include <gtest/gtest.h>
+#include <QLocale>
 
 using namespace galvista;
 
@@ -52,4 +53,41 @@ TEST(NameOrder, IgnoresCaseWithPunctuationFirstAndAFixedTiebreak) {
                                   "Zebra.jpg"}));
     EXPECT_TRUE(NameLess("apple.bmp", "Zebra.jpg"));
     EXPECT_FALSE(NameLess("a.jpg", "a.jpg"));
+}
+
+// Names sort by the user's locale, blind to case: accented letters stand with their letters (or
+// where the language puts them), and the order of a list and of one comparison agree.
+TEST(NameOrder, FollowsTheUsersLocale) {
+    const struct {
+        const char* locale;
+        QStringList names, sorted;
+    } cases[] = {
+        {"en_US",
+         {"Zebra.jpg", "\u00c4pfel.jpg", "\u00e9clair.jpg", "apple.jpg", "Eagle.jpg"},
+         {"\u00c4pfel.jpg", "apple.jpg", "Eagle.jpg", "\u00e9clair.jpg", "Zebra.jpg"}},
+        {"de_DE",
+         {"Zebra.jpg", "\u00c4pfel.jpg", "Affe.jpg", "\u00f6l.jpg", "Ofen.jpg"},
+         {"Affe.jpg", "\u00c4pfel.jpg", "Ofen.jpg", "\u00f6l.jpg", "Zebra.jpg"}},
+        // Swedish puts \u00c4 after Z.
+        {"sv_SE",
+         {"\u00c4pple.jpg", "Zebra.jpg", "apa.jpg"},
+         {"apa.jpg", "Zebra.jpg", "\u00c4pple.jpg"}},
+        // The C locale orders no letter beyond ASCII; the neutral order stands in.
+        {"C",
+         {"Zebra.jpg", "\u00e9clair.jpg", "Eagle.jpg", "img10.jpg", "img9.jpg", "IMG1.jpg"},
+         {"Eagle.jpg", "\u00e9clair.jpg", "IMG1.jpg", "img10.jpg", "img9.jpg", "Zebra.jpg"}},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        QStringList names = c.names;
+        SortNames(names);
+        EXPECT_EQ(names, c.sorted);
+        for (qsizetype i = 1; i < c.sorted.size(); ++i) {
+            EXPECT_TRUE(NameLess(c.sorted[i - 1], c.sorted[i])) << c.sorted[i].toStdString();
+            EXPECT_FALSE(NameLess(c.sorted[i], c.sorted[i - 1])) << c.sorted[i].toStdString();
+        }
+    }
+    QLocale::setDefault(before);
 }

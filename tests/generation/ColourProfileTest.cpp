@@ -15,8 +15,8 @@ namespace {
 
 // Flat patches, 64 pixels square, four across and two down: strong reds, greens, oranges and
 // purples, skin, where wide gamuts and sRGB differ most.
-const QRgb kPatches[8] = {qRgb(220, 60, 40),  qRgb(60, 180, 60),   qRgb(240, 120, 30),
-                          qRgb(120, 200, 40), qRgb(200, 60, 150),  qRgb(225, 170, 140),
+const QRgb kPatches[8] = {qRgb(220, 60, 40),  qRgb(60, 180, 60),  qRgb(240, 120, 30),
+                          qRgb(120, 200, 40), qRgb(200, 60, 150), qRgb(225, 170, 140),
                           qRgb(160, 40, 200), qRgb(230, 180, 40)};
 
 QImage Patches() {

@@ -134,13 +134,13 @@ TEST_F(Jpeg, ScansBeyondWhatTheSizeNeedsAreRefused) {
     o.progressive = true;
     o.subsample = false;
     o.scans = many;
-    const DecodedPicture refused = DecodePicture(Put("many.jpg", EncodeJpeg(Sky(320, 240), o)),
-                                                 QSize(150, 112));
+    const DecodedPicture refused =
+        DecodePicture(Put("many.jpg", EncodeJpeg(Sky(320, 240), o)), QSize(150, 112));
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error.contains("scans")) << refused.error.toStdString();
     o.scans = rich;
-    const DecodedPicture rich20 = DecodePicture(Put("rich.jpg", EncodeJpeg(Sky(320, 240), o)),
-                                                QSize(150, 112));
+    const DecodedPicture rich20 =
+        DecodePicture(Put("rich.jpg", EncodeJpeg(Sky(320, 240), o)), QSize(150, 112));
     EXPECT_TRUE(rich20.ok()) << rich20.error.toStdString();
 }
 

@@ -18,7 +18,7 @@ namespace galvista::test {
 struct JpegOptions {
     int quality = 75;
     bool progressive = false;
-    bool subsample = true;  // 4:2:0, else 4:4:4
+    bool subsample = true;              // 4:2:0, else 4:4:4
     std::vector<jpeg_scan_info> scans;  // a scan script of one's own when not empty
 };
 

@@ -204,9 +204,9 @@ QByteArray BmpV5(int w, int h, const std::function<QRgb(int x, int y)>& pixel) {
     put(0x0000FF00, 4);
     put(0x000000FF, 4);
     put(0xFF000000, 4);
-    put(0x73524742, 4);          // 'sRGB'
+    put(0x73524742, 4);           // 'sRGB'
     b += QByteArray(36 + 12, 0);  // endpoints, gammas
-    put(4, 4);                   // intent
+    put(4, 4);                    // intent
     put(0, 4);
     put(0, 4);
     put(0, 4);

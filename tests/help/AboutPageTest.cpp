@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
@@ -79,6 +81,37 @@ TEST_F(AboutPageTest, OkReturnsToTheThumbnailPageAsLeft) {
     EXPECT_FALSE(form->Frame1[6]->isVisible());
     EXPECT_EQ(form->CurrentStep, 2);
     EXPECT_EQ(form->page2->txtPrefix->text(), "pre_");
+}
+
+// Ok, Esc and Enter leave the About page, and the focus goes back to where it was: never to Exit,
+// where a Space would quit.
+TEST_F(AboutPageTest, LeavingAboutGivesTheFocusBack) {
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Ok clicked", [&] { Click(form->page6->cmdOk); }},
+        {"Esc", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Enter", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"keypad Enter", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        OpenAbout();
+        ASSERT_TRUE(form->Frame1[6]->isVisible());
+        EXPECT_TRUE(form->page6->cmdOk->hasFocus());
+        way.leave();
+        EXPECT_FALSE(form->Frame1[6]->isVisible());
+        EXPECT_TRUE(form->Frame1[1]->isVisible());
+        EXPECT_TRUE(form->cmdWizard[4]->hasFocus());
+        EXPECT_FALSE(form->cmdWizard[0]->hasFocus());
+    }
+    // Opened by its access key from a list, About gives the focus back to the list.
+    Click(form->page1->List1);
+    ASSERT_TRUE(form->page1->List1->hasFocus());
+    form->DoAbout();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->page1->List1->hasFocus());
 }
 
 TEST_F(AboutPageTest, LinkOpensTheWebsiteOnThePressAndOffersHelpOnTheRight) {

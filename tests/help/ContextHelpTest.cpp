@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include "help/HelpFile.h"
 #include "help/HelpSupport.h"
@@ -194,7 +195,13 @@ TEST_F(ContextHelpTest, F1OpensTheBrowseTopicOrTheContents) {
     QTest::keyClick(form.get(), Qt::Key_F1);
     ASSERT_EQ(platform.helpWindows.size(), 1u);
     EXPECT_EQ(platform.helpWindows[0].title, "Galvista Help - " + book.Topics.at(6).Title);
-    EXPECT_TRUE(platform.helpWindows[0].text.startsWith(book.Topics.at(6).Title + "\n\n"));
+    EXPECT_EQ(platform.helpWindows[0].text, book.Topics.at(6).Text);
+    // The window holds the contents first and then every topic, so each can be reached.
+    const auto& pages = platform.helpWindows[0].pages;
+    ASSERT_EQ(pages.size(), book.Topics.size() + 1);
+    EXPECT_EQ(pages[0].title, book.Contents->Title);
+    size_t i = 1;
+    for (const auto& [n, topic] : book.Topics) EXPECT_EQ(pages[i++].title, topic.Title) << n;
 
     // Elsewhere, on the About page too, the contents.
     for (QWidget* elsewhere : {Control("List1"), Control("cmdOk")}) {
@@ -203,7 +210,9 @@ TEST_F(ContextHelpTest, F1OpensTheBrowseTopicOrTheContents) {
         elsewhere->setFocus();
         QTest::keyClick(form.get(), Qt::Key_F1);
         ASSERT_EQ(platform.helpWindows.size(), 1u);
-        EXPECT_EQ(platform.helpWindows[0].title, "Galvista Help - " + book.Contents->Title);
+        // One title, not the contents' title twice.
+        EXPECT_EQ(platform.helpWindows[0].title, "Galvista Help");
+        EXPECT_EQ(platform.helpWindows[0].shown, 0u);
     }
 }
 
@@ -257,19 +266,35 @@ TEST_F(ContextHelpTest, RealMenuTakesTheRightButtonOnlyWhereAllowed) {
     }
 }
 
-// The real help window: one per owner, filled again on each request, the text shown as it stands.
-TEST_F(ContextHelpTest, RealHelpWindowIsReusedAndShowsPlainText) {
+// The real help window: one per owner, filled again on each request, the texts shown as they
+// stand; the contents links to every topic and each topic back to the contents.
+TEST_F(ContextHelpTest, RealHelpWindowLinksEveryTopicAndShowsPlainText) {
     QtPlatform qt;
-    qt.showHelpWindow(form.get(), "Galvista Help - Browse", "first");
-    qt.showHelpWindow(form.get(), "Galvista Help - Contents", "<b>Step</b> 1");
+    const std::vector<HelpPage> pages = {
+        {"Galvista Help", "<b>Step</b> 1"}, {"Browse", "Opens a folder."}, {"Ok", "Closes."}};
+    qt.showHelpWindow(form.get(), pages, 1);
+    qt.showHelpWindow(form.get(), pages, 0);
     const auto windows = form->findChildren<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows[0]->isWindow());
     EXPECT_TRUE(windows[0]->isVisible());
-    EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help - Contents");
+    EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help");
     auto* browser = windows[0]->findChild<QTextBrowser*>();
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->toPlainText(), "<b>Step</b> 1");
+    EXPECT_TRUE(browser->toPlainText().contains("<b>Step</b> 1"));
+
+    // Follow each link of the contents, and back.
+    for (size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(pages[i].title.toStdString());
+        const QString anchor = QStringLiteral("page:#%1").arg(i);
+        ASSERT_TRUE(browser->toHtml().contains(anchor));
+        emit browser->anchorClicked(QUrl(anchor));
+        EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help - " + pages[i].title);
+        EXPECT_TRUE(browser->toPlainText().contains(pages[i].text));
+        emit browser->anchorClicked(QUrl("page:#0"));
+        EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help");
+    }
+    windows[0]->close();
 }
 
 }  // namespace

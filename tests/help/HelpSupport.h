@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <optional>
 
+#include "controls/Controls.h"
 #include "help/AboutPage.h"
 #include "help/ContextHelp.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
 
 namespace galvista::test {
 

@@ -68,8 +68,9 @@ TEST_F(ColorPageTest, ControlsStartWithTheirCaptionsColoursAndPlaces) {
     EXPECT_TRUE(page->lblTextColor->font().bold());
     EXPECT_DOUBLE_EQ(page->lblTextColor->font().pointSizeF(), 13.5);
     EXPECT_NE(page->lblTextColor->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(Fore(page->lblTextColor), QApplication::palette().color(QPalette::ButtonText));
-    EXPECT_EQ(Back(page->lblTextColor), QApplication::palette().color(QPalette::Button));
+    // The preview shows the pages as they will look: the colour strings' start values.
+    EXPECT_EQ(Fore(page->lblTextColor), QColor(0, 0, 0));
+    EXPECT_EQ(Back(page->lblTextColor), QColor(0xC0, 0xC0, 0xC0));
 
     struct Link {
         QLabel* label;
@@ -153,7 +154,7 @@ TEST_F(ColorPageTest, AccessKeysPressTheirButtons) {
     EXPECT_EQ(form->CurrentStep, 3);
 }
 
-TEST_F(ColorPageTest, CancelOrAFailureChangesNothing) {
+TEST_F(ColorPageTest, CancelChangesNothingAndAFailureIsReported) {
     Answer(0x000000FF);
     Click(page->cmdLinkColor);
     ASSERT_EQ(form->LinkColor, "#FF0000");
@@ -170,8 +171,8 @@ TEST_F(ColorPageTest, CancelOrAFailureChangesNothing) {
 
     EXPECT_EQ(Strings(), before);
     EXPECT_EQ(Fore(page->lblLinkColor), link);
-    EXPECT_EQ(Back(page->lblTextColor), QApplication::palette().color(QPalette::Button));
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(Back(page->lblTextColor), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(platform.messages, QStringList{"The colour could not be chosen: chooser failed"});
     // The cancelled call opened on the red confirmed before, and so does the next.
     Answer(std::nullopt);
     Click(page->cmdHoverColor);
@@ -192,8 +193,8 @@ TEST_F(ColorPageTest, PageSettingsSurviveARestart) {
     form->page2->scrQuality->setValue(90);
     form->page2->txtPrefix->setText("web_");
     form->page3->scrTable[4]->setValue(0);
-    Click(form->cmdWizard[3]);  // Finish
-    Click(form->cmdWizard[3]);  // Restart
+    ClickFinish();  // Finish
+    ClickFinish();  // Restart
     ASSERT_EQ(form->CurrentStep, 1);
     EXPECT_EQ(form->BackgroundColor, "#996633");
     EXPECT_EQ(Back(page->lblTextColor), QColor(0x99, 0x66, 0x33));

@@ -31,6 +31,9 @@ TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
          [&] { return QString::number(p2->scrHeight->value()); }, "640", true},
         {2, [&] { return p2->txtPrefix; }, "", "th_", [&] { return p2->txtPrefix->text(); }, "th_",
          true},
+        // A prefix that cannot make a file name is refused before the run reads it.
+        {2, [&] { return p2->txtPrefix; }, "x/", "th_", [&] { return p2->txtPrefix->text(); },
+         "th_", true},
         {2, [&] { return p2->txtWidth; }, "0", "150",
          [&] { return QString::number(p2->scrWidth->value()); }, "150", false},
         {3, [&] { return p3->txtTable[2]; }, "0", "1",
@@ -40,7 +43,7 @@ TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("page %1 typed \"%2\"").arg(c.page).arg(c.typed).toStdString());
-        if (form->CurrentStep == 5) Click(form->cmdWizard[3]);  // Restart
+        if (form->CurrentStep == 5) ClickFinish();  // Restart
         form->page1->List2->addItem("a.jpg");
         form->Manipulate_Wizard_Buttons();
         GoTo(c.page);
@@ -59,6 +62,7 @@ TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
         else
             Click(form->cmdWizard[3]);
         QObject::disconnect(probe);
+        WaitForRun();
 
         EXPECT_EQ(form->CurrentStep, 5);
         EXPECT_EQ(seenShown, c.shown);

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "controls/Controls.h"
 #include "properties/CommonDialog.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
 
 namespace galvista::test {
 

@@ -1,7 +1,10 @@
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
+#include <functional>
 
 #include "properties/PropertiesFixture.h"
 #include "properties/ThumbnailPage.h"
@@ -178,9 +181,10 @@ TEST_F(ThumbnailPageTest, QualityStepsByFiveAndTheCaptionFollowsEveryValue) {
     QScrollBar* bar = page->scrQuality;
     bar->setFocus(Qt::TabFocusReason);
     const std::pair<Qt::Key, const char*> steps[] = {
-        {Qt::Key_Right, "70"},  {Qt::Key_PageDown, "75"}, {Qt::Key_Left, "70"},
-        {Qt::Key_PageUp, "65"}, {Qt::Key_End, "100"},     {Qt::Key_Right, "100"},
-        {Qt::Key_Home, "45"},   {Qt::Key_Left, "45"},
+        {Qt::Key_Right, "70"},    {Qt::Key_PageUp, "75"}, {Qt::Key_Left, "70"},
+        {Qt::Key_PageDown, "65"}, {Qt::Key_Up, "70"},     {Qt::Key_Down, "65"},
+        {Qt::Key_End, "100"},     {Qt::Key_Right, "100"}, {Qt::Key_Home, "45"},
+        {Qt::Key_Left, "45"},
     };
     for (const auto& [key, shown] : steps) {
         QTest::keyClick(bar, key);
@@ -194,18 +198,73 @@ TEST_F(ThumbnailPageTest, QualityStepsByFiveAndTheCaptionFollowsEveryValue) {
     EXPECT_EQ(page->lblQuality->text(), "47");
 }
 
-TEST_F(ThumbnailPageTest, PrefixIsAtMostTenCharactersAndNeverLeftEmpty) {
+TEST_F(ThumbnailPageTest, PrefixIsAtMostTenCharactersNeverLeftEmptyAndMakesAFileName) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "th_"},                     // emptied: the default comes back
         {"   ", "   "},                  // blanks are a prefix too
         {"abcdefghijkl", "abcdefghij"},  // the eleventh character and on are not taken
         {"web-", "web-"},
+        {"/", "web-"},  // cannot be part of a file name: the last accepted prefix comes back
+        {"a/b", "web-"},
+        {"x.", "x."},
     };
     for (const auto& [typed, shown] : cases) {
         SCOPED_TRACE(typed);
         Enter(page->txtPrefix, typed);
         EXPECT_EQ(page->txtPrefix->text(), shown);
     }
+    // The file system was asked with a name of our own, which is gone again.
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
+
+// A spin field steps up with Up, PageUp and Right and with the wheel turned up, over its arrows
+// and over its text alike, and shows a focus mark on its arrows.
+TEST_F(ThumbnailPageTest, SpinFieldsStepUpWithUpKeysAndTheWheel) {
+    QScrollBar* bar = page->scrWidth;
+    TextBox* box = page->txtWidth;
+    auto wheel = [](QWidget* w, int delta) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    const struct {
+        QWidget* target;
+        std::function<void()> act;
+        int value;
+    } steps[] = {
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_Up); }, 151},
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_Down); }, 150},
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_PageUp); }, 151},
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_PageDown); }, 150},
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_Right); }, 151},
+        {bar, [&] { QTest::keyClick(bar, Qt::Key_Left); }, 150},
+        {bar, [&] { wheel(bar, 120); }, 151},
+        {bar, [&] { wheel(bar, -240); }, 149},
+        {box, [&] { QTest::keyClick(box, Qt::Key_Up); }, 150},
+        {box, [&] { QTest::keyClick(box, Qt::Key_Down); }, 149},
+        {box, [&] { wheel(box, 120); }, 150},
+        {box, [&] { wheel(box, 60); }, 150},  // half a notch waits for the other half
+        {box, [&] { wheel(box, 60); }, 151},
+        {page->lblQuality, [&] { wheel(page->lblQuality, 120); }, -1},
+    };
+    for (const auto& step : steps) {
+        step.target->setFocus(Qt::TabFocusReason);
+        step.act();
+        if (step.value < 0) continue;
+        EXPECT_EQ(bar->value(), step.value) << step.target->objectName().toStdString();
+        EXPECT_EQ(box->text(), QString::number(step.value));
+    }
+    EXPECT_EQ(page->lblQuality->text(), "70");
+
+    // The focus mark: the spinner looks different with the focus than without it.
+    bar->setFocus(Qt::TabFocusReason);
+    const QImage focused = bar->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = bar->grab().toImage();
+    EXPECT_NE(focused, unfocused);
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST(FolderDialog, TheStatusLineFollowsTheHighlightedFolder) {
     EXPECT_EQ(chosen, "");
 }
 
-TEST(FolderDialog, WithoutAFolderItOpensAtTheTopAndCancelGivesNothing) {
+TEST(FolderDialog, WithoutAFolderItOpensAtHomeAndCancelGivesNothing) {
     const QString chosen = RunDialog("", [&](QFileDialog* d) {
-        EXPECT_EQ(QDir(d->directory()).absolutePath(), QDir::rootPath());
+        EXPECT_EQ(QDir(d->directory()).absolutePath(), QDir(QDir::homePath()).absolutePath());
         d->reject();
     });
     EXPECT_EQ(chosen, "");

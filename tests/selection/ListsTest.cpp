@@ -70,7 +70,7 @@ TEST_F(Lists, BrowsingListsTheFolderPicturesOnly) {
 
     ASSERT_EQ(platform.folderCalls.size(), 1u);
     EXPECT_EQ(platform.folderCalls[0].title, "Select Image Folder");
-    EXPECT_EQ(platform.folderCalls[0].initial, "");  // the very first browse opens at the top
+    EXPECT_EQ(platform.folderCalls[0].initial, QDir::homePath());  // the first browse: at home
     EXPECT_EQ(form->FolderPath, folder + "/");
     EXPECT_EQ(page->lblPath->text(), folder);
     EXPECT_EQ(Texts(page->List1), QStringList({"a.JPG", "b.gif", "c.bmp", "f.Bmp"}));

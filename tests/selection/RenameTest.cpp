@@ -71,7 +71,11 @@ TEST_F(Rename, AnExistingNameIsNeverReplacedAndLeavesAGap) {
     EXPECT_EQ(Content("p0001.jpg"), "p0001.jpg");
     EXPECT_EQ(Content("p0002.jpg"), "y.jpg");
     EXPECT_EQ(Listed(), QStringList({"p0001.jpg", "p0002.jpg", "x.jpg"}));
-    EXPECT_EQ(platform.messages, QStringList({"Finished"}));
+    // The user is told which file kept its name.
+    EXPECT_EQ(platform.messages, QStringList({SelectionPage::RenameReport(2, {"x.jpg"})}));
+    EXPECT_EQ(platform.messages[0].toStdString(),
+              "Finished: 1 of 2 file(s) renamed. These kept their names (the new name was taken "
+              "or refused):\nx.jpg");
 }
 
 TEST_F(Rename, RefusedNamesFailOneByOneAndLoseNothing) {
@@ -98,7 +102,9 @@ TEST_F(Rename, RefusedNamesFailOneByOneAndLoseNothing) {
         EXPECT_TRUE(QDir(folder + "/sub").isEmpty());
         EXPECT_FALSE(QFile::exists(folder + "/../out0001.jpg"));
         EXPECT_EQ(Listed(), OnDisk());
-        EXPECT_EQ(platform.messages, QStringList({"Finished"}));
+        EXPECT_EQ(platform.messages,
+                  QStringList({SelectionPage::RenameReport(2, {"a.jpg", "b.jpg"})}));
+        EXPECT_TRUE(platform.messages[0].startsWith("Finished: 0 of 2 file(s) renamed."));
     }
 }
 
@@ -109,6 +115,36 @@ TEST_F(Rename, AFileGoneMeanwhileIsSkippedAndTheBatchGoesOn) {
     EXPECT_EQ(OnDisk(), QStringList({"q0005.jpg", "q0007.jpg"}));
     EXPECT_EQ(Listed(), OnDisk());
     ExpectEveryPictureKept({"a.jpg", "c.jpg"});
+}
+
+TEST_F(Rename, ALongListOfKeptNamesIsCut) {
+    QStringList kept;
+    for (int i = 0; i < 40; ++i) kept << QStringLiteral("k%1.jpg").arg(i);
+    const QString text = SelectionPage::RenameReport(50, kept);
+    EXPECT_TRUE(text.startsWith("Finished: 10 of 50 file(s) renamed.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nk14.jpg\n... and 25 more.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("k15.jpg"));
+}
+
+// After a run and Restart the lists are empty, and so are the rename controls' uses: all off, and
+// Apply, if reached anyway, renames nothing and reports nothing.
+TEST_F(Rename, AfterRestartTheRenameControlsFollowTheEmptyLists) {
+    Prepare({"a.jpg"}, {"a.jpg"}, "p", "1");
+    Picture("a.jpg", 20, 20);
+    ASSERT_EQ(Enabling(), "1111111");
+    ClickFinish();
+    ClickFinish();  // Restart
+    ASSERT_EQ(form->CurrentStep, 1);
+    EXPECT_EQ(Enabling(), "0000000");
+    page->cmdApply_Click();
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + "/a.jpg"));
+
+    // Listing the folder again brings the controls back with the selection.
+    BrowseFolder();
+    ClickRow(page->List1, Row(page->List1, "a.jpg"));
+    Click(page->cmdMove[0]);
+    EXPECT_EQ(Enabling(), "1111111");  // the prefix and start typed before are kept
 }
 
 TEST_F(Rename, TheStartNumberIsCappedByTheUnselectedCount) {

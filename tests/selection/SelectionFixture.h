@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "controls/Controls.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "support/QtPrinters.h"
-#include "wizard/Controls.h"
 
 namespace galvista::test {
 

@@ -3,9 +3,9 @@
 // Wide-gamut pictures for the colour tests: ICC profiles built with Little CMS, a JPEG tagged
 // with one, and an independent conversion (the colour science written out) to check against.
 
+#include <lcms2.h>
 #include <QByteArray>
 #include <QRgb>
-#include <lcms2.h>
 
 #include <algorithm>
 #include <array>
@@ -21,8 +21,8 @@ struct RgbSpace {
 };
 
 inline constexpr RgbSpace kDisplayP3{"Display P3", 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0};
-inline constexpr RgbSpace kAdobeRgb{"Adobe RGB", 0.640, 0.330, 0.210, 0.710, 0.150, 0.060,
-                                    563.0 / 256.0};
+inline constexpr RgbSpace kAdobeRgb{"Adobe RGB", 0.640, 0.330, 0.210,
+                                    0.710,       0.150, 0.060, 563.0 / 256.0};
 inline constexpr RgbSpace kSRgb{"sRGB", 0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0};
 inline constexpr double kD65x = 0.3127, kD65y = 0.3290;
 
@@ -159,10 +159,9 @@ inline double DeltaE2000(const Vec3& srgb1, const Vec3& srgb2) {
         else
             hBar = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
-    const double t = 1 - 0.17 * std::cos((hBar - 30) * kPi / 180) +
-                     0.24 * std::cos(2 * hBar * kPi / 180) +
-                     0.32 * std::cos((3 * hBar + 6) * kPi / 180) -
-                     0.20 * std::cos((4 * hBar - 63) * kPi / 180);
+    const double t =
+        1 - 0.17 * std::cos((hBar - 30) * kPi / 180) + 0.24 * std::cos(2 * hBar * kPi / 180) +
+        0.32 * std::cos((3 * hBar + 6) * kPi / 180) - 0.20 * std::cos((4 * hBar - 63) * kPi / 180);
     const double dTheta = 30 * std::exp(-std::pow((hBar - 275) / 25, 2));
     const double cpBar7 = std::pow(cpBar, 7);
     const double rc = 2 * std::sqrt(cpBar7 / (cpBar7 + std::pow(25.0, 7)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -40,6 +41,17 @@ class FormFixture : public ::testing::Test {
 
     /// Clicks a widget with the left button, as a user does.
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    /// Waits until the run that Finish started has ended (at once when none goes).
+    void WaitForRun() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 120000)) << "run never ended";
+    }
+
+    /// Clicks Finish (or Restart) and waits until the run it starts has ended.
+    void ClickFinish() {
+        Click(form->cmdWizard[3]);
+        WaitForRun();
+    }
 
     ScriptedPlatform platform;
     std::unique_ptr<Form1> form;

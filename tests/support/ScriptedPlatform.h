@@ -33,7 +33,9 @@ class ScriptedPlatform final : public Platform {
         bool rightButtonChooses;
     };
     struct Help {
-        QString title, text;
+        QString title, text;  ///< the window's title and the shown page's text
+        std::vector<HelpPage> pages;
+        size_t shown;
     };
 
     std::vector<Folder> folderCalls;
@@ -67,8 +69,9 @@ class ScriptedPlatform final : public Platform {
     void showWhatsThis(QWidget*, const QString& text, const QPoint&) override {
         whatsThisTexts << text;
     }
-    void showHelpWindow(QWidget*, const QString& title, const QString& text) override {
-        helpWindows.push_back({title, text});
+    void showHelpWindow(QWidget*, const std::vector<HelpPage>& pages, size_t shown) override {
+        helpWindows.push_back({HelpWindowTitle(pages, shown),
+                               shown < pages.size() ? pages[shown].text : QString(), pages, shown});
     }
 };
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "platform/NoSettings.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // As the program does: no dialog of a test leaves a settings file behind.
+    galvista::KeepNoSettingsFile();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

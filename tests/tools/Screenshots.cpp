@@ -32,7 +32,7 @@ class SamplePlatform final : public galvista::Platform {
     void openUrl(const QString&) override {}
     bool popupMenu(QWidget*, const QString&, const QPoint&, bool) override { return false; }
     void showWhatsThis(QWidget*, const QString&, const QPoint&) override {}
-    void showHelpWindow(QWidget*, const QString&, const QString&) override {}
+    void showHelpWindow(QWidget*, const std::vector<galvista::HelpPage>&, size_t) override {}
 
   private:
     QString folder_;
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     QTest::mouseClick(form.cmdWizard[2], Qt::LeftButton);
     Save(form, out + "/page4.png");
     QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);
+    // The run goes on worker threads; the page shows its result once it has ended.
+    QTest::qWaitFor([&] { return !form.Running(); }, 120000);
     Save(form, out + "/page5.png");
     QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);  // Restart
     Save(form, out + "/window.png");

@@ -14,13 +14,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "controls/Controls.h"
 #include "properties/ColorPage.h"
 #include "properties/CommonDialog.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {
@@ -117,7 +117,7 @@ TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     Click(form->page4->cmdForeColor);
     EXPECT_EQ(form->TextColor, "#FF0000");
 
-    Click(form->cmdWizard[3]);  // Finish
+    ClickFinish();  // Finish
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
     EXPECT_TRUE(QFile::exists(wizardDir + "/Thumb002.html"));
     EXPECT_TRUE(QFile::exists(wizardDir + "/tn_zebra.jpg"));
@@ -155,7 +155,7 @@ TEST_F(EndToEnd, TwoStepModeWritesThumbnailsOnly) {
     Click(form->cmdWizard[2]);  // page 2, the last step
     EXPECT_EQ(form->lblInfo[0]->text(), "Step 2 of 2");
     TypeInto(form->page2->txtHeight, "80");
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
     EXPECT_FALSE(QFile::exists(wizardDir + "/Thumb001.html"));
 

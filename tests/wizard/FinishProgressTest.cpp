@@ -27,7 +27,7 @@ class FinishProgress : public FormFixture {
     void Finish(const QStringList& names) {
         for (const auto& n : names) form->page1->List2->addItem(n);
         form->Manipulate_Wizard_Buttons();
-        Click(form->cmdWizard[3]);
+        ClickFinish();
         ASSERT_EQ(form->CurrentStep, 5);
     }
     QTemporaryDir dir;
@@ -40,7 +40,7 @@ TEST_F(FinishProgress, ASecondRunNeverOpensOnTheLastRunsPageText) {
     Finish({"a.jpg", "b.jpg"});
     ASSERT_EQ(form->page5->lblWorking->text(), "Writing HMTL Document(s)...     (2 of 2)");
 
-    Click(form->cmdWizard[3]);  // Restart
+    ClickFinish();  // Restart
     ShownTexts shown;
     form->page5->lblWorking->installEventFilter(&shown);
     Finish({"a.jpg", "b.jpg"});

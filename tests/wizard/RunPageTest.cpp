@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
@@ -37,7 +39,7 @@ TEST_F(RunPageTest, ASuccessfulRunEndsWithTheUsualTexts) {
     WritePicture(dir.path(), "b.gif", 20, 40);
     WritePicture(dir.path(), "c.bmp");
     Select({"a.jpg", "b.gif", "c.bmp"});
-    Click(form->cmdWizard[3]);
+    ClickFinish();
 
     RunPage* p = form->page5;
     EXPECT_EQ(p->lblInformation->text(), "File(s) have been writen.");
@@ -64,7 +66,7 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     bad.close();
     Select({"a.jpg", "b.jpg"});
     Click(form->page1->chkHTML);  // thumbnails only
-    Click(form->cmdWizard[3]);
+    ClickFinish();
 
     RunPage* p = form->page5;
     EXPECT_EQ(p->lblInformation->text(),
@@ -79,42 +81,153 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     EXPECT_EQ(Files(), QStringList({"a.jpg", "b.jpg", "th_a.jpg"}));
 
     // Restart and a second run in the same session: every picture fails this time.
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     Select({"b.jpg"});
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     EXPECT_EQ(p->lblInformation->text(),
               "1 file(s) could not be written. No thumbnail was written.");
     EXPECT_EQ(p->lstFailures->count(), 1);
 
     // And a third, clean one.
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     Select({"a.jpg"});
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     EXPECT_EQ(p->lblInformation->text(), "File(s) have been writen.");
     EXPECT_FALSE(p->lstFailures->isVisible());
 }
 
-TEST_F(RunPageTest, ClosingDuringARunStopsItWithNoHalfWrittenFile) {
-    QStringList names;
-    for (int i = 0; i < 60; ++i) {
-        const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0'));
-        WritePicture(dir.path(), name, 1600, 1200);
-        names << name;
+// A long run is stopped from the Exit button (which reads "Stop" meanwhile) or from the close
+// box: the pictures in progress finish, nothing half-written is left, and the count is shown.
+class StopTest : public RunPageTest {
+  protected:
+    // The camera-sized pictures are made once and copied for each test.
+    static void SetUpTestSuite() {
+        source = new QTemporaryDir;
+        for (int i = 0; i < kPictures; ++i)
+            WritePicture(source->path(), QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), 1600,
+                         1200);
     }
-    Select(names);
-    // The close arrives while the run is working, through the window's own event loop.
-    QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    Click(form->cmdWizard[3]);
+    static void TearDownTestSuite() {
+        delete source;
+        source = nullptr;
+    }
 
-    EXPECT_FALSE(form->isVisible());
-    const QStringList thumbs = QDir(dir.path()).entryList({"th_*"}, QDir::Files);
-    EXPECT_LT(thumbs.size(), 60) << "the run did not stop";
-    for (const QString& t : thumbs) {
-        QImageReader r(dir.path() + "/" + t);
-        EXPECT_FALSE(r.read().isNull()) << t.toStdString();
+    void StartLongRun() {
+        names = QDir(source->path()).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(names.size(), kPictures);
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::copy(source->path() + "/" + name, dir.path() + "/" + name));
+        Select(names);
+        Click(form->cmdWizard[3]);
+        ASSERT_TRUE(form->Running());
+        // Held: every button but Stop; the window still handles its events.
+        EXPECT_EQ(form->cmdWizard[0]->text(), "&Stop");
+        EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
+        for (int i = 1; i < 5; ++i) EXPECT_FALSE(form->cmdWizard[i]->isEnabled()) << i;
+        EXPECT_TRUE(form->cmdWizard[0]->hasFocus());
+        // Stop once the first picture is done, so the run is well under way.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->page5->ProgressTwips() > 1; }, 60000));
     }
-    // Only the pictures and complete thumbnails: no temporary file and no page.
-    EXPECT_EQ(Files().size(), 60 + thumbs.size());
+    /// The thumbnails written: each complete, and nothing else (no temporary file, no page).
+    QStringList CheckFiles() {
+        const QStringList thumbs = QDir(dir.path()).entryList({"th_*"}, QDir::Files);
+        EXPECT_LT(thumbs.size(), kPictures) << "the run did not stop";
+        for (const QString& t : thumbs)
+            EXPECT_FALSE(QImageReader(dir.path() + "/" + t).read().isNull()) << t.toStdString();
+        EXPECT_EQ(Files().size(), kPictures + thumbs.size()) << Files().join(' ').toStdString();
+        return thumbs;
+    }
+    QString StoppedText(qsizetype written) const {
+        return QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
+            .arg(written)
+            .arg(kPictures);
+    }
+
+    static constexpr int kPictures = 60;
+    static inline QTemporaryDir* source = nullptr;
+    QStringList names;
+};
+
+TEST_F(StopTest, ExitStopsTheRunAndStaysOpen) {
+    StartLongRun();
+    Click(form->cmdWizard[0]);  // Stop
+    WaitForRun();
+    EXPECT_TRUE(form->isVisible());
+    const QStringList thumbs = CheckFiles();
+    EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(thumbs.size()));
+    EXPECT_EQ(form->Images.size(), size_t(thumbs.size()));
+    EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
+    EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
+    EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
+    EXPECT_FALSE(form->cmdWizard[0]->hasFocus()) << "a stray Space would quit";
+
+    // The session goes on: Restart and a full run.
+    ClickFinish();
+    Select({"p00.jpg"});
+    ClickFinish();
+    EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
+}
+
+TEST_F(StopTest, SpaceOnTheFocusedStopButtonStopsTheRun) {
+    StartLongRun();
+    QTest::keyClick(form->cmdWizard[0], Qt::Key_Space);
+    WaitForRun();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(CheckFiles().size()));
+}
+
+TEST_F(StopTest, TheCloseBoxStopsTheRunThenCloses) {
+    StartLongRun();
+    form->close();
+    // The window waits for the pictures in progress rather than leaving a worker behind.
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+    EXPECT_FALSE(form->Running());
+    CheckFiles();
+}
+
+// The last page names the folder and opens the gallery, or the folder without pages, through the
+// desktop.
+TEST_F(RunPageTest, TheResultOpensInTheBrowser) {
+    WritePicture(dir.path(), "a b.jpg");
+    RunPage* p = form->page5;
+    for (const bool html : {true, false}) {
+        SCOPED_TRACE(html ? "with pages" : "thumbnails only");
+        if (form->CurrentStep == 5) ClickFinish();  // Restart
+        if (form->page1->chkHTML->isChecked() != html) Click(form->page1->chkHTML);
+        Select({"a b.jpg"});
+        ClickFinish();
+        ASSERT_TRUE(p->cmdOpen->isVisible());
+        ASSERT_TRUE(p->lblFolder->isVisible());
+        EXPECT_TRUE(p->lblFolder->toolTip() == form->FolderPath);
+        EXPECT_EQ(p->cmdOpen->text(), html ? "&Open Gallery" : "&Open Folder");
+        EXPECT_TRUE(p->cmdOpen->hasFocus());
+        platform.openedUrls.clear();
+        Click(p->cmdOpen);
+        const QString target = html ? dir.path() + "/Thumb001.html" : dir.path();
+        EXPECT_EQ(platform.openedUrls,
+                  QStringList{QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded)});
+    }
+    // Restart clears the result from the page.
+    ClickFinish();
+    EXPECT_FALSE(p->cmdOpen->isVisibleTo(p));
+}
+
+// A reason too long for the list is still readable: wrapped, and whole in the tooltip.
+TEST_F(RunPageTest, FailureReasonsAreReadableInFull) {
+    const QString reason = QString("cannot write th_a.jpg: ").repeated(12).trimmed();
+    form->Frame1[1]->hide();
+    form->Frame1[5]->show();
+    form->page5->ShowFailures({{"a.jpg", reason}});
+    QListWidget* list = form->page5->lstFailures;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->toolTip(), "a.jpg: " + reason);
+    QApplication::processEvents();
+    const QRect shown = list->visualItemRect(list->item(0));
+    EXPECT_LE(shown.right(), list->viewport()->width()) << "cut off at the right edge";
+    EXPECT_GT(shown.height(), 2 * list->fontMetrics().height()) << "not wrapped";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

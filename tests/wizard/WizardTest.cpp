@@ -4,12 +4,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
+#include "controls/Controls.h"
 #include "help/AboutPage.h"
 #include "properties/TablePage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
-#include "wizard/Controls.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {
@@ -99,7 +100,7 @@ TEST_F(Wizard, ButtonRowFollowsEveryPageInBothModes) {
     EXPECT_EQ(Buttons(), "11111");
 
     // The run's page: Exit and Restart only.
-    Click(form->cmdWizard[3]);
+    ClickFinish();
     EXPECT_EQ(form->CurrentStep, 5);
     EXPECT_EQ(VisiblePages(), "000010");
     EXPECT_EQ(Buttons(), "10010");
@@ -160,12 +161,12 @@ TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
     Click(form->page1->chkHTML);  // two-step mode
     form->page1->List1->addItem("b.jpg");
     Select({"a.jpg"});
-    Click(form->cmdWizard[3]);  // Finish on page 1
+    ClickFinish();  // Finish on page 1
     ASSERT_EQ(form->CurrentStep, 5);
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
     EXPECT_EQ(form->page5->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
 
-    Click(form->cmdWizard[3]);  // Restart
+    ClickFinish();  // Restart
     EXPECT_EQ(form->CurrentStep, 1);
     EXPECT_EQ(VisiblePages(), "100000");
     EXPECT_EQ(form->page1->List1->count(), 0);
@@ -226,6 +227,24 @@ TEST(AccessKey, MovesTheFocusOffATextBoxBeforeTheButtonActs) {
     button->setEnabled(false);
     QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(order.isEmpty());
+}
+
+// A close that arrives while ">>" moves every entry waits for the move: the window never goes
+// away with half the entries in each list.
+TEST_F(Wizard, ClosingDuringAMoveOfAllEntriesWaitsForIt) {
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) names << QStringLiteral("p%1.jpg").arg(i, 4, 10, QChar(u'0'));
+    form->page1->List1->SetSortedItems(names);
+    bool visibleAtClose = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->close();
+        visibleAtClose = form->isVisible();
+    });
+    Click(form->page1->cmdMove[1]);
+    EXPECT_TRUE(visibleAtClose);
+    EXPECT_EQ(form->page1->List2->count(), 3000);
+    EXPECT_EQ(form->page1->List1->count(), 0);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "wizard/Controls.h"
+#include "controls/Controls.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "wizard/InputHold.h"
+#include "controls/InputHold.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -7,7 +7,7 @@
 
 namespace galvista {
 
-InputHold::InputHold(QWidget* window) : window_(window) {
+InputHold::InputHold(QWidget* window, QWidget* open) : window_(window), open_(open) {
     qApp->installEventFilter(this);
 }
 
@@ -30,11 +30,17 @@ bool InputHold::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd: {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w != nullptr && w->window() == window_) return true;
-            // Key events also reach the window (QWindow) before any widget.
+            if (w != nullptr && w->window() == window_) return w != open_;
+            // Input also reaches the window (QWindow) before any widget. With a control left
+            // open, the mouse goes on (the widgets' own filter above holds the rest) and keys
+            // go on only while that control has the focus.
             if (w == nullptr && watched->isWindowType() &&
-                static_cast<QObject*>(window_->windowHandle()) == watched)
-                return true;
+                static_cast<QObject*>(window_->windowHandle()) == watched) {
+                if (open_ == nullptr) return true;
+                const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                                 e->type() == QEvent::ShortcutOverride;
+                return key && QApplication::focusWidget() != open_;
+            }
             break;
         }
         default:
