@@ -51,11 +51,13 @@ fuzz: deps
 # (republish.py), then the engine's micro benchmarks.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
+FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
-	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
+	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
+	    --floor-source $(FLOOR_SOURCE)
 	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \

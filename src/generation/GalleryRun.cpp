@@ -93,7 +93,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
                 picture.fullSize.height(), thumbWidth, thumbHeight);
     QImage thumb;
-    CreateThumb(thumbWidth, thumbHeight, picture.image, thumb);
+    CreateThumb(thumbWidth, thumbHeight, picture.image, thumb, picture.area);
     if (thumb.isNull()) {
         out.failure = Failure{name, QStringLiteral("out of memory")};
         return out;
