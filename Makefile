@@ -79,7 +79,8 @@ fuzz: deps
 	@bash scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(TESTDATA)
 
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
-# $(CORPUS) from Debian packages by the shared corpus script), then the engine's micro benchmarks.
+# $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
+# (republish.py), then the engine's micro benchmarks.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
@@ -90,6 +91,7 @@ bench: configure
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
 	    --floor-source $(FLOOR_SOURCE)
+	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
 	done

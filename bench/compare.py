@@ -198,7 +198,8 @@ def main():
 
     tf = os.path.join(work, "time.txt")
     cmds = {
-        "galvista": [args.batch, "--no-html", "--quiet", "--width", str(SIZE), "--height",
+        # --force: every round makes every thumbnail, as the first publish of a folder does.
+        "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE), "--height",
                      str(SIZE), "--quality", str(QUALITY), gdir] + names,
         "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
                  os.path.join(vdir, "%%s.jpg[Q=%d]" % QUALITY)] + photos,
@@ -225,8 +226,8 @@ def main():
         shutil.rmtree(odir, ignore_errors=True)
         os.makedirs(odir)
         scmds = {
-            "galvista": [args.batch, "--no-html", "--quiet", "--width", str(SIZE), "--height",
-                         str(SIZE), "--quality", str(QUALITY), sdir] + snames,
+            "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE),
+                         "--height", str(SIZE), "--quality", str(QUALITY), sdir] + snames,
             "pillow": ["/usr/bin/python3", os.path.join(HERE, "pillow_thumbs.py"), "--thumbnail",
                        odir, str(SIZE), str(SIZE), str(QUALITY)]
                       + [os.path.join(src, n) for n in snames],
