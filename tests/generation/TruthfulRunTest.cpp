@@ -325,16 +325,10 @@ TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
     constexpr rlim_t kGiB = rlim_t(1) << 30;
     for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
         QFile::remove(Path("th_p0.jpg"));
-<<<<<<< HEAD
-        const Ran r =
-            RunBatchLimited({"--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
-                            RLIM_INFINITY, kGiB, stack);
-=======
         // --force: every picture is made again, none kept from the first pass.
         const Ran r = RunBatchLimited(
             {"--force", "--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
             RLIM_INFINITY, kGiB, stack);
->>>>>>> main
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();
