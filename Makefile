@@ -1,4 +1,5 @@
-# The two set-up commands (make run, make test) and the rest; thin wrappers over scripts/ and CMake.
+# The developers' targets; thin wrappers over scripts/ and CMake. On a fresh machine, run.sh and
+# test.sh install make and the rest first, then call make run and make test.
 BUILD ?= build
 MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
@@ -6,40 +7,71 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install uninstall format clean screenshots
+.PHONY: all deps configure build run test test-sanitize test-clang format-check deb fuzz bench \
+	install uninstall format clean screenshots
 
 all: build
 
+# What scripts/install-deps.sh installs: run, test, ci, fuzz, bench or shots (see there).
+PURPOSE ?= run
+# Whether the tests are built: ON for make test, and otherwise as the last configure left it
+# (built whenever GoogleTest is installed).
+TESTS ?=
+
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(PURPOSE)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WERROR) \
+	    $(if $(TESTS),-DGALVISTA_TESTS=$(TESTS),) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the program says so in one line (and make adds no error report of its own).
+# Without a display the program says so in one line and exits with status 1.
 run: build
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then $(BUILD)/src/galvista || true; \
-	 else $(BUILD)/src/galvista; fi
+	@$(BUILD)/src/galvista
 
+# Every test case is its own CTest entry; two run at a time. A case that cannot run here is
+# reported as skipped in the summary, never as passed.
+test: PURPOSE = test
+test: TESTS = ON
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j 1
+	@cd $(BUILD) && ctest --output-on-failure -j 2
 
 # The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: PURPOSE = test
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_ENGINE_ONLY=ON \
-	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
-	@cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j 1
+	@cd $(BUILD)-asan && ctest --output-on-failure -j 2
+
+# The engine and its tests built and run once more with clang.
+test-clang: PURPOSE = ci
+test-clang: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-clang -DGALVISTA_ENGINE_ONLY=ON \
+	    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	    -DGALVISTA_TESTS=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-clang -j $(JOBS)
+	@cd $(BUILD)-clang && ctest --output-on-failure -j 2
+
+# The sources as clang-format leaves them: any change it would make is an error.
+format-check: PURPOSE = test
+format-check: deps
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# The Debian package galvista_<version>_amd64.deb, in $(BUILD).
+deb: PURPOSE = test
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/galvista_*.deb
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
 # FUZZ_SECONDS from the shared test pictures; a finding stops with the input that caused it.
 FUZZ_SECONDS ?= 60
 TESTDATA ?= $(CURDIR)/../shared/testdata
 
+fuzz: PURPOSE = fuzz
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DGALVISTA_FUZZ=ON -DGALVISTA_ENGINE_ONLY=ON \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CMAKE_FLAGS) >/dev/null
@@ -47,14 +79,19 @@ fuzz: deps
 	@bash scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(TESTDATA)
 
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
-# $(CORPUS) from Debian packages by the shared corpus script), then the engine's micro benchmarks.
+# $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
+# (republish.py), then the engine's micro benchmarks.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
+FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
 
+bench: PURPOSE = bench
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
-	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
+	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
+	    --floor-source $(FLOOR_SOURCE)
+	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
 	done
@@ -75,13 +112,17 @@ uninstall:
 	@rm -f $(PREFIX)/bin/galvista $(PREFIX)/bin/galvista-batch \
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
 	    $(PREFIX)/share/applications/galvista.desktop \
+	    $(PREFIX)/share/metainfo/org.example.galvista.metainfo.xml \
 	    $(PREFIX)/share/icons/hicolor/32x32/apps/galvista.png \
 	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png \
-	    $(PREFIX)/share/man/man1/galvista-batch.1 \
-	    $(PREFIX)/share/bash-completion/completions/galvista-batch
-	@rmdir $(PREFIX)/libexec/galvista 2>/dev/null || true
+	    $(PREFIX)/share/man/man1/galvista.1.gz $(PREFIX)/share/man/man1/galvista-batch.1.gz \
+	    $(PREFIX)/share/bash-completion/completions/galvista-batch \
+	    $(PREFIX)/share/doc/galvista/copyright $(PREFIX)/share/doc/galvista/changelog.gz
+	@rmdir $(PREFIX)/libexec/galvista $(PREFIX)/share/doc/galvista 2>/dev/null || true
 	@echo "Galvista removed from $(PREFIX)"
 
 # The README's pictures of the window, taken on a virtual X server.
+screenshots: PURPOSE = test shots
+screenshots: TESTS = ON
 screenshots: build
 	@xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/tests/galvista_screenshots docs

@@ -1,18 +1,21 @@
 #!/usr/bin/python3
-"""Times galvista-batch against vipsthumbnail and Pillow on the photo corpus, and compares the
-thumbnails' quality.
+"""Times galvista-batch against the decode floor, vipsthumbnail and Pillow on the photo corpus
+and on its BMP and GIF sets, and compares the thumbnails' quality.
 
-usage: compare.py --batch PATH --corpus DIR [--work DIR] [--runs N]
+usage: compare.py --batch PATH --corpus DIR [--floor-source FILE] [--work DIR] [--runs N]
 
-Every round runs the three, in turn, on the same files at 150 x 150 and quality 65:
-  galvista-batch --no-html  (one worker per core)
-  vipsthumbnail --size 150x150 over all files in one process
-  Pillow, draft() + Lanczos, two worker processes (pillow_thumbs.py)
+Every round runs, in turn, on the same files at 150 x 150 and quality 65:
+  photos/:           galvista-batch --no-html (one worker per core); the decode floor
+                     (jpeg-floor.c: the least work any correct JPEG thumbnailer must do, the files
+                     split biggest-first over two processes); vipsthumbnail over all files in one
+                     process; Pillow draft() + Lanczos on two worker processes
+  bmp-from-photos/,  galvista-batch --no-html against Pillow's own thumbnail() (box reduce, then
+  gif-from-photos/:  Lanczos) on two worker processes
 Each run is timed with /usr/bin/time (wall seconds, peak resident memory). Then the mean luma
-SSIM and the mean colour difference (CIEDE2000) of galvista's and vips's thumbnails are taken
-against ImageMagick's Lanczos-3 downscale of the full, upright picture to the same size, converted
-to sRGB from its embedded profile. Prints medians, ratios, peaks and SSIM, and which bars
-they clear. Needs python3-numpy, python3-pil, libvips-tools and imagemagick.
+SSIM and the mean colour difference (CIEDE2000) of galvista's and vips's photo thumbnails are
+taken against ImageMagick's Lanczos-3 downscale of the full, upright picture to the same size,
+converted to sRGB from its embedded profile. Prints every row with its median, ratio and goal.
+Needs python3-numpy, python3-pil, libvips-tools, imagemagick and a C compiler with libjpeg.
 """
 import argparse
 import glob
@@ -87,6 +90,47 @@ def reference(photo, size, refdir):
     return Image.open(name)
 
 
+def floor_command(source, corpus_files, work):
+    """The decode floor as one command: two processes, the files split biggest-first."""
+    exe = os.path.join(work, "jpeg-floor")
+    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(source):
+        subprocess.run(["cc", "-O2", "-o", exe, source, "-ljpeg"], check=True)
+    halves, totals = ([], []), [0, 0]
+    for f in sorted(corpus_files, key=os.path.getsize, reverse=True):
+        k = 0 if totals[0] <= totals[1] else 1
+        halves[k].append(f)
+        totals[k] += os.path.getsize(f)
+    lists = []
+    for k in (0, 1):
+        lists.append(os.path.join(work, "floor-%d.txt" % k))
+        with open(lists[-1], "w") as out:
+            out.write("\n".join(halves[k]) + "\n")
+    return ["/bin/sh", "-c", 'xargs -d "\\n" -a "$1" "$0" >/dev/null & '
+            'xargs -d "\\n" -a "$2" "$0" >/dev/null; wait', exe] + lists
+
+
+def run_rounds(cmds, runs, tf):
+    """Alternating rounds (the first warms the caches and is not counted); walls and peaks."""
+    walls = {k: [] for k in cmds}
+    peaks = {k: [] for k in cmds}
+    for round_ in range(runs + 1):
+        for k, cmd in cmds.items():
+            wall, peak = timed(cmd, tf)
+            if round_:
+                walls[k].append(wall)
+                peaks[k].append(peak)
+    return walls, peaks
+
+
+def fresh_copy(src_dir, dst_dir):
+    shutil.rmtree(dst_dir, ignore_errors=True)
+    os.makedirs(dst_dir)
+    names = sorted(n for n in os.listdir(src_dir) if os.path.isfile(os.path.join(src_dir, n)))
+    for n in names:
+        shutil.copyfile(os.path.join(src_dir, n), os.path.join(dst_dir, n))
+    return names
+
+
 def lab(img):
     """CIE L*a*b* (D65) of an sRGB picture, as an array of rows x columns x 3."""
     v = np.asarray(img.convert("RGB"), dtype=np.float64) / 255.0
@@ -135,6 +179,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--batch", required=True)
     ap.add_argument("--corpus", required=True)
+    ap.add_argument("--floor-source", default=None)
     ap.add_argument("--work", default=None)
     ap.add_argument("--runs", type=int, default=5)
     args = ap.parse_args()
@@ -144,40 +189,51 @@ def main():
         sys.exit("no photos under %s/photos" % args.corpus)
     work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.corpus)), "bench-work")
     gdir, vdir, pdir, refdir = (os.path.join(work, d) for d in ("galvista", "vips", "pillow", "ref"))
-    for d in (gdir, vdir, pdir):
+    for d in (vdir, pdir):
         shutil.rmtree(d, ignore_errors=True)
         os.makedirs(d)
     os.makedirs(refdir, exist_ok=True)
-    names = [os.path.basename(p) for p in photos]
-    for p in photos:
-        shutil.copyfile(p, os.path.join(gdir, os.path.basename(p)))
+    names = fresh_copy(os.path.join(args.corpus, "photos"), gdir)
+    names = [n for n in names if n.endswith(".jpg")]
 
     tf = os.path.join(work, "time.txt")
     cmds = {
-        "galvista": [args.batch, "--no-html", "--quiet", "--width", str(SIZE), "--height",
+        # --force: every round makes every thumbnail, as the first publish of a folder does.
+        "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE), "--height",
                      str(SIZE), "--quality", str(QUALITY), gdir] + names,
         "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
                  os.path.join(vdir, "%%s.jpg[Q=%d]" % QUALITY)] + photos,
         "pillow": ["/usr/bin/python3", os.path.join(HERE, "pillow_thumbs.py"), pdir, str(SIZE),
                    str(SIZE), str(QUALITY)] + photos,
     }
-    walls = {k: [] for k in cmds}
-    peaks = {k: [] for k in cmds}
-    for round_ in range(args.runs + 1):  # the first round warms the caches and is not counted
-        for k, cmd in cmds.items():
-            wall, peak = timed(cmd, tf)
-            if round_:
-                walls[k].append(wall)
-                peaks[k].append(peak)
-
+    if args.floor_source and os.path.exists(args.floor_source):
+        cmds["floor"] = floor_command(args.floor_source, photos, work)
+    else:
+        print("NOTE: no decode floor: its source %s is absent, so that row is not measured"
+              % args.floor_source)
+    walls, peaks = run_rounds(cmds, args.runs, tf)
     med = {k: statistics.median(v) for k, v in walls.items()}
-    print("%d photos, %d runs each, alternating; 150 x 150, quality 65" % (len(photos), args.runs))
-    for k in cmds:
-        print("  %-9s median %6.2f s  (min %.2f, max %.2f)  peak %6.1f MiB"
-              % (k, med[k], min(walls[k]), max(walls[k]), max(peaks[k])))
-    r_vips, r_pil = med["galvista"] / med["vips"], med["galvista"] / med["pillow"]
-    print("  galvista / vips   = %.3f   (bar <= 0.45)" % r_vips)
-    print("  galvista / pillow = %.3f   (bar <= 1.00)" % r_pil)
+
+    # The BMP and GIF sets, each galvista against Pillow's own thumbnail().
+    sets = {}
+    for st in ("bmp-from-photos", "gif-from-photos"):
+        src = os.path.join(args.corpus, st)
+        if not os.path.isdir(src):
+            print("NOTE: no %s in the corpus, so that row is not measured" % st)
+            continue
+        sdir, odir = os.path.join(work, st), os.path.join(work, st + "-pillow")
+        snames = fresh_copy(src, sdir)
+        shutil.rmtree(odir, ignore_errors=True)
+        os.makedirs(odir)
+        scmds = {
+            "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE),
+                         "--height", str(SIZE), "--quality", str(QUALITY), sdir] + snames,
+            "pillow": ["/usr/bin/python3", os.path.join(HERE, "pillow_thumbs.py"), "--thumbnail",
+                       odir, str(SIZE), str(SIZE), str(QUALITY)]
+                      + [os.path.join(src, n) for n in snames],
+        }
+        w, p = run_rounds(scmds, args.runs, tf)
+        sets[st] = ({k: statistics.median(v) for k, v in w.items()}, p, len(snames))
 
     sg, sv, eg, ev = [], [], [], []
     for p in photos:
@@ -190,13 +246,42 @@ def main():
         eg.append(delta_e2000(g, rg))
         ev.append(delta_e2000(v, rv))
     mg, mv = statistics.mean(sg), statistics.mean(sv)
-    print("  mean luma SSIM against a Lanczos-3 downscale: galvista %.4f, vips %.4f"
-          " (bar: galvista >= %.4f)" % (mg, mv, mv - 0.002))
-    print("  mean colour difference (CIEDE2000) against it: galvista %.2f, vips %.2f"
-          % (statistics.mean(eg), statistics.mean(ev)))
-    ok = r_vips <= 0.45 and r_pil <= 1.0 and mg >= mv - 0.002 and max(peaks["galvista"]) <= 192
-    print("  peak memory galvista %.1f MiB (bar <= 192)" % max(peaks["galvista"]))
-    print("BARS " + ("CLEARED" if ok else "NOT CLEARED"))
+    peak = max(peaks["galvista"])
+
+    print("%d photos, %d runs each, alternating, medians; 150 x 150, quality 65" %
+          (len(photos), args.runs))
+    row = "  %-30s %-10s %-42s %-8s %s"
+    print(row % ("", "galvista", "reference", "ratio", "goal"))
+    ok = True
+    if "floor" in med:
+        r = med["galvista"] / med["floor"]
+        ok &= r <= 1.2
+        print(row % ("%d photos, --no-html" % len(photos), "%.2f s" % med["galvista"],
+                     "decode floor, two processes: %.2f s" % med["floor"], "%.2f x" % r,
+                     "<= 1.20 x"))
+    print(row % ("", "", "vipsthumbnail: %.2f s" % med["vips"],
+                 "%.2f x" % (med["galvista"] / med["vips"]), ""))
+    print(row % ("", "", "Pillow draft + Lanczos, 2 workers: %.2f s" % med["pillow"],
+                 "%.2f x" % (med["galvista"] / med["pillow"]), ""))
+    for st, label in (("bmp-from-photos", "BMPs"), ("gif-from-photos", "GIFs")):
+        if st not in sets:
+            continue
+        m, p, n = sets[st]
+        r = m["galvista"] / m["pillow"]
+        ok &= r <= 0.7
+        print(row % ("%d %s from the photos" % (n, label), "%.2f s" % m["galvista"],
+                     "Pillow thumbnail(), 2 workers: %.2f s" % m["pillow"], "%.2f x" % r,
+                     "<= 0.70 x"))
+    ok &= mg >= mv + 0.001
+    print(row % ("mean luma SSIM, %d photos" % len(photos), "%.4f" % mg,
+                 "vipsthumbnail: %.4f" % mv, "%+.4f" % (mg - mv), ">= +0.0010"))
+    print(row % ("mean colour difference (CIEDE2000)", "%.2f" % statistics.mean(eg),
+                 "vipsthumbnail: %.2f" % statistics.mean(ev), "", ""))
+    ok &= peak <= 118
+    print(row % ("peak memory, photos", "%.1f MiB" % peak, "", "", "<= 118 MiB"))
+    for st in sets:
+        print(row % ("peak memory, " + st, "%.1f MiB" % max(sets[st][1]["galvista"]), "", "", ""))
+    print("GOALS " + ("MET" if ok else "NOT MET"))
     return 0 if ok else 1
 
 

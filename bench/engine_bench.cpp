@@ -48,11 +48,26 @@ void BM_DecodeScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeScaled)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 
+// A DCT-scaled photo (500 pixels wide) and a 12-megapixel picture at full size, as a GIF or BMP
+// used to reach the resampler (now the box reduction does most of the work).
 void BM_ResampleLanczos3(benchmark::State& state) {
-    const QImage src = Detailed(500, 375);
+    const int w = int(state.range(0));
+    const QImage src = Detailed(w, w * 3 / 4);
     for (auto _ : state) benchmark::DoNotOptimize(ResampleLanczos3(src, 150, 112));
 }
-BENCHMARK(BM_ResampleLanczos3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResampleLanczos3)->Arg(500)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A 12-megapixel 24-bit BMP read for a 150-pixel thumbnail: averaged by blocks on the way.
+void BM_DecodeBmpForThumbnail(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath("p.bmp");
+        Detailed(4000, 3000).save(p, "BMP");
+        return p;
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(DecodePicture(path, QSize(225, 169)));
+}
+BENCHMARK(BM_DecodeBmpForThumbnail)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeThumbnail(benchmark::State& state) {
     cDIBSection dib;

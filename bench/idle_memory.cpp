@@ -17,7 +17,8 @@ long StatusKiB(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ')[0].toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ')[0].toLong();
     }
     return -1;
 }
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     job.html = false;
     const long before = StatusKiB("VmRSS:");
     const galvista::RunResult r = galvista::RunGallery(job);
-    std::printf("%zu of %lld pictures; resident before %ld KiB, peak %ld KiB, after the run %ld KiB\n",
-                r.Images.size(), static_cast<long long>(job.names.size()), before,
-                StatusKiB("VmHWM:"), StatusKiB("VmRSS:"));
+    std::printf(
+        "%zu of %lld pictures; resident before %ld KiB, peak %ld KiB, after the run %ld KiB\n",
+        r.Images.size(), static_cast<long long>(job.names.size()), before, StatusKiB("VmHWM:"),
+        StatusKiB("VmRSS:"));
     return r.failures.empty() ? 0 : 1;
 }

@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "generation/DIBSection.h"
+#include "generation/GalleryJob.h"
+#include "generation/IntelJPEGLibrary.h"
+#include "generation/ThumbnailStamp.h"
+#include "generation/Thumbnails.h"
 #include "selection/SelectionPage.h"
 #include "support/ScriptedPlatform.h"
 #include "wizard/Form1.h"
@@ -61,6 +66,48 @@ void BM_ListFolderIntoList1(benchmark::State& state) {
     state.counters["pictures"] = kPictures;
 }
 BENCHMARK(BM_ListFolderIntoList1)->Unit(benchmark::kMillisecond);
+
+/// A folder published before: 5,000 photos and the 5,000 thumbnails of the earlier run, which
+/// the listing must recognise by their first bytes and leave out.
+void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
+    static QTemporaryDir published;
+    static bool made = false;
+    constexpr int kPhotos = kPictures / 2;
+    if (!made) {
+        QImage small(160, 120, QImage::Format_RGB888);
+        small.fill(qRgb(90, 120, 150));
+        cDIBSection dib;
+        dib.CreateFromPicture(small);
+        const QByteArray photo = mIntelJPEGLibrary::EncodeJPG(dib, 90);
+        GalleryJob job;
+        for (int i = 0; i < kPhotos; ++i) {
+            const QString name = QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
+            QFile f(published.path() + "/" + name);
+            f.open(QIODevice::WriteOnly);
+            f.write(photo);
+            f.close();
+            const SourceIdentity source{name, photo.size(), qint64(i) * 1000000007};
+            QFile t(published.path() + "/" + ThumbnailName(job.prefix, name));
+            t.open(QIODevice::WriteOnly);
+            t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job)));
+        }
+        made = true;
+    }
+    World& w = TheWorld();
+    w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) {
+        return published.path();
+    };
+    for (auto _ : state) {
+        w.page().cmdBrowse->click();
+        QApplication::processEvents();
+    }
+    if (w.page().List1->count() != kPhotos) state.SkipWithError("the thumbnails were listed");
+    state.counters["files"] = kPictures;
+    w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
+        return w.dir.path();
+    };
+}
+BENCHMARK(BM_ListPublishedFolderIntoList1)->Unit(benchmark::kMillisecond);
 
 void MoveAll(benchmark::State& state, int button, bool toSelected) {
     World& w = TheWorld();

@@ -93,10 +93,14 @@ inline QString Unescape(const QString& text, bool* ok) {
             return out;
         }
         const QString entity = text.mid(i + 1, end - i - 1);
-        if (entity == u"amp") out += u'&';
-        else if (entity == u"lt") out += u'<';
-        else if (entity == u"gt") out += u'>';
-        else if (entity == u"quot") out += u'"';
+        if (entity == u"amp")
+            out += u'&';
+        else if (entity == u"lt")
+            out += u'<';
+        else if (entity == u"gt")
+            out += u'>';
+        else if (entity == u"quot")
+            out += u'"';
         else if (entity.startsWith(u'#')) {
             bool numeric = false;
             const uint code = entity.mid(1).toUInt(&numeric);
@@ -186,7 +190,8 @@ inline QString CheckPage(const PageInput& input) {
         wantAlts << r.FileName + u' ' + r.SizeText;
         wantTexts << r.FileName;
     }
-    for (QStringList* l : {&hrefs, &srcs, &alts, &texts, &wantHrefs, &wantSrcs, &wantAlts, &wantTexts})
+    for (QStringList* l :
+         {&hrefs, &srcs, &alts, &texts, &wantHrefs, &wantSrcs, &wantAlts, &wantTexts})
         l->sort();
     if (hrefs != wantHrefs) return QStringLiteral("a link does not lead to its picture");
     if (srcs != wantSrcs) return QStringLiteral("an image does not load its thumbnail");

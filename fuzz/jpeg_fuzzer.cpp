@@ -5,7 +5,8 @@
 #include "generation/PictureDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     // The box varies with the input so that every DCT scale is reached.
     static const QSize kBoxes[] = {QSize(16, 16), QSize(150, 150), QSize(600, 400), QSize()};
     const QSize box = kBoxes[size % 4];

@@ -1,32 +1,71 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, testing, running and benchmarking Galvista need.
-# Idempotent: asks apt only for what is missing, and refreshes the package lists only then.
+# Installs the Debian 12 packages that one purpose needs, and nothing more:
+#   run     building and running the program (the default)
+#   test    run, plus what the tests use
+#   ci      test and fuzz, plus git: the continuous integration
+#   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
+#   bench   run, plus Google Benchmark and the programs the benchmarks measure against
+#   shots   run, plus the virtual X server that takes the README's pictures
+# Several purposes may be given. Idempotent: asks apt only for what is missing, and refreshes
+# the package lists only then. Needs root or sudo when something is missing.
 set -euo pipefail
 
-PACKAGES=(
-    # build
-    cmake make g++ pkg-config
+run=(
+    make cmake g++ pkg-config
     qt6-base-dev libgl-dev
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
-    # tests
-    libgtest-dev xvfb xauth fonts-dejavu-core fonts-liberation
-    # fuzzing: clang's libFuzzer and sanitizer runtimes
-    clang libclang-rt-14-dev libfuzzer-14-dev
-    # benchmarks and the peers they are measured against
-    libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick
+    fonts-dejavu-core
 )
+test=(
+    libgtest-dev fonts-liberation
+    # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
+    bsdutils bash-completion groff-base desktop-file-utils appstream
+    dpkg-dev lintian clang-format
+)
+fuzz=(
+    clang libclang-rt-14-dev libfuzzer-14-dev
+)
+ci=(
+    git
+)
+bench=(
+    libbenchmark-dev libvips-tools python3-pil python3-numpy imagemagick time
+)
+shots=(
+    xvfb xauth
+)
+
+[ $# -eq 0 ] && set -- run
+PACKAGES=()
+for purpose in "$@"; do
+    case $purpose in
+        run) PACKAGES+=("${run[@]}") ;;
+        test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
+        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${fuzz[@]}" "${ci[@]}") ;;
+        fuzz) PACKAGES+=("${run[@]}" "${fuzz[@]}") ;;
+        bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;
+        shots) PACKAGES+=("${run[@]}" "${shots[@]}") ;;
+        *)
+            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, fuzz, bench or shots)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
+        [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=
 if [ "$(id -u)" != 0 ]; then
-    command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    command -v sudo >/dev/null || {
+        echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+        exit 1
+    }
     SUDO=sudo
 fi
 echo "install-deps: installing ${missing[*]}"

@@ -3,13 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/AppOptions.h"
 #include "common/ProductInfo.h"
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
+#include "selection/SelectionPage.h"
 #include "wizard/Form1.h"
 
 int main(int argc, char** argv) {
+    // --help, --version and mistakes are answered without a display. Qt's own options (-style,
+    // -platform ...) are left to QApplication, which removes them before the folder is read.
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given.push_back(QString::fromLocal8Bit(argv[i]));
+    galvista::app::AppArguments args = galvista::app::ParseAppArguments(given);
+    if (args.help) {
+        std::fputs(galvista::app::AppUsage().c_str(), stdout);
+        return 0;
+    }
+    if (args.version) {
+        std::printf("galvista %s\n", GALVISTA_VERSION);
+        return 0;
+    }
+
     // Without a display Qt aborts with a long message; say it in one line instead.
     const bool platformChosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
     const char* display = std::getenv("DISPLAY");
@@ -33,7 +49,15 @@ int main(int argc, char** argv) {
                                    dpiY > 0 ? int(1440.0 / dpiY + 0.5) : 15);
     }
 
+    // Read again after Qt took its own options out.
+    args = galvista::app::ParseAppArguments(QApplication::arguments().mid(1));
+    if (!args.error.empty()) {
+        std::fprintf(stderr, "galvista: %s\nTry 'galvista --help'.\n", args.error.c_str());
+        return 2;
+    }
+
     galvista::Form1 form;
     form.show();
+    if (!args.folder.isEmpty()) form.page1->OpenFolder(args.folder);
     return app.exec();
 }

@@ -94,6 +94,10 @@ const std::array kOptions = {
                 [](BatchSettings& s, const std::string& option, const std::string& value) {
                     s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
                 }},
+    BatchOption{
+        "--force", nullptr, "make every thumbnail and page again, even those up to date", nullptr,
+        ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.force = true; }},
     BatchOption{"--quiet", nullptr, "no progress line and no summary", nullptr, ValueHint::None,
                 [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; }},
     BatchOption{"--help", nullptr, "show this help and exit", nullptr, ValueHint::None,
@@ -116,7 +120,7 @@ constexpr const char* kDashes =
     "value that begins with -- must be joined. After --, every argument is FOLDER or a NAME, "
     "even one that begins with --.";
 constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
-    {"0", "everything was written"},
+    {"0", "every thumbnail and page was written or was already up to date"},
     {"1",
      "a picture or a page failed (each is named on stderr with its reason), or FOLDER "
      "holds no pictures"},

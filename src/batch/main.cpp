@@ -20,6 +20,7 @@
 #include "generation/GalleryJob.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
+#include "generation/ThumbnailStamp.h"
 
 using namespace galvista;
 
@@ -125,9 +126,13 @@ int main(int argc, char** argv) {
         for (const QString& given : o.names) {
             const QString name = NameInFolder(given, o.folder);
             if (name.isEmpty() || !listing.contains(name)) {
+                const bool ours = !name.isEmpty() && IsPictureName(name) &&
+                                  IsOwnThumbnail(InFolder(job.folder, name));
                 std::fprintf(stderr,
-                             "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
-                             "Try 'galvista-batch --help'.\n",
+                             ours ? "galvista-batch: NAME \"%s\" is a thumbnail of an earlier "
+                                    "run, not a picture to publish\nTry 'galvista-batch --help'.\n"
+                                  : "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
+                                    "Try 'galvista-batch --help'.\n",
                              PrintableText(given).toLocal8Bit().constData());
                 return 2;
             }
@@ -168,9 +173,14 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet) {
-        std::printf("%d of %d thumbnail(s) written", int(result.Images.size()),
-                    int(job.names.size()));
-        if (job.html) std::printf(", %d page(s)", result.pagesWritten);
+        std::printf("%d of %d thumbnail(s) written, %d already up to date",
+                    result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
+        if (job.html) {
+            std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
+                        result.pagesUnchanged);
+            if (result.pagesRemoved > 0)
+                std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+        }
         if (others > 0) {
             std::printf("; %d other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)",
                         others);

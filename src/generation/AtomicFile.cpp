@@ -28,7 +28,8 @@ QString FolderOf(const QString& path) {
 }
 
 QByteArray RandomTemporaryPath(const QString& folder) {
-    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char kAlphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name(kTemporaryStart);
     for (int i = 0; i < kTemporaryRandom; ++i)
         name += kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet - 1))];
@@ -155,9 +156,9 @@ bool StagedFile::Commit(QString* error) {
 }
 
 bool SyncFolder(const QString& folder, QString* error) {
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder)
-                              .constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = SystemReason(errno);
         return false;

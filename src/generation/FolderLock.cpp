@@ -31,8 +31,9 @@ bool FolderLock::TryLock(const QString& folder, QString* error) {
         ::close(fd);
         if (error) {
             *error = err == EWOULDBLOCK
-                         ? QStringLiteral("another run is publishing this folder; try again "
-                                          "when it has finished")
+                         ? QStringLiteral(
+                               "another run is publishing this folder; try again "
+                               "when it has finished")
                          : QStringLiteral("cannot lock the folder: ") + SystemReason(err);
         }
         return false;

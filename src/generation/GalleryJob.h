@@ -33,6 +33,8 @@ struct GalleryJob {
     /// The names are the folder's whole listing: pictures whose names cannot be listed (not
     /// valid UTF-8) are reported as failures.
     bool wholeFolder = true;
+    /// Make every thumbnail and page again, even those already up to date.
+    bool force = false;
 };
 
 /// The run's memory budget unless the job sets one.

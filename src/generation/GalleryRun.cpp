@@ -23,6 +23,7 @@
 #include "generation/PictureDecoder.h"
 #include "generation/PictureFile.h"
 #include "generation/PictureList.h"
+#include "generation/ThumbnailStamp.h"
 #include "generation/Thumbnails.h"
 
 namespace galvista {
@@ -37,6 +38,8 @@ struct Outcome {
     /// The encoded thumbnail of a picture whose thumbnail name a later picture writes; kept in
     /// case that later picture fails.
     QByteArray deferredJpeg;
+    /// The thumbnail on disk was already made from this picture with these settings: not written.
+    bool upToDate = false;
 };
 
 Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString& thumbName,
@@ -53,10 +56,26 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         return out;
     }
     const QString path = InFolder(job.folder, name);
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    // Taken before the picture is read: a change made while it is read shows as a change the
+    // next time, never the other way round.
+    const std::optional<SourceIdentity> source = IdentifySource(job.folder, name);
+    if (!source) {
         out.failure = Failure{name, QStringLiteral("no such file")};
         return out;
+    }
+    const QByteArray stamp = ThumbnailStamp(*source, job);
+    if (!job.force) {
+        // A whole thumbnail made from this very picture with these settings holds the bytes this
+        // run would write; the page takes its size from the file itself.
+        const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, thumbName));
+        if (existing.stamp == stamp && existing.complete && existing.size.isValid() &&
+            existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
+            out.record =
+                ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), name,
+                            FormatFileSize(source->size)};
+            out.upToDate = true;
+            return out;
+        }
     }
     int16_t thumbWidth = 1, thumbHeight = 1;
     const DecodedPicture picture = DecodePicture(path, [&](QSize full) {
@@ -74,7 +93,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
                 picture.fullSize.height(), thumbWidth, thumbHeight);
     QImage thumb;
-    CreateThumb(thumbWidth, thumbHeight, picture.image, thumb);
+    CreateThumb(thumbWidth, thumbHeight, picture.image, thumb, picture.area);
     if (thumb.isNull()) {
         out.failure = Failure{name, QStringLiteral("out of memory")};
         return out;
@@ -84,7 +103,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;
-    QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error);
+    QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, stamp);
     if (jpeg.isEmpty()) {
         out.failure = Failure{name, QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
         return out;
@@ -99,7 +118,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     } else {
         out.deferredJpeg = std::move(jpeg);
     }
-    out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(info.size())};
+    out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(source->size)};
     return out;
 }
 
@@ -112,9 +131,11 @@ int PagesFor(int imageCount, int rows, int columns) {
 
 std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCallback& progress,
                                        std::vector<Failure>& failures,
-                                       const std::atomic<bool>* cancel, qint64* peakBytes) {
+                                       const std::atomic<bool>* cancel, qint64* peakBytes,
+                                       int* upToDate) {
     const int n = int(job.names.size());
     std::vector<ImageRecord> images;
+    if (upToDate) *upToDate = 0;
     if (n == 0) return images;
     auto cancelled = [&] { return cancel && cancel->load(); };
 
@@ -183,8 +204,7 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                     return admitted == i && (inUse == 0 || inUse + bytes <= budget) &&
                            i < delivered + lookahead;
                 };
-                while (!may() && !cancelled())
-                    ready.wait_for(lock, std::chrono::milliseconds(50));
+                while (!may() && !cancelled()) ready.wait_for(lock, std::chrono::milliseconds(50));
                 if (!may()) break;  // cancelled before it started
                 ++admitted;
                 inUse += bytes;
@@ -222,8 +242,19 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
         }
     }
 
+    // Every picture made, in list order; one that lost its thumbnail name to a later picture, or
+    // whose file could not be written after all, is no longer published.
+    struct Made {
+        ImageRecord record;
+        bool upToDate = false;
+        bool published = true;
+    };
+    std::vector<Made> made;
+    // The picture each thumbnail name publishes so far.
+    QHash<QString, size_t> holder;
     // Thumbnail names whose last successful picture has not written its file (the picture that
-    // should have written it failed or was never started): the record and the encoded file.
+    // should have written it failed or was never started): the picture and its encoded file,
+    // empty when the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> unwritten;
     bool committed = false;
 
@@ -249,18 +280,31 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
             QString error;
             committed = true;
             if (!o.staged.Commit(&error)) {
-                o.failure = Failure{o.record->FileName, QStringLiteral("cannot write %1: %2")
-                                                            .arg(thumbNames[size_t(i)], error)};
+                o.failure = Failure{
+                    o.record->FileName,
+                    QStringLiteral("cannot write %1: %2").arg(thumbNames[size_t(i)], error)};
                 o.record.reset();
             }
         }
         if (o.record) {
-            images.push_back(std::move(*o.record));
-            if (o.deferredJpeg.isEmpty())
-                unwritten.remove(thumbNames[size_t(i)]);
+            const QString& thumbName = thumbNames[size_t(i)];
+            // One file cannot be the thumbnail of two pictures: the later one is published, and
+            // the page never states the other one's size for it.
+            if (const auto h = holder.constFind(thumbName); h != holder.cend()) {
+                Made& earlier = made[*h];
+                earlier.published = false;
+                failures.push_back(
+                    {earlier.record.FileName,
+                     QStringLiteral("its thumbnail name %1 is also that of %2, which is "
+                                    "published instead")
+                         .arg(thumbName, job.names[i])});
+            }
+            holder.insert(thumbName, made.size());
+            made.push_back({std::move(*o.record), o.upToDate});
+            if (lastWithName.value(thumbName) == i)
+                unwritten.remove(thumbName);
             else
-                unwritten.insert(thumbNames[size_t(i)],
-                                 {images.size() - 1, std::move(o.deferredJpeg)});
+                unwritten.insert(thumbName, {made.size() - 1, std::move(o.deferredJpeg)});
         }
         if (o.failure) failures.push_back(std::move(*o.failure));
         {
@@ -280,20 +324,23 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     }
 
     // No record may link to a thumbnail that is missing or left from an earlier run.
-    QSet<QString> unpublished;
     for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
+        const auto& [index, jpeg] = it.value();
+        if (jpeg.isEmpty()) continue;  // the file on disk is already this picture's thumbnail
         QString error;
-        if (!WriteFileAtomically(InFolder(job.folder, it.key()), it.value().second, &error)) {
-            failures.push_back({images[it.value().first].FileName,
+        if (!WriteFileAtomically(InFolder(job.folder, it.key()), jpeg, &error)) {
+            failures.push_back({made[index].record.FileName,
                                 QStringLiteral("cannot write %1: %2").arg(it.key(), error)});
-            unpublished.insert(it.key());
+            made[index].published = false;
         }
     }
-    if (!unpublished.isEmpty()) {
-        std::erase_if(images, [&](const ImageRecord& r) {
-            return unpublished.contains(ThumbnailName(job.prefix, r.FileName));
-        });
+    int kept = 0;
+    for (Made& m : made) {
+        if (!m.published) continue;
+        kept += m.upToDate ? 1 : 0;
+        images.push_back(std::move(m.record));
     }
+    if (upToDate) *upToDate = kept;
     return images;
 }
 
@@ -322,17 +369,22 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
             result.failures.push_back(
                 {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
     }
-    result.Images =
-        ProcessImages(job, progress, result.failures, cancel, &result.peakEstimatedBytes);
+    result.Images = ProcessImages(job, progress, result.failures, cancel,
+                                  &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
+    result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
     if (result.cancelled || !job.html || result.Images.empty()) return result;
     const int imageCount = int(result.Images.size());
     const int pageCount = (imageCount == job.names.size() && job.pageCount > 0)
                               ? job.pageCount
                               : PagesFor(imageCount, job.rows, job.columns);
-    result.pagesWritten =
-        CreateHTML(job, result.Images, pageCount, progress, result.failures, cancel);
+    result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
+                                     cancel, &result.pagesUnchanged);
     result.cancelled = cancel && cancel->load();
+    // Pages beyond the new last one would still link pictures no longer published. A stopped run
+    // leaves the earlier gallery whole.
+    if (!result.cancelled)
+        result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
     return result;
 }
 

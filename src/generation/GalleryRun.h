@@ -15,7 +15,14 @@ struct RunResult {
     std::vector<ImageRecord> Images;
     /// Every picture or page that could not be made, in the order met.
     std::vector<Failure> failures;
+    /// Of Images: the thumbnails written, and those already up to date (left untouched).
+    int thumbnailsWritten = 0;
+    int thumbnailsUpToDate = 0;
+    /// Pages written, pages already holding their bytes (left untouched), and pages of an
+    /// earlier, larger gallery removed.
     int pagesWritten = 0;
+    int pagesUnchanged = 0;
+    int pagesRemoved = 0;
     bool cancelled = false;
     /// The most memory, as estimated from the pictures' headers, that the pictures in progress
     /// took at once; it stays within the job's budget unless one picture alone needs more.
@@ -25,12 +32,15 @@ struct RunResult {
 /// The number of pages that hold imageCount images at rows x columns per page (at least 1).
 int PagesFor(int imageCount, int rows, int columns);
 
-/// Writes a thumbnail for every name of job.names (in that order) on job.workers threads (one
-/// per core when 0) and returns the records of those written, in list order. A picture that
-/// cannot be read, decoded or written is skipped and added to failures; so is one whose
-/// thumbnail name is itself one of job.names (it would be written over). Where two pictures give
-/// the same thumbnail name, the file holds the thumbnail of the later one that was made; when
-/// that file cannot be written, every picture sharing the name is reported.
+/// Makes a thumbnail for every name of job.names (in that order) on job.workers threads (one
+/// per core when 0) and returns the records of those published, in list order. A thumbnail that
+/// already carries the stamp of this picture (same name, length and modification time) and of
+/// these settings is kept as it is, unless job.force; upToDate (when given) receives how many.
+/// A picture that cannot be read, decoded or written is skipped and added to failures; so is one
+/// whose thumbnail name is itself one of job.names (it would be written over). Where two pictures
+/// give the same thumbnail name, the file holds the thumbnail of the later one that was made,
+/// and the other is added to failures naming the clash; when that file cannot be written, no
+/// picture sharing the name is published.
 ///
 /// Pictures start in list order as the memory their headers promise fits job.memoryBudget beside
 /// the pictures in progress; one that needs more than the whole budget runs alone. A worker that
@@ -46,12 +56,13 @@ int PagesFor(int imageCount, int rows, int columns);
 std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCallback& progress,
                                        std::vector<Failure>& failures,
                                        const std::atomic<bool>* cancel = nullptr,
-                                       qint64* peakBytes = nullptr);
+                                       qint64* peakBytes = nullptr, int* upToDate = nullptr);
 
 /// The whole of Finish: under the folder's lock (a second run on the folder is refused with a
-/// failure), with temporary files a killed run left removed, ProcessImages, then (when job.html) CreateHTML over the thumbnails
-/// written. The page count is job.pageCount when every picture made it and it is positive,
-/// otherwise the count that holds the thumbnails written; no page is written when none was.
+/// failure), with temporary files a killed run left removed, ProcessImages, then (when job.html)
+/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count (not after
+/// a stop). The page count is job.pageCount when every picture made it and it is positive,
+/// otherwise the count that holds the thumbnails published; no page is written when none was.
 /// Blocks; call it from a worker thread to keep a window painted. Progress comes on the calling
 /// thread, as above.
 RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress = {},

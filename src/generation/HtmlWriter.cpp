@@ -1,6 +1,11 @@
 #include "generation/HtmlWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include "common/ProductInfo.h"
 #include "generation/AtomicFile.h"
@@ -26,6 +31,19 @@ QByteArray Link(const QString& target, const char* label) {
 
 const ImageRecord& At(const std::vector<ImageRecord>& Images, int index1) {
     return Images[size_t(index1 - 1)];
+}
+
+constexpr char kPageHead[] = "<html>\r\n  <head>\r\n    <title>Thumbnail Document</title>\r\n";
+
+// The footer's opening, the same from build to build whatever the maker's address.
+constexpr char kPageFooter[] = "    <CENTER><SMALL>Thumbnail page created with <A HREF=\"";
+
+/// True when path is a regular file (not a link) holding exactly data.
+bool HoldsExactly(const QString& path, const QByteArray& data) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() != data.size()) return false;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == data;
 }
 
 }  // namespace
@@ -178,7 +196,8 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
 
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
                const ProgressCallback& progress, std::vector<Failure>& failures,
-               const std::atomic<bool>* cancel) {
+               const std::atomic<bool>* cancel, int* unchanged) {
+    if (unchanged) *unchanged = 0;
     // Pages are written in groups: each is complete under a temporary name before any of the
     // group waits for the disk, so the syncs overlap instead of coming one page at a time.
     constexpr int kGroup = 32;
@@ -201,9 +220,14 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
         if (cancel && cancel->load()) break;
         if (progress) progress(RunPhase::Pages, j, pageCount);
         const QString name = PageName(j);
+        const QString path = InFolder(job.folder, name);
+        const QByteArray page = BuildPage(job, Images, j, pageCount);
+        if (!job.force && HoldsExactly(path, page)) {
+            if (unchanged) ++*unchanged;
+            continue;
+        }
         QString error;
-        StagedFile file = StagedFile::Write(InFolder(job.folder, name),
-                                            BuildPage(job, Images, j, pageCount), &error);
+        StagedFile file = StagedFile::Write(path, page, &error);
         if (!file.staged()) {
             failures.push_back({name, QStringLiteral("cannot write the page: ") + error});
             continue;
@@ -217,6 +241,45 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
     if (any && !SyncFolder(job.folder, &error))
         failures.push_back({job.folder, QStringLiteral("cannot sync the folder: ") + error});
     return written;
+}
+
+bool IsOwnPage(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 headSize = qint64(sizeof(kPageHead)) - 1;
+    if (f.read(headSize) != QByteArray(kPageHead, headSize)) return false;
+    // The footer and the page's end, which follow the last table.
+    const QByteArray end = QByteArrayLiteral("</CENTER>\r\n  </body>\r\n</html>\r\n");
+    const qint64 tailSize = 1024;
+    if (!f.seek(std::max<qint64>(headSize, f.size() - tailSize))) return false;
+    const QByteArray tail = f.read(tailSize);
+    return tail.endsWith(end) && tail.contains(kPageFooter);
+}
+
+int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
+    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,9})\\.html$"));
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setNameFilters({QStringLiteral("Thumb*.html")});
+    int removed = 0;
+    for (const QString& name : dir.entryList()) {
+        const QRegularExpressionMatch m = pageName.match(name);
+        if (!m.hasMatch()) continue;
+        const int k = m.captured(1).toInt();
+        // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
+        if (k <= pageCount || PageName(k) != name) continue;
+        const QString path = InFolder(folder, name);
+        if (!IsOwnPage(path)) continue;
+        if (QFile::remove(path)) {
+            ++removed;
+        } else {
+            failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
+                                                     "larger gallery")});
+        }
+    }
+    return removed;
 }
 
 }  // namespace galvista

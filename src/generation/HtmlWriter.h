@@ -35,12 +35,24 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
                      int pageCount);
 
 /// Writes pages 1..pageCount into job.folder, each through a temporary file renamed over its
-/// target. A page that cannot be written is added to failures and the next page is tried.
-/// progress(RunPhase::Pages, j, pageCount) is called before page j, on the calling thread. Stops
-/// before the next page when cancel becomes true. Returns the number of pages written.
+/// target. A page file that already holds exactly the page's bytes is left as it is (unless
+/// job.force) and counted in unchanged. A page that cannot be written is added to failures and
+/// the next page is tried. progress(RunPhase::Pages, j, pageCount) is called before page j, on
+/// the calling thread. Stops before the next page when cancel becomes true. Returns the number
+/// of pages written.
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
                const ProgressCallback& progress, std::vector<Failure>& failures,
-               const std::atomic<bool>* cancel = nullptr);
+               const std::atomic<bool>* cancel = nullptr, int* unchanged = nullptr);
+
+/// True when the file at path is a gallery page as this program writes them (its head and its
+/// footer), whatever the gallery's settings.
+bool IsOwnPage(const QString& path);
+
+/// Removes the pages of an earlier, larger gallery: every file of the folder named as a page
+/// beyond pageCount ("Thumb004.html" and on for 3 pages) that IsOwnPage recognises. Links and
+/// files of other content are left alone. A page that cannot be removed is added to failures.
+/// Returns the number removed.
+int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures);
 
 /// Text for HTML: "&", "<", ">", '"', "'" and every character outside printable ASCII become
 /// character references, so the page stays plain ASCII and a name cannot change its markup.

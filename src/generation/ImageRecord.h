@@ -11,6 +11,8 @@ struct ImageRecord {
     int16_t ThumbHeight = 0;  ///< thumbnail height in pixels
     QString FileName;         ///< the source file name as listed, without folder
     QString SizeText;         ///< the source file's length, as FormatFileSize writes it
+
+    bool operator==(const ImageRecord&) const = default;
 };
 
 }  // namespace galvista

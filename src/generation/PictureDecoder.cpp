@@ -1,5 +1,8 @@
 #include "generation/PictureDecoder.h"
 
+#include "generation/BmpReader.h"
+#include "generation/GifReader.h"
+
 // Qt
 #include <QBuffer>
 #include <QFile>
@@ -120,6 +123,7 @@ struct JpegWork {
     const SizeRequest* request = nullptr;
     QImage image;    // stored orientation, RGB888
     QSize fullSize;  // upright
+    QSizeF real;     // the decoded pixels the picture covers, stored orientation
     int orientation = 1;
     std::vector<uchar> row;  // CMYK staging row
     std::vector<JSAMPROW> rows;
@@ -473,6 +477,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         cinfo.do_block_smoothing = FALSE;
     }
     jpeg_calc_output_dimensions(&cinfo);
+    work.real = QSizeF(w * num / 8.0, h * num / 8.0);
     work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (work.image.isNull()) {
         std::snprintf(errors.message, sizeof errors.message, "out of memory");
@@ -533,6 +538,31 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     return true;
 }
 
+// Where the real part (real, from the top left) of a picture stored as size lies once
+// ApplyOrientation has turned it: a mirrored axis puts the part-filled edge first.
+QRectF OrientedArea(QSize size, QSizeF real, int orientation) {
+    const double w = size.width(), h = size.height();
+    const double ew = real.width(), eh = real.height();
+    switch (orientation) {
+        case 2:
+            return QRectF(w - ew, 0, ew, eh);
+        case 3:
+            return QRectF(w - ew, h - eh, ew, eh);
+        case 4:
+            return QRectF(0, h - eh, ew, eh);
+        case 5:
+            return QRectF(0, 0, eh, ew);
+        case 6:
+            return QRectF(h - eh, 0, eh, ew);
+        case 7:
+            return QRectF(h - eh, w - ew, eh, ew);
+        case 8:
+            return QRectF(0, w - ew, eh, ew);
+        default:
+            return QRectF(0, 0, ew, eh);
+    }
+}
+
 bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
@@ -570,6 +600,7 @@ DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
     }
     result.fullSize = work.fullSize;
     result.image = ApplyOrientation(work.image, work.orientation);
+    result.area = OrientedArea(work.image.size(), work.real, work.orientation);
     // A CMYK picture has been made RGB here already; its (CMYK) profile no longer applies.
     if (!work.cmyk) result.iccProfile = IccProfile(work);
     return result;
@@ -673,6 +704,7 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
         return result;
     }
     result.fullSize = result.image.size();
+    result.area = QRectF(QPointF(0, 0), QSizeF(result.fullSize));
     return result;
 }
 
@@ -761,7 +793,20 @@ QImage ApplyOrientation(const QImage& image, int orientation) {
 DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
                                  const SizeRequest& minimumSize) {
     if (format == "jpg") return DecodeJpeg(data, minimumSize);
-    if (format == "gif" || format == "bmp") return DecodeWithQt(data, format);
+    if (format == "gif" || format == "bmp") {
+        // The limits hold for every reader; the plain readers then take the usual files and
+        // average them down on the way, Qt's reader the rest.
+        const QtPictureHeader header = CheckQtPictureHeader(data, format);
+        if (!header.error.isEmpty()) {
+            DecodedPicture refused;
+            refused.error = header.error;
+            return refused;
+        }
+        std::optional<DecodedPicture> plain =
+            format == "gif" ? ReadPlainGif(data, minimumSize) : ReadPlainBmp(data, minimumSize);
+        if (plain) return std::move(*plain);
+        return DecodeWithQt(data, format);
+    }
     DecodedPicture result;
     result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -10,11 +11,17 @@ namespace galvista {
 /// A decoded picture, or the reason it could not be decoded.
 struct DecodedPicture {
     /// The pixels, upright (a JPEG's EXIF orientation applied), Format_RGB888, transparent parts
-    /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below);
-    /// GIF and BMP at full size.
+    /// laid on the window colour (white). A JPEG comes at the decode scale chosen (see below), a
+    /// plain 24- or 32-bit BMP or a GIF whose first frame fills its screen averaged by whole
+    /// blocks down to the size asked for (see ReadPlainBmp, ReadPlainGif); other GIF and BMP
+    /// files at full size.
     QImage image;
     /// The picture's full upright size, whatever scale it was decoded at.
     QSize fullSize;
+    /// The part of image that the picture really covers, in image pixels (upright). A JPEG decoded
+    /// at n/8 whose side is not a multiple of 8/n has a part-filled row or column at one edge
+    /// (681 rows at 2/8 give 171 rows of which 170.25 are real); otherwise the whole image.
+    QRectF area;
     /// The ICC profile embedded in a JPEG, describing the colour space of `image`'s numbers;
     /// empty when there is none (the picture is then sRGB). The pixels are not converted: convert
     /// after scaling, where it is cheap (ConvertToSRGB).

@@ -146,8 +146,7 @@ struct JpegFrame {
 
 bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
     uchar b[2];
-    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8)
-        return false;
+    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
     for (int segments = 0; segments < 100000; ++segments) {
         // Markers may be padded with any number of 0xFF bytes.
         int marker = 0;
@@ -164,8 +163,8 @@ bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
         if (file.read(reinterpret_cast<char*>(len), 2) != 2) return false;
         const int length = (len[0] << 8) | len[1];
         if (length < 2) return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                         marker != 0xCC;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (!sof) {
             if (!file.seek(file.pos() + length - 2)) return false;
             continue;
@@ -191,7 +190,8 @@ QSize ScaledDecodeSize(QSize full, QSize box) {
     GetActualXY(int16_t(box.width()), int16_t(box.height()), full.width(), full.height(), tw, th);
     const qint64 ww = (tw * 3 + 1) / 2, wh = (th * 3 + 1) / 2;
     for (int n = 1; n <= 8; ++n) {
-        const qint64 sw = (qint64(full.width()) * n + 7) / 8, sh = (qint64(full.height()) * n + 7) / 8;
+        const qint64 sw = (qint64(full.width()) * n + 7) / 8,
+                     sh = (qint64(full.height()) * n + 7) / 8;
         // Either way round, as an EXIF orientation may turn the picture.
         if ((sw >= ww && sh >= wh) && (sw >= wh && sh >= ww)) return QSize(int(sw), int(sh));
     }
@@ -287,8 +287,8 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     } else {
         // Anonymous private pages: the copy is ours, whatever happens to the file meanwhile.
         const size_t capacity = RoundUp(size);
-        void* fresh = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* fresh =
+            ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (fresh == MAP_FAILED) {
             ::close(fd);
             return fail(QStringLiteral("out of memory"));

@@ -11,6 +11,8 @@
 
 #include "common/NameOrder.h"
 #include "common/Printable.h"
+#include "generation/RunTypes.h"
+#include "generation/ThumbnailStamp.h"
 
 namespace galvista {
 
@@ -29,10 +31,15 @@ QStringList ListPictures(const QString& folder) {
     QStringList names;
     for (const QString& name : dir.entryList()) {
         // A name that is not valid UTF-8 comes back with U+FFFD in it and opens nothing.
-        if (name.contains(QChar::ReplacementCharacter) &&
-            !QFileInfo::exists(dir.filePath(name)))
+        if (name.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(dir.filePath(name)))
             continue;
-        if (IsPictureName(name)) names.push_back(name);
+        if (!IsPictureName(name)) continue;
+        // A thumbnail this program wrote is not a picture to publish, whatever its name; only a
+        // JPEG can be one, and its first bytes tell.
+        if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
+            IsOwnThumbnail(InFolder(folder, name)))
+            continue;
+        names.push_back(name);
     }
     SortNames(names);
     return names;

@@ -7,8 +7,9 @@ namespace galvista {
 
 /// The pictures of a folder in list order: the names matching "*.jpg", "*.gif" or "*.bmp" with
 /// case ignored, regular files only (sub-folders, devices, sockets and broken links left out),
-/// hidden (dot) files left out. The folder is read afresh on every call. Empty when the folder
-/// cannot be read.
+/// hidden (dot) files left out, and so are the thumbnails this program wrote (they carry its stamp,
+/// see ThumbnailStamp.h), whatever their names. The folder is read afresh on every call. Empty
+/// when the folder cannot be read.
 QStringList ListPictures(const QString& folder);
 
 /// The pictures of a folder (as ListPictures takes them) whose names are not valid UTF-8, and so

@@ -27,8 +27,9 @@ void GetActualXY(int16_t MaxWidth, int16_t MaxHeight, int ImageWidth, int ImageH
     if (ThumbHeight < 1) ThumbHeight = 1;
 }
 
-void CreateThumb(int16_t Width, int16_t Height, const QImage& Source, QImage& dest) {
-    dest = ResampleLanczos3(Source, Width, Height);
+void CreateThumb(int16_t Width, int16_t Height, const QImage& Source, QImage& dest,
+                 const QRectF& area) {
+    dest = ResampleLanczos3(Source, Width, Height, area);
 }
 
 int32_t PixelsToTwips_width(int pxls) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 
@@ -15,8 +16,10 @@ void GetActualXY(int16_t MaxWidth, int16_t MaxHeight, int ImageWidth, int ImageH
                  int16_t& ThumbWidth, int16_t& ThumbHeight);
 
 /// Draws the whole Source stretched to exactly Width x Height pixels into dest (Format_RGB888),
-/// with a Lanczos-3 filter.
-void CreateThumb(int16_t Width, int16_t Height, const QImage& Source, QImage& dest);
+/// with a Lanczos-3 filter. area, when given, is the part of Source the picture really covers
+/// (see DecodedPicture::area); only that part is stretched.
+void CreateThumb(int16_t Width, int16_t Height, const QImage& Source, QImage& dest,
+                 const QRectF& area = QRectF());
 
 /// Pixels to twips with the screen's twips per pixel, rounded half to even.
 int32_t PixelsToTwips_width(int pxls);

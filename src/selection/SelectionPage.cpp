@@ -3,8 +3,10 @@
 // Qt
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -169,15 +171,36 @@ void SelectionPage::cmdBrowse_Click() {
     if (moving_) return;
     const QString path =
         BrowseDirectorysOnly::BrowseFolder(window(), "Select Image Folder", lblPath->text());
-    if (!path.isEmpty()) {
-        List1->clear();
-        List2->clear();
-        form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
-        lblPath->setText(path);
-        ListFolder();
-        ApplyHeadings();
-    }
+    if (!path.isEmpty()) ShowFolder(path);
     form_.Manipulate_Wizard_Buttons();
+}
+
+void SelectionPage::ShowFolder(const QString& path) {
+    List1->clear();
+    List2->clear();
+    form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
+    lblPath->setText(path);
+    ListFolder();
+    ApplyHeadings();
+}
+
+QString SelectionPage::OpenFolder(const QString& given) {
+    const QFileInfo info(given);
+    QString path = QDir::cleanPath(info.absoluteFilePath());
+    QString why;
+    if (!info.exists()) {
+        why = QStringLiteral("The folder \"%1\" does not exist.").arg(path);
+    } else if (!info.isDir()) {
+        why = QStringLiteral("\"%1\" is not a folder.").arg(path);
+    } else if (!info.isReadable() || !info.isExecutable()) {
+        why = QStringLiteral("The folder \"%1\" cannot be read: access is denied.").arg(path);
+    }
+    if (!moving_) {
+        ShowFolder(path);
+        form_.Manipulate_Wizard_Buttons();
+    }
+    if (!why.isEmpty()) CurrentPlatform().messageBox(window(), why);
+    return why;
 }
 
 void SelectionPage::ListFolder() {

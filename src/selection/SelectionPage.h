@@ -55,6 +55,10 @@ class SelectionPage : public QWidget {
     void ClearPreview();
 
     void cmdBrowse_Click();
+    /// Lists `path` as if it had been chosen with Browse (the folder the program was started
+    /// with). A folder that cannot be listed leaves the lists empty, as Browse does, and the user
+    /// is told why in one message. Returns that message, or empty text when the folder was listed.
+    QString OpenFolder(const QString& path);
     void cmdMove_Click(int index);
     void List1_Click();
     void List2_Click();
@@ -73,6 +77,7 @@ class SelectionPage : public QWidget {
     bool MoveRunning() const { return moving_; }
 
   private:
+    void ShowFolder(const QString& path);
     void ListFolder();
     void MoveOne(ListBox* from, ListBox* to);
     void MoveAll(ListBox* from, ListBox* to);

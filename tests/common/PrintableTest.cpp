@@ -9,7 +9,8 @@ TEST(Printable, ControlAndReorderingCharactersAreEscaped) {
         QString in, out;
     } cases[] = {
         {"plain name.jpg", "plain name.jpg"},
-        {QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5.jpg"), QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5.jpg")},
+        {QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5.jpg"),
+         QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5.jpg")},
         {"red\x1B[31m.jpg", "red\\x1B[31m.jpg"},
         {"a\tb\nc\r\x7F", "a\\x09b\\x0Ac\\x0D\\x7F"},
         {QString(QChar(0x9B)) + "1m", "\\x9B1m"},

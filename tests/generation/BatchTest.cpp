@@ -11,6 +11,8 @@
 
 #include <sys/resource.h>
 
+#include <map>
+
 #include "Support.h"
 #include "generation/GalleryRun.h"
 #include "generation/PictureList.h"
@@ -108,6 +110,7 @@ TEST(Batch, WritesTheSameFilesAsTheEngine) {
     QTemporaryDir viaBatch, viaEngine;
     MakePictures(viaBatch.path());
     MakePictures(viaEngine.path());
+    ASSERT_TRUE(CopyTimes(viaBatch.path(), viaEngine.path()));
     const Outcome o = RunBatch({"--width",
                                 "100",
                                 "--height",
@@ -190,6 +193,56 @@ TEST(Batch, AFailedPictureIsNamedAndGivesExitOne) {
     EXPECT_FALSE(QFile::exists(dir.filePath("Thumb001.html")));
 }
 
+// The most common second action: the same command again on the same folder.
+TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const QStringList args{"--columns", "1", dir.path()};
+    const Outcome first = RunBatch(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(
+        first.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                           "written, 0 unchanged"))
+        << first.out.toStdString();
+    auto state = [&] {
+        // The bytes, and the inode and time that a file written again would not keep.
+        std::map<QString, std::pair<QByteArray, QByteArray>> files;
+        for (const QString& f : FolderEntries(dir.path())) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(QFile::encodeName(dir.filePath(f)).constData(), &st), 0);
+            files[f] = {ReadAll(dir.filePath(f)), QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                                                      QByteArray::number(st.st_mtim.tv_sec) + '.' +
+                                                      QByteArray::number(st.st_mtim.tv_nsec)};
+        }
+        return files;
+    };
+    const auto before = state();
+    ASSERT_EQ(before.size(), 4u + 3u + 3u);
+
+    const Outcome second = RunBatch(args);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+    EXPECT_TRUE(
+        second.out.contains("0 of 3 thumbnail(s) written, 3 already up to date; 0 page(s) "
+                            "written, 3 unchanged"))
+        << second.out.toStdString();
+    EXPECT_TRUE(state() == before);
+
+    // A thumbnail is not a picture to publish, even when named.
+    const Outcome named = RunBatch({dir.path(), "th_a.jpg"});
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_TRUE(named.err.contains("th_a.jpg\" is a thumbnail")) << named.err.toStdString();
+
+    const Outcome forced = RunBatch(QStringList{"--force"} + args);
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_TRUE(
+        forced.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                            "written, 0 unchanged"))
+        << forced.out.toStdString();
+    const auto after = state();
+    for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
+}
+
 TEST(Batch, FollowsTheShellsConventions) {
     QTemporaryDir dir;
     MakePictures(dir.path());
@@ -219,7 +272,9 @@ TEST(Batch, FollowsTheShellsConventions) {
     ASSERT_TRUE(WriteAll(fresh.filePath("e.jpeg"), "x"));
     o = RunBatch({fresh.path()});
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_TRUE(o.out.contains("3 of 3 thumbnail(s) written, 3 page(s); 2 other file(s)"))
+    EXPECT_TRUE(
+        o.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) written, 0 "
+                       "unchanged; 2 other file(s)"))
         << o.out.toStdString();
     // A second run leaves its own thumbnails and pages out of that count.
     o = RunBatch({fresh.path()});
@@ -316,6 +371,10 @@ TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
         const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
         const bool written = QFile::exists(folder.filePath(thumb));
         const bool named = o.err.contains("galvista-batch: " + name + ": ");
+        // Pictures sharing a thumbnail name: the file is the later one's, the others are named.
+        if (o.err.contains("galvista-batch: " + name + ": its thumbnail name " + thumb +
+                           " is also that of "))
+            continue;
         EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
     }
     // Odd but whole: a JPEG that lacks only its end marker.
@@ -344,6 +403,7 @@ TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
         return e;
     };
     const QStringList names = uninitialised;
+    ASSERT_TRUE(CopyTimes(folder.path(), other.path()));
     ASSERT_FALSE(
         RunBatch(QStringList{"--no-html", "--quiet", folder.path()} + names, 60000, env("85"))
             .crashed);

@@ -96,7 +96,8 @@ TEST(CraftedHeader, IsRefusedBeforeAnyPixelIsAllocated) {
         {"JPEG claiming 65000 x 65000", JpegClaiming(65000, 65000), "jpg", "picture too large"},
     };
     for (const Case& c : cases) {
-        const DecodedPicture p = DecodePictureData(c.bytes, c.format, [](QSize) { return QSize(150, 150); });
+        const DecodedPicture p =
+            DecodePictureData(c.bytes, c.format, [](QSize) { return QSize(150, 150); });
         EXPECT_FALSE(p.ok()) << c.what;
         EXPECT_TRUE(p.error.contains(c.reason)) << c.what << ": " << p.error.toStdString();
     }

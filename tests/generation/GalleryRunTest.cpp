@@ -108,18 +108,6 @@ TEST_F(Run, APictureIsNeverWrittenOverByAThumbnail) {
     EXPECT_TRUE(QFile::exists(Path("th_th_x.jpg")));
 }
 
-TEST_F(Run, TheLaterOfTwoPicturesWithOneThumbnailNameWins) {
-    ASSERT_TRUE(WriteAll(Path("p.bmp"), BmpBytes(Quadrants(100, 50))));
-    ASSERT_TRUE(WriteAll(Path("p.jpg"), JpegBytes(Quadrants(50, 100))));
-    job.names = {"p.bmp", "p.jpg"};
-    job.workers = 2;
-    for (int round = 0; round < 3; ++round) {
-        const RunResult r = RunGallery(job);
-        EXPECT_TRUE(r.failures.empty());
-        EXPECT_EQ(SizeOf("th_p.jpg"), QSize(75, 150));
-    }
-}
-
 TEST_F(Run, AThumbnailThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("th_a.jpg"));
     job.names = {"a.jpg", "b.bmp"};

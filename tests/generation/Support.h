@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "generation/DIBSection.h"
 #include "generation/IntelJPEGLibrary.h"
 
@@ -91,6 +94,21 @@ inline QByteArray TransparentGif() {
 inline QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+/// Gives every file of `to` the modification time of the file of that name in `from`: thumbnails
+/// record their picture's time, so two folders made apart compare equal only with equal times.
+inline bool CopyTimes(const QString& from, const QString& to) {
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(from + "/" + name).constData(), &st) != 0) return false;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        const QByteArray target = QFile::encodeName(to + "/" + name);
+        if (QFile::exists(to + "/" + name) &&
+            ::utimensat(AT_FDCWD, target.constData(), times, 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace galvista::test

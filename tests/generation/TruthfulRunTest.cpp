@@ -106,7 +106,8 @@ TEST_F(Gallery, AWriteThatFailsIsReportedAndLeavesTheEarlierGalleryWhole) {
         RunBatchLimited({"--width", "300", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg"}, 600);
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large"))
+        << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("0 of 3 thumbnail(s) written")) << r.out.toStdString();
     EXPECT_EQ(Outputs(), before);
     EXPECT_EQ(Temporaries(dir.path()), QStringList());
@@ -121,7 +122,9 @@ TEST_F(Gallery, PagesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Thumb001.html: cannot write the page: File too large"))
         << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("3 of 3 thumbnail(s) written, 0 page(s)")) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 0 page(s) written"))
+        << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(Path("Thumb001.html")));
     EXPECT_EQ(Temporaries(dir.path()), QStringList());
 }
@@ -154,9 +157,9 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporary) {
 
 TEST(AtomicFile, TemporaryNamesFollowOnePattern) {
     EXPECT_TRUE(IsTemporaryName(".galvista-abcDEF012345.tmp"));
-    for (const char* other : {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp",
-                              ".galvista-abcDEF01234-.tmp", "galvista-abcDEF012345.tmp",
-                              ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
+    for (const char* other :
+         {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp", ".galvista-abcDEF01234-.tmp",
+          "galvista-abcDEF012345.tmp", ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
         EXPECT_FALSE(IsTemporaryName(other)) << other;
 }
 
@@ -322,8 +325,10 @@ TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
     constexpr rlim_t kGiB = rlim_t(1) << 30;
     for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
         QFile::remove(Path("th_p0.jpg"));
-        const Ran r = RunBatchLimited({"--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
-                                      RLIM_INFINITY, kGiB, stack);
+        // --force: every picture is made again, none kept from the first pass.
+        const Ran r = RunBatchLimited(
+            {"--force", "--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
+            RLIM_INFINITY, kGiB, stack);
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();

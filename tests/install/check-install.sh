@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks that a desktop finds everything: the program
-# on the PATH with its help file beside the real executable, the batch tool, the desktop entry and
-# the icons; then that uninstalling removes it all again.
+# on the PATH with its help file beside the real executable, the batch tool, the desktop entry, the
+# icons, the AppStream data, the manual pages and the completion; then that uninstalling removes it
+# all again.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -17,10 +18,15 @@ real=$(readlink -f "$prefix/bin/galvista")
 [ -f "$(dirname "$real")/Galvista.hlp" ] || fail "no help file beside the program"
 desktop=$prefix/share/applications/galvista.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
-grep -qx 'Exec=galvista' "$desktop" || fail "the desktop entry does not start galvista"
+grep -qx 'Exec=galvista %f' "$desktop" || fail "the desktop entry does not start galvista"
 grep -qx 'Icon=galvista' "$desktop" || fail "the desktop entry names no icon"
 for size in 32 128; do
     [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/galvista.png" ] || fail "no ${size}px icon"
+done
+for f in share/metainfo/org.example.galvista.metainfo.xml share/man/man1/galvista.1.gz \
+    share/man/man1/galvista-batch.1.gz share/bash-completion/completions/galvista-batch \
+    share/doc/galvista/copyright; do
+    [ -s "$prefix/$f" ] || fail "no $f"
 done
 "$prefix/bin/galvista-batch" --version >/dev/null || fail "galvista-batch does not run"
 

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "controls/Controls.h"
 #include "properties/ColorPage.h"
 #include "properties/CommonDialog.h"
@@ -39,8 +42,16 @@ class EndToEnd : public FormFixture {
         WritePicture(wizardDir, "zebra.JPG", 200, 300);
         WritePicture(wizardDir, "notes.txt");  // not a picture: never listed
         ASSERT_TRUE(QDir().mkpath(batchDir));
-        for (const QString& f : QDir(wizardDir).entryList(QDir::Files))
+        for (const QString& f : QDir(wizardDir).entryList(QDir::Files)) {
             ASSERT_TRUE(QFile::copy(wizardDir + "/" + f, batchDir + "/" + f));
+            // A thumbnail records its picture's modification time: the copy must have it too.
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(wizardDir + "/" + f).constData(), &st), 0);
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, QFile::encodeName(batchDir + "/" + f).constData(), times, 0),
+                0);
+        }
         platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
             return wizardDir;
         };
@@ -114,6 +125,25 @@ TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     EXPECT_EQ(RunBatch({"--quiet", "--width", "120", "--quality", "70", "--prefix", "tn_", "--rows",
                         "2", "--columns", "2", "--border", "0", "--text-color", "#FF0000"}),
               0);
+    ExpectSameFiles();
+}
+
+// Publish, Restart, choose the same folder again and publish again: the first run's thumbnails are
+// not offered as pictures, and the folder ends as one publish leaves it.
+TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
+    SelectionPage* p1 = form->page1;
+    for (int round = 1; round <= 2; ++round) {
+        Click(p1->cmdBrowse);
+        EXPECT_EQ(p1->lblUnselected->text(), "Unselected - (5) images") << "round " << round;
+        ASSERT_EQ(p1->List1->count(), 5);
+        EXPECT_TRUE(p1->List1->findItems("th_", Qt::MatchStartsWith).isEmpty());
+        Click(p1->cmdMove[1]);      // ">>"
+        Click(form->cmdWizard[3]);  // Finish
+        EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.")
+            << "round " << round;
+        Click(form->cmdWizard[3]);  // Restart
+    }
+    EXPECT_EQ(RunBatch({"--quiet"}), 0);
     ExpectSameFiles();
 }
 

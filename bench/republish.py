@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""Times publishing a folder again: the same galvista-batch command over a folder whose pictures
+did not change, against the first publish of that folder.
+
+usage: republish.py --batch PATH --corpus DIR [--work DIR] [--copies N] [--rounds N]
+
+The folder holds the corpus photos N times over (copies under distinct names; 62 x 10 = 620
+photos). Each round removes every thumbnail and page, times the first publish, then times the
+same command again. Both run with the program's defaults (150 x 150, quality 65, HTML pages at
+one picture a page) under /usr/bin/time. Prints the medians and the ratio; the bar is 5 %.
+"""
+import argparse
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+
+def timed(cmd, out):
+    """Runs cmd under /usr/bin/time; returns (wall seconds, peak MiB, stdout)."""
+    p = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", out] + cmd, check=True,
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    wall, kib = open(out).read().split()[-2:]
+    return float(wall), int(kib) / 1024.0, p.stdout.strip()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--batch", required=True)
+    ap.add_argument("--corpus", required=True)
+    ap.add_argument("--work", default=None)
+    ap.add_argument("--copies", type=int, default=10)
+    ap.add_argument("--rounds", type=int, default=3)
+    args = ap.parse_args()
+
+    photos = sorted(glob.glob(os.path.join(args.corpus, "photos", "*.jpg")))
+    if not photos:
+        sys.exit("no photos under %s/photos" % args.corpus)
+    work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.corpus)), "bench-work")
+    folder = os.path.join(work, "republish")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for k in range(args.copies):
+        for p in photos:
+            shutil.copyfile(p, os.path.join(folder, "%02d-%s" % (k, os.path.basename(p))))
+    count = len(photos) * args.copies
+    tf = os.path.join(work, "republish-time.txt")
+    cmd = [args.batch, folder]
+
+    first, again = [], []
+    for _ in range(args.rounds):
+        for name in os.listdir(folder):
+            if name.startswith("th_") or (name.startswith("Thumb") and name.endswith(".html")):
+                os.remove(os.path.join(folder, name))
+        wall, peak, out = timed(cmd, tf)
+        first.append(wall)
+        wall, peak, out = timed(cmd, tf)
+        again.append(wall)
+        expected = "0 of %d thumbnail(s) written, %d already up to date" % (count, count)
+        if expected not in out:
+            sys.exit("the second run wrote something: %s" % out)
+
+    m1, m2 = statistics.median(first), statistics.median(again)
+    print("%d photos, %d rounds; the same command again over the unchanged folder" %
+          (count, args.rounds))
+    print("  first publish  median %6.2f s  (min %.2f, max %.2f)" % (m1, min(first), max(first)))
+    print("  again          median %6.2f s  (min %.2f, max %.2f)" % (m2, min(again), max(again)))
+    ratio = m2 / m1
+    print("  again / first = %.3f   (bar <= 0.05)" % ratio)
+    print("BAR " + ("CLEARED" if ratio <= 0.05 else "NOT CLEARED"))
+    return 0 if ratio <= 0.05 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

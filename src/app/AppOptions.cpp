@@ -1,0 +1,89 @@
+#include "app/AppOptions.h"
+
+#include <array>
+#include <utility>
+
+namespace galvista::app {
+
+namespace {
+
+constexpr const char* kSynopsis = "galvista [--] [FOLDER]";
+constexpr const char* kWhat =
+    "Starts the wizard that publishes a folder of pictures on the web: one JPEG thumbnail per "
+    "picture and numbered HTML pages (Thumb001.html and on) that link the thumbnails to the "
+    "pictures, written into the folder.";
+constexpr const char* kFolder =
+    "With FOLDER, the wizard starts with that folder's JPEG, GIF and BMP files listed, as if it "
+    "had been chosen with Browse; a folder that cannot be read starts with empty lists and a "
+    "message that says why.";
+constexpr std::array<std::pair<const char*, const char*>, 3> kOptions = {{
+    {"--help", "show this help and exit"},
+    {"--version", "show the version and exit"},
+    {"--", "end of the options: the next argument is FOLDER"},
+}};
+
+// man(7) text: a hyphen-minus is escaped.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+AppArguments ParseAppArguments(const QStringList& args) {
+    AppArguments a;
+    bool optionsDone = false;
+    QStringList positional;
+    for (const QString& arg : args) {
+        if (!optionsDone && arg == QLatin1String("--")) {
+            optionsDone = true;
+        } else if (!optionsDone && arg == QLatin1String("--help")) {
+            a.help = true;
+        } else if (!optionsDone && arg == QLatin1String("--version")) {
+            a.version = true;
+        } else if (!optionsDone && arg.startsWith(u'-') && arg.size() > 1) {
+            a.error = "unknown option " + arg.toStdString();
+            return a;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() > 1) {
+        a.error = "one FOLDER at most (got " + std::to_string(positional.size()) + ")";
+    } else if (!positional.isEmpty()) {
+        a.folder = positional.first();
+    }
+    return a;
+}
+
+std::string AppUsage() {
+    std::string out =
+        std::string("Usage: ") + kSynopsis + "\n" + kWhat + "\n\n" + kFolder + "\n\nOptions:\n";
+    for (const auto& [name, help] : kOptions) {
+        std::string head = std::string("  ") + name;
+        head.append(14 - head.size(), ' ');
+        out += head + help + "\n";
+    }
+    out += "\nThe command-line tool galvista-batch writes the same files without the window.\n";
+    return out;
+}
+
+std::string AppManPage(const std::string& version) {
+    std::string out;
+    out += ".TH GALVISTA 1 \"\" \"galvista " + version + "\" \"User Commands\"\n";
+    out += ".SH NAME\ngalvista \\- wizard that publishes a folder of pictures on the web\n";
+    out += ".SH SYNOPSIS\n.B galvista\n.RB [ \\-\\- ]\n.RI [ FOLDER ]\n";
+    out += ".SH DESCRIPTION\n" + Roff(kWhat) + "\n.PP\n" + Roff(kFolder) + "\n";
+    out +=
+        ".PP\nThe wizard needs a desktop session; without a display it says so and exits with "
+        "status 1.\n";
+    out += ".SH OPTIONS\n";
+    for (const auto& [name, help] : kOptions) {
+        out += ".TP\n.B " + Roff(name) + "\n" + Roff(help) + ".\n";
+    }
+    out += ".SH SEE ALSO\n.BR galvista\\-batch (1)\n";
+    return out;
+}
+
+}  // namespace galvista::app

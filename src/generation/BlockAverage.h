@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+namespace galvista {
+
+/// Averages a picture that arrives row by row over whole blocks of kx x ky pixels (an integer
+/// box reduction), the blocks as large as still leave at least the size asked for. Memory is
+/// one row of sums plus the result, whatever the picture's size. Rows may come top-down or
+/// bottom-up, but all rows of one block together.
+class BlockAverage {
+  public:
+    /// full: the picture's size; want: the least result size, empty for the full size.
+    BlockAverage(QSize full, QSize want);
+
+    /// False when the result could not be allocated.
+    bool ok() const { return !image_.isNull(); }
+
+    /// Adds row y; its pixels are bpp bytes each, red, green and blue at the offsets given.
+    void AddRow(int y, const uchar* row, int bpp, int red, int green, int blue);
+
+    /// The averaged picture (Format_RGB888), once every row is in.
+    QImage Result();
+
+    /// The part of the result the picture really covers: the blocks of the last row and column
+    /// may be part-filled.
+    QRectF Area() const;
+
+  private:
+    void Flush();
+
+    int w_, h_, kx_, ky_;
+    QImage image_;
+    std::vector<uint32_t> sums_;
+    int block_ = -1, bpp_ = 3, red_ = 0, green_ = 1, blue_ = 2;
+};
+
+}  // namespace galvista

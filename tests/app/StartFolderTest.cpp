@@ -1,0 +1,98 @@
+// galvista [FOLDER]: the wizard starts with the folder listed as Browse lists it.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <unistd.h>
+
+#include "app/AppOptions.h"
+#include "selection/SelectionFixture.h"
+
+namespace galvista::test {
+namespace {
+
+using StartFolder = SelectionFixture;
+
+TEST_F(StartFolder, ListsTheFolderAsBrowseDoes) {
+    for (const char* n : {"b.gif", "a.JPG", "c.png"}) Touch(n);
+    EXPECT_EQ(page->OpenFolder(folder + "/./"), "");
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(page->lblPath->text(), folder);
+    EXPECT_EQ(form->FolderPath, folder + "/");
+    EXPECT_EQ(page->List1->Texts(), QStringList({"a.JPG", "b.gif"}));
+    EXPECT_EQ(Headings(), "Unselected - (2) images | Selected - (0) images");
+    // Browse opens at it afterwards, as after a folder chosen there.
+    Browse(QString());
+    EXPECT_EQ(platform.folderCalls.at(0).initial, folder);
+
+    // A relative FOLDER (galvista . in a terminal) is read against the working folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    const QString why = page->OpenFolder(".");
+    QDir::setCurrent(before);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(page->lblPath->text(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_EQ(page->List1->count(), 2);
+}
+
+TEST_F(StartFolder, AFolderThatCannotBeReadStartsEmptyAndSaysWhyOnce) {
+    Touch("a.jpg");
+    ASSERT_TRUE(QDir(folder).mkdir("locked"));
+    Touch("locked/b.jpg");
+    ASSERT_TRUE(QFile::setPermissions(folder + "/locked", QFileDevice::WriteOwner));
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {folder + "/missing", "does not exist"},
+        {folder + "/a.jpg", "is not a folder"},
+    };
+    // The superuser reads every folder, so the denied case needs an ordinary user.
+    if (geteuid() != 0) cases.push_back({folder + "/locked", "cannot be read"});
+    for (const Case& c : cases) {
+        platform.messages.clear();
+        const QString why = page->OpenFolder(c.path);
+        EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+        EXPECT_EQ(platform.messages, QStringList{why}) << "said once";
+        EXPECT_TRUE(why.contains(c.path)) << why.toStdString();
+        EXPECT_EQ(page->List1->count(), 0);
+        EXPECT_EQ(page->List2->count(), 0);
+        EXPECT_EQ(Headings(), "Unselected - (0) images | Selected - (0) images");
+        EXPECT_EQ(Enabling(), "0000000");
+    }
+    QFile::setPermissions(folder + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(StartArguments, OneFolderAtMostAndTheUsualOptions) {
+    const struct {
+        QStringList args;
+        QString folder;
+        bool help, version;
+        const char* error;
+    } cases[] = {
+        {{}, "", false, false, ""},
+        {{"Pictures"}, "Pictures", false, false, ""},
+        {{"--", "--odd"}, "--odd", false, false, ""},
+        {{"-"}, "-", false, false, ""},
+        {{"--help"}, "", true, false, ""},
+        {{"--version"}, "", false, true, ""},
+        {{"a", "b"}, "", false, false, "one FOLDER at most"},
+        {{"--frobnicate"}, "", false, false, "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const app::AppArguments a = app::ParseAppArguments(c.args);
+        const std::string label = c.args.join(' ').toStdString();
+        EXPECT_EQ(a.folder, c.folder) << label;
+        EXPECT_EQ(a.help, c.help) << label;
+        EXPECT_EQ(a.version, c.version) << label;
+        EXPECT_EQ(a.error.find(c.error) == 0, true) << label << ": " << a.error;
+        EXPECT_EQ(a.error.empty(), *c.error == 0) << label;
+    }
+    EXPECT_NE(app::AppUsage().find("Usage: galvista [--] [FOLDER]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace galvista::test
