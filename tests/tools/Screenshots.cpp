@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
     Save(form, out + "/page4.png");
     QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);
     // The run goes on worker threads; the page shows its result once it has ended.
-    QTest::qWaitFor([&] { return !form.Running(); }, 120000);
+    if (!QTest::qWaitFor([&] { return !form.Running(); }, 120000)) {
+        std::fprintf(stderr, "screenshots: the run did not end\n");
+        return 1;
+    }
     Save(form, out + "/page5.png");
     QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);  // Restart
     Save(form, out + "/window.png");
