@@ -19,8 +19,10 @@ QListWidgetItem* NewEntry(const QString& name) {
     return item;
 }
 
+// An entry added through QListWidget's own calls has no name beside it: its text is the name.
 QString NameOf(const QListWidgetItem* item) {
-    return item->data(Qt::UserRole).toString();
+    const QVariant name = item->data(Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text();
 }
 
 }  // namespace
