@@ -56,7 +56,7 @@ pixels='\0\0\377\0\377\0\0\0\377\0\0\377\377\377\0\0'
 printf "$bmp$pixels" >"$work/pics/one.bmp"
 printf "$bmp$pixels" >"$work/pics/two.bmp"
 out=$("$work/root/usr/bin/galvista-batch" --columns 2 "$work/pics") || fail "galvista-batch failed: $out"
-[[ $out == "2 of 2 thumbnail(s) written, 1 page(s)" ]] || fail "galvista-batch said: $out"
+[[ $out == "2 of 2 thumbnail(s) written, 0 already up to date; 1 page(s) written, 0 unchanged" ]] || fail "galvista-batch said: $out"
 for f in th_one.jpg th_two.jpg Thumb001.html; do
     [ -s "$work/pics/$f" ] || fail "the unpacked galvista-batch wrote no $f"
 done
