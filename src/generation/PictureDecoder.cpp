@@ -160,17 +160,30 @@ void JpegProgress(j_common_ptr cinfo) {
     }
 }
 
+// The length of the payload of the marker at the source, its two length bytes consumed; 0 when
+// the source ends before them.
+struct MarkerPayload {
+    bool suspended = false;
+    long length = 0;
+};
+MarkerPayload ReadMarkerLength(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer < 2 && !(*src->fill_input_buffer)(cinfo)) return {true, 0};
+    if (src->bytes_in_buffer < 2) return {};
+    const long length = (long(src->next_input_byte[0]) << 8) | src->next_input_byte[1];
+    src->next_input_byte += 2;
+    src->bytes_in_buffer -= 2;
+    return {false, length - 2};
+}
+
 // Reads the EXIF orientation straight from the APP1 marker in memory. libjpeg's own marker
 // saving appends to a list by walking it, which turns a file of 100000 junk APP1 markers into
 // seconds of work; this keeps nothing.
 boolean ReadApp1(j_decompress_ptr cinfo) {
     jpeg_source_mgr* src = cinfo->src;
-    if (src->bytes_in_buffer < 2 && !(*src->fill_input_buffer)(cinfo)) return FALSE;
-    if (src->bytes_in_buffer < 2) return TRUE;
-    const long length = (long(src->next_input_byte[0]) << 8) | src->next_input_byte[1];
-    src->next_input_byte += 2;
-    src->bytes_in_buffer -= 2;
-    const long payload = length - 2;
+    const MarkerPayload marker = ReadMarkerLength(cinfo);
+    if (marker.suspended) return FALSE;
+    const long payload = marker.length;
     if (payload <= 0) return TRUE;
     auto* work = static_cast<JpegWork*>(cinfo->client_data);
     const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
@@ -186,12 +199,9 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
 // data; collected here without libjpeg's marker list for the same reason as above.
 boolean ReadApp2(j_decompress_ptr cinfo) {
     jpeg_source_mgr* src = cinfo->src;
-    if (src->bytes_in_buffer < 2 && !(*src->fill_input_buffer)(cinfo)) return FALSE;
-    if (src->bytes_in_buffer < 2) return TRUE;
-    const long length = (long(src->next_input_byte[0]) << 8) | src->next_input_byte[1];
-    src->next_input_byte += 2;
-    src->bytes_in_buffer -= 2;
-    const long payload = length - 2;
+    const MarkerPayload marker = ReadMarkerLength(cinfo);
+    if (marker.suspended) return FALSE;
+    const long payload = marker.length;
     if (payload <= 0) return TRUE;
     auto* work = static_cast<JpegWork*>(cinfo->client_data);
     const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
