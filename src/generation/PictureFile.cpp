@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "generation/AtomicFile.h"
@@ -216,12 +217,23 @@ thread_local SpareMapping tSpare;
 // Files larger than this are not kept for the next picture.
 constexpr size_t kMaxSpare = size_t(32) << 20;
 
+std::atomic<ReadObserver> gObserver{nullptr};
+
+void Observe(const QString& path, ReadMoment moment) {
+    if (const ReadObserver observer = gObserver.load(std::memory_order_relaxed))
+        observer(path, moment);
+}
+
 size_t RoundUp(size_t n) {
     constexpr size_t kStep = size_t(1) << 20;
     return (n + kStep - 1) / kStep * kStep;
 }
 
 }  // namespace
+
+void SetReadObserver(ReadObserver observer) {
+    gObserver.store(observer);
+}
 
 PictureBytes::PictureBytes(PictureBytes&& other) noexcept
     : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
@@ -297,6 +309,7 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         bytes.m_capacity = capacity;
     }
     bytes.m_size = size;
+    Observe(path, ReadMoment::Opened);
     void* data = bytes.m_data;
     char* out = static_cast<char*>(data);
     size_t got = 0;
@@ -311,6 +324,7 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         if (n == 0) break;
         got += size_t(n);
     }
+    Observe(path, ReadMoment::Read);
     // One byte more would mean the file grew while it was read.
     char extra;
     const bool grew = err == 0 && got == bytes.m_size && ::read(fd, &extra, 1) > 0;

@@ -44,6 +44,15 @@ class PictureBytes {
     size_t m_capacity = 0;
 };
 
+/// The moments of PictureBytes::Read at which another program changing the file matters most:
+/// once the file is open and its size known, and once its bytes are read but not yet checked.
+enum class ReadMoment { Opened, Read };
+
+/// Called at each ReadMoment with the file's path when set; a test changes the file there, at
+/// exactly that moment. Unset (the program's case) it costs one load per moment.
+using ReadObserver = void (*)(const QString& path, ReadMoment moment);
+void SetReadObserver(ReadObserver observer);
+
 /// Empty when a picture of width x height is within the sane limits (sides, aspect ratio, pixel
 /// count); otherwise the reason for refusing it.
 QString CheckPictureSides(qint64 width, qint64 height);

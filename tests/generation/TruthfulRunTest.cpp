@@ -11,9 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
-#include <thread>
 
 #include "Support.h"
 #include "generation/AtomicFile.h"
@@ -201,35 +199,125 @@ TEST_F(Gallery, ASecondRunOnTheFolderStopsAtOnceWithAClearMessage) {
 
 // Another program saving into the folder while the run reads: never a crash (a shared mapping
 // would die of SIGBUS when the file shrinks under it), and a picture is either read whole or
-// refused with a reason.
+// refused with a reason. The file is changed at a chosen moment of the read, through the reading
+// layer's observer, so every case happens on every run.
+namespace {
+
+struct Change {
+    const char* what;
+    ReadMoment moment;
+    void (*apply)(const QString& path);
+    const char* error;  // nullptr: the picture as it was when opened is read whole
+};
+
+void Cut(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() / 3));
+}
+void Empty(const QString& path) {
+    ASSERT_TRUE(QFile(path).resize(0));
+}
+void Grow(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("more bytes");
+}
+// Same size, other bytes and, as a later save gives, another modification time (set here, as two
+// writes within one clock tick may share a time).
+void RewriteInPlace(const QString& path) {
+    const QDateTime was = QFileInfo(path).lastModified();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write(QByteArray(64, '\x55'));
+    ASSERT_TRUE(f.setFileTime(was.addSecs(1), QFileDevice::FileModificationTime));
+}
+// The usual way programs save: a new file renamed over the old one; the open file is unharmed.
+void ReplaceByRename(const QString& path) {
+    const QString other = path + ".new";
+    ASSERT_TRUE(WriteAll(other, "another file altogether"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+              0);
+}
+
+const Change* gChange = nullptr;
+int gApplied = 0;
+
+void ApplyChange(const QString& path, ReadMoment moment) {
+    if (!gChange || moment != gChange->moment || !QFileInfo(path).fileName().startsWith("busy"))
+        return;
+    ++gApplied;
+    gChange->apply(path);
+}
+
+// Sets the observer for one test and always takes it away again.
+struct Observed {
+    explicit Observed(const Change* change) {
+        gChange = change;
+        gApplied = 0;
+        SetReadObserver(ApplyChange);
+    }
+    ~Observed() {
+        SetReadObserver(nullptr);
+        gChange = nullptr;
+    }
+};
+
+}  // namespace
+
 TEST(ChangingPicture, IsReadWholeOrRefusedNeverACrash) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("busy.jpg");
-    const QByteArray jpeg = JpegBytes(Quadrants(1600, 1200), 98);
-    ASSERT_TRUE(WriteAll(path, jpeg));
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadWrite)) return;
-        while (!stop) {
-            f.resize(jpeg.size() / 3);
-            f.resize(0);
-            f.seek(0);
-            f.write(jpeg);
-            f.flush();
-        }
-    });
-    for (int i = 0; i < 300; ++i) {
-        const DecodedPicture p = DecodePicture(path, QSize(200, 150));
-        if (p.ok()) {
-            EXPECT_EQ(p.fullSize, QSize(1600, 1200));
-        } else {
-            EXPECT_FALSE(p.error.isEmpty());
+    const Change changes[] = {
+        {"cut to a third once open", ReadMoment::Opened, Cut, "changed while it was read"},
+        {"emptied once open", ReadMoment::Opened, Empty, "changed while it was read"},
+        {"cut once read", ReadMoment::Read, Cut, "changed while it was read"},
+        {"grown once read", ReadMoment::Read, Grow, "changed while it was read"},
+        {"rewritten in place once read", ReadMoment::Read, RewriteInPlace,
+         "changed while it was read"},
+        {"replaced by rename once open", ReadMoment::Opened, ReplaceByRename, nullptr},
+    };
+    const QImage picture = Quadrants(1600, 1200);
+    const std::pair<const char*, QByteArray> formats[] = {
+        {"busy.jpg", JpegBytes(picture, 98)}, {"busy.bmp", BmpBytes(picture)}};
+    for (const auto& [name, bytes] : formats) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(name) + ", " + change.what);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(name);
+            ASSERT_TRUE(WriteAll(path, bytes));
+            DecodedPicture p;
+            {
+                Observed observed(&change);
+                p = DecodePicture(path, QSize(200, 150));
+            }
+            EXPECT_EQ(gApplied, 1);
+            if (change.error) {
+                EXPECT_FALSE(p.ok());
+                EXPECT_TRUE(p.error.contains(change.error)) << p.error.toStdString();
+            } else {
+                ASSERT_TRUE(p.ok()) << p.error.toStdString();
+                EXPECT_EQ(p.fullSize, QSize(1600, 1200));
+            }
         }
     }
-    stop = true;
-    writer.join();
-    EXPECT_TRUE(DecodePicture(path, QSize(200, 150)).ok());
+}
+
+TEST_F(Gallery, APictureChangedWhileReadIsReportedAndTheRunGoesOn) {
+    ASSERT_TRUE(QFile::rename(Path("p1.jpg"), Path("busy.jpg")));
+    job.names = {"p0.jpg", "busy.jpg", "p2.jpg"};
+    const Change cut{"cut", ReadMoment::Opened, Cut, nullptr};
+    RunResult r;
+    {
+        Observed observed(&cut);
+        r = RunGallery(job);
+    }
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].file, "busy.jpg");
+    EXPECT_TRUE(r.failures[0].reason.contains("changed while it was read"))
+        << r.failures[0].reason.toStdString();
+    ASSERT_EQ(r.Images.size(), 2u);
+    EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
+    EXPECT_TRUE(QFile::exists(Path("th_p2.jpg")));
+    EXPECT_FALSE(QFile::exists(Path("th_busy.jpg")));
 }
 
 TEST(ChangingPicture, ReadingNamesWhatIsWrong) {
