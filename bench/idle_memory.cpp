@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     job.folder = args[1].endsWith(u'/') ? args[1] : args[1] + u'/';
     job.names = args.size() > 2 ? args.mid(2) : galvista::ListPictures(job.folder);
     job.html = false;
+    job.force = true;  // every thumbnail made, as on the first publish of a folder
     const long before = StatusKiB("VmRSS:");
     const galvista::RunResult r = galvista::RunGallery(job);
     std::printf(

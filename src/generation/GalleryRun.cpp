@@ -13,8 +13,11 @@
 #include <system_error>
 #include <thread>
 
+#include <malloc.h>
+
 #include "common/Printable.h"
 #include "generation/AtomicFile.h"
+#include "generation/CoefficientArrays.h"
 #include "generation/ColourProfile.h"
 #include "generation/DIBSection.h"
 #include "generation/FolderLock.h"
@@ -193,6 +196,7 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
 
     int lookahead = 0;  // set once the worker count is known
     auto work = [&] {
+        const CoefficientReuse reuse;  // one coefficient buffer for all this worker's pictures
         for (;;) {
             if (cancelled()) break;
             const int i = next.fetch_add(1);
@@ -403,6 +407,10 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
         f.file = PrintableText(f.file);
         f.reason = PrintableText(f.reason);
     }
+    // The workers' pictures and decoder buffers are freed by now, but the allocator keeps freed
+    // memory in each worker's arena; the window lives on after a run, so it is handed back to the
+    // system here, once per run.
+    malloc_trim(0);
     return result;
 }
 

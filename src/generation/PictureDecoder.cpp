@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "generation/CoefficientArrays.h"
 #include "generation/PictureFile.h"
 
 namespace galvista {
@@ -576,6 +577,7 @@ QRectF OrientedArea(QSize size, QSizeF real, int orientation) {
 bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
+    KeepCoefficientsInThreadBuffer(&cinfo);
     return true;
 }
 

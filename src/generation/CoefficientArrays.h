@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace galvista {
+
+/// Where a decompressor keeps the whole picture's coefficients (a progressive file, or one whose
+/// components come in separate scans: tens of MiB for a camera photo). libjpeg takes them from
+/// malloc, which either maps fresh pages for every picture (each one faulted in and zeroed by the
+/// system) or, once the allocator has raised its thresholds, keeps them in a worker's arena long
+/// after the run. Installed right after jpeg_create_decompress, the arrays come instead from one
+/// buffer of the thread's own: reused from picture to picture while a CoefficientReuse is alive
+/// on the thread, and given back to the system otherwise. Every other allocation stays libjpeg's.
+void KeepCoefficientsInThreadBuffer(j_decompress_ptr cinfo);
+
+/// While alive, the thread keeps its coefficient buffer between pictures instead of giving it
+/// back after each; the buffer goes back to the system when the last one on the thread ends. A
+/// run's workers hold one for their lifetime; a long-lived thread (the window's) holds none.
+class CoefficientReuse {
+  public:
+    CoefficientReuse();
+    ~CoefficientReuse();
+    CoefficientReuse(const CoefficientReuse&) = delete;
+    CoefficientReuse& operator=(const CoefficientReuse&) = delete;
+};
+
+/// The bytes of coefficient buffer the calling thread keeps for its next picture (for tests).
+size_t KeptCoefficientBytes();
+
+}  // namespace galvista
