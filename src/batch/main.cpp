@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <malloc.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -89,12 +88,6 @@ class ProgressBar {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // This process makes one run and exits, so it may keep what it frees: every progressive JPEG
-    // takes a coefficient buffer of tens of MiB, which served by mmap costs fresh zeroed pages
-    // each time (a third of the run's time) and kept on the heap is reused by the next picture.
-    // The engine itself sets nothing for the whole process: the window lives on after a run.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     QCoreApplication app(argc, argv);
     batch::BatchSettings o;
     try {

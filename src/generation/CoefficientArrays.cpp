@@ -75,8 +75,7 @@ Decompressor* Find(j_common_ptr cinfo) {
 // The pages go back to the thread's spare, or to the system when the thread keeps none.
 void Release(Pages& pages) {
     if (!pages.data) return;
-    if (tState.reuse > 0 && pages.capacity > tState.spare.capacity) {
-        Unmap(tState.spare);
+    if (tState.reuse > 0 && !tState.spare.data) {
         tState.spare = pages;
     } else {
         Unmap(pages);
@@ -112,16 +111,23 @@ void RealizeArrays(j_common_ptr cinfo) {
     }
     if (needed > 0) {
         if (d->pages.data) Fail(cinfo, JERR_VIRTUAL_BUG);  // realized once per picture
-        if (tState.spare.capacity >= needed) {
-            d->pages = tState.spare;
-            tState.spare = Pages();
-        } else {
+        d->pages = tState.spare;
+        tState.spare = Pages();
+        if (d->pages.capacity < needed) {
             constexpr size_t kStep = size_t(1) << 20;
             const size_t capacity = (needed + kStep - 1) / kStep * kStep;
-            void* fresh = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (fresh == MAP_FAILED) Fail(cinfo, JERR_OUT_OF_MEMORY);
-            d->pages = Pages{fresh, capacity, 0};
+            // A larger picture than any before on this thread: the pages already in use are
+            // kept and only the rest is new.
+            void* grown = d->pages.data ? ::mremap(d->pages.data, d->pages.capacity, capacity,
+                                                   MREMAP_MAYMOVE)
+                                        : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (grown == MAP_FAILED) {
+                Unmap(d->pages);
+                Fail(cinfo, JERR_OUT_OF_MEMORY);
+            }
+            d->pages.data = grown;
+            d->pages.capacity = capacity;
         }
         auto* at = static_cast<JBLOCK*>(d->pages.data);
         // Fresh pages are zero already; only what an earlier picture wrote needs clearing.
