@@ -118,10 +118,10 @@ void RealizeArrays(j_common_ptr cinfo) {
             const size_t capacity = (needed + kStep - 1) / kStep * kStep;
             // A larger picture than any before on this thread: the pages already in use are
             // kept and only the rest is new.
-            void* grown = d->pages.data ? ::mremap(d->pages.data, d->pages.capacity, capacity,
-                                                   MREMAP_MAYMOVE)
-                                        : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* grown = d->pages.data
+                              ? ::mremap(d->pages.data, d->pages.capacity, capacity, MREMAP_MAYMOVE)
+                              : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (grown == MAP_FAILED) {
                 Unmap(d->pages);
                 Fail(cinfo, JERR_OUT_OF_MEMORY);

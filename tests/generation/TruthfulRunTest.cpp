@@ -276,8 +276,8 @@ TEST(ChangingPicture, IsReadWholeOrRefusedNeverACrash) {
         {"replaced by rename once open", ReadMoment::Opened, ReplaceByRename, nullptr},
     };
     const QImage picture = Quadrants(1600, 1200);
-    const std::pair<const char*, QByteArray> formats[] = {
-        {"busy.jpg", JpegBytes(picture, 98)}, {"busy.bmp", BmpBytes(picture)}};
+    const std::pair<const char*, QByteArray> formats[] = {{"busy.jpg", JpegBytes(picture, 98)},
+                                                          {"busy.bmp", BmpBytes(picture)}};
     for (const auto& [name, bytes] : formats) {
         for (const Change& change : changes) {
             SCOPED_TRACE(std::string(name) + ", " + change.what);
