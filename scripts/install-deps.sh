@@ -21,6 +21,8 @@ test=(
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream
     dpkg-dev lintian clang-format
+    # an independent colour conversion that the thumbnails' colours are checked against
+    imagemagick
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev

@@ -1,6 +1,9 @@
 #include "generation/ColourProfile.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "../support/ColourFixtures.h"
@@ -36,7 +39,125 @@ std::vector<QRgb> PatchCentres(const QImage& img) {
     return out;
 }
 
+QByteArray SaveProfile(cmsHPROFILE profile) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// A grey profile with a plain gamma: 1.0 is linear light, far from sRGB's curve.
+QByteArray GreyProfile(double gamma) {
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    QByteArray bytes = SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), curve));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+// Eight grey patches, dark to light, as a one-component (greyscale) JPEG.
+const int kGreys[8] = {20, 50, 80, 110, 140, 170, 200, 230};
+QByteArray GreyPatchesJpeg() {
+    QImage img(256, 128, QImage::Format_Grayscale8);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) img.scanLine(y)[x] = uchar(kGreys[(y / 64) * 4 + x / 64]);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 95);
+    return jpeg;
+}
+
+DecodedPicture DecodeAtLeast(const QByteArray& jpeg, QSize size) {
+    return DecodePictureData(jpeg, "jpg", [size](QSize) { return size; });
+}
+
+// The thumbnail the run makes of one JPEG file, at quality 95.
+QImage ThumbnailOf(const QByteArray& jpeg) {
+    QTemporaryDir dir;
+    if (!WriteAll(dir.filePath("tagged.jpg"), jpeg)) return {};
+    GalleryJob job;
+    job.folder = dir.path() + "/";
+    job.names = {"tagged.jpg"};
+    job.quality = 95;
+    job.html = false;
+    if (RunGallery(job).Images.size() != 1) return {};
+    const DecodedPicture thumb = DecodePicture(dir.filePath("th_tagged.jpg"));
+    EXPECT_TRUE(thumb.iccProfile.isEmpty()) << "thumbnails are plain sRGB";
+    return thumb.image;
+}
+
 }  // namespace
+
+TEST(ColourProfile, AGreyPictureWithAGreyProfileIsConvertedToo) {
+    const QByteArray icc = GreyProfile(1.0);
+    const QByteArray jpeg = GreyPatchesJpeg();
+    ASSERT_EQ(DecodeAtLeast(WithIccProfile(jpeg, icc), QSize()).iccProfile, icc);
+    const QImage thumb = ThumbnailOf(WithIccProfile(jpeg, icc));
+    ASSERT_FALSE(thumb.isNull());
+    const std::vector<QRgb> got = PatchCentres(thumb);
+    for (int i = 0; i < 8; ++i) {
+        // Linear light, encoded with sRGB's curve; grey stays grey.
+        const double expected = 255 * SRgbEncode(kGreys[i] / 255.0);
+        const QRgb c = got[size_t(i)];
+        EXPECT_NEAR(qRed(c), expected, 3) << "patch " << i;
+        EXPECT_EQ(qRed(c), qGreen(c)) << "patch " << i;
+        EXPECT_EQ(qRed(c), qBlue(c)) << "patch " << i;
+    }
+
+    // On a picture in colour a grey profile is a mislabel, and the picture is left alone.
+    QImage colour = Patches();
+    const QImage original = colour;
+    EXPECT_FALSE(ConvertToSRGB(colour, icc));
+    EXPECT_EQ(colour, original);
+}
+
+// The same conversion by another program: ImageMagick converts the whole tagged picture to sRGB
+// with the same profile and scales it with its own Lanczos filter; the thumbnail must show the
+// same colours (mean CIEDE2000 over every pixel).
+TEST(ColourProfile, ThumbnailsAgreeWithImageMagicksConversion) {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QTemporaryDir dir;
+    const QString srgb = dir.filePath("sRGB.icc");
+    ASSERT_TRUE(WriteAll(srgb, SaveProfile(cmsCreate_sRGBProfile())));
+    const struct {
+        const char* what;
+        QByteArray jpeg;
+    } cases[] = {
+        {"Display P3", WithIccProfile(JpegBytes(Patches(), 95), IccProfileOf(kDisplayP3))},
+        {"Adobe RGB", WithIccProfile(JpegBytes(Patches(), 95), IccProfileOf(kAdobeRgb))},
+        {"grey, linear", WithIccProfile(GreyPatchesJpeg(), GreyProfile(1.0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage thumb = ThumbnailOf(c.jpeg);
+        ASSERT_FALSE(thumb.isNull());
+        const QString source = dir.filePath("source.jpg"), reference = dir.filePath("ref.png");
+        ASSERT_TRUE(WriteAll(source, c.jpeg));
+        QProcess im;
+        im.start(convert,
+                 {source, "-profile", srgb, "-type", "TrueColor", "-resize",
+                  QString("%1x%2!").arg(thumb.width()).arg(thumb.height()), "PNG24:" + reference});
+        ASSERT_TRUE(im.waitForFinished(60000));
+        ASSERT_EQ(im.exitCode(), 0) << im.readAllStandardError().toStdString();
+        const QImage ref(reference);
+        ASSERT_EQ(ref.size(), thumb.size());
+        double sum = 0, untagged = 0;
+        const QImage raw = DecodeAtLeast(c.jpeg, thumb.size()).image;
+        for (int y = 0; y < thumb.height(); ++y)
+            for (int x = 0; x < thumb.width(); ++x) {
+                sum += DeltaE2000(Rgb(thumb.pixel(x, y)), Rgb(ref.pixel(x, y)));
+                const QPoint at(x * raw.width() / thumb.width(), y * raw.height() / thumb.height());
+                untagged += DeltaE2000(Rgb(raw.pixel(at)), Rgb(ref.pixel(x, y)));
+            }
+        const double pixels = double(thumb.width()) * thumb.height();
+        EXPECT_LT(sum / pixels, 2);
+        // The fixture is one where leaving the numbers alone would show.
+        EXPECT_GT(untagged / pixels, 2.5);
+    }
+}
 
 TEST(ColourProfile, TaggedPicturesGiveSRgbThumbnails) {
     for (const RgbSpace& space : {kDisplayP3, kAdobeRgb}) {
@@ -84,17 +205,9 @@ TEST(ColourProfile, UnusableProfilesLeaveThePictureAlone) {
         EXPECT_FALSE(ConvertToSRGB(img, c.icc)) << c.what;
         EXPECT_EQ(img, original) << c.what;
     }
-    // A grey profile does not describe RGB numbers.
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
-    cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(grey, nullptr, &size);
-    QByteArray greyBytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(grey, greyBytes.data(), &size);
-    cmsCloseProfile(grey);
-    cmsFreeToneCurve(curve);
+    // A grey profile does not describe the numbers of a picture in colour.
     QImage img = original;
-    EXPECT_FALSE(ConvertToSRGB(img, greyBytes));
+    EXPECT_FALSE(ConvertToSRGB(img, GreyProfile(2.2)));
     EXPECT_EQ(img, original);
 }
 
