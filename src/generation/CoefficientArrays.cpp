@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -47,6 +48,8 @@ struct Originals {
     void (*selfDestruct)(j_common_ptr);
 };
 Originals gOriginals{};
+
+std::atomic<qint64> gCoefficientLimit{qint64(1) << 30};
 std::once_flag gOriginalsTaken;
 
 struct ThreadState {
@@ -197,6 +200,14 @@ CoefficientReuse::CoefficientReuse() {
 
 CoefficientReuse::~CoefficientReuse() {
     if (--tState.reuse == 0) Unmap(tState.spare);
+}
+
+qint64 CoefficientLimit() {
+    return gCoefficientLimit.load(std::memory_order_relaxed);
+}
+
+void SetCoefficientLimit(qint64 bytes) {
+    gCoefficientLimit.store(bytes);
 }
 
 size_t KeptCoefficientBytes() {

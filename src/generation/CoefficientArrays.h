@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <QtGlobal>
+
 #include <jpeglib.h>
 
 namespace galvista {
@@ -26,6 +28,12 @@ class CoefficientReuse {
     CoefficientReuse(const CoefficientReuse&) = delete;
     CoefficientReuse& operator=(const CoefficientReuse&) = delete;
 };
+
+/// The most a picture's whole coefficients may take (1 GiB, the run's default memory budget): a
+/// JPEG needing more is refused from its header, before any work. Tests lower it, so that a small
+/// picture takes the path of a panorama beyond it.
+qint64 CoefficientLimit();
+void SetCoefficientLimit(qint64 bytes);
 
 /// The bytes of coefficient buffer the calling thread keeps for its next picture (for tests).
 size_t KeptCoefficientBytes();

@@ -36,8 +36,6 @@ constexpr int kQtAllocationLimitMiB = 1024;
 // libjpeg's working memory besides a progressive file's coefficients: rows, tables, the
 // scaled output's buffers.
 constexpr qint64 kJpegWorkingMemory = qint64(256) << 20;
-// The most a progressive file's coefficients may take: the run's default memory budget.
-constexpr qint64 kMaxCoefficientBytes = qint64(1) << 30;
 
 QString SuffixOf(const QString& path) {
     return QFileInfo(path).suffix().toLower();
@@ -444,12 +442,12 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     // each, one per pixel and component). That is allowed up to the run's default memory budget;
     // beyond it the file is refused now, before any work, with what the user can do about it.
     const qint64 coefficients = ProgressiveCoefficientBytes(cinfo);
-    if (coefficients > kMaxCoefficientBytes) {
+    if (const qint64 limit = CoefficientLimit(); coefficients > limit) {
         std::snprintf(errors.message, sizeof errors.message,
                       "a multi-scan JPEG of %u x %u needs %lld MiB to decode, more than the %lld "
                       "MiB allowed; saved as a baseline (not progressive) JPEG it can be published",
                       cinfo.image_width, cinfo.image_height, (coefficients + (1 << 20) - 1) >> 20,
-                      kMaxCoefficientBytes >> 20);
+                      limit >> 20);
         return false;
     }
     cinfo.mem->max_memory_to_use = long(coefficients + kJpegWorkingMemory);

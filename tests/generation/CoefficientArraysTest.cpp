@@ -76,3 +76,78 @@ TEST(CoefficientArrays, AFailedDecodeGivesTheBufferBack) {
     EXPECT_EQ(Decode(jpeg), whole);
     EXPECT_EQ(KeptCoefficientBytes(), kept);
 }
+
+namespace {
+
+// Sets the coefficient limit for one test and always puts the default back.
+struct LimitFor {
+    explicit LimitFor(qint64 bytes) : was(CoefficientLimit()) { SetCoefficientLimit(bytes); }
+    ~LimitFor() { SetCoefficientLimit(was); }
+    qint64 was;
+};
+
+// The same file claiming another size in its frame header.
+QByteArray WithFrameSize(QByteArray jpeg, int width, int height) {
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    if (sof < 0) return {};
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+constexpr const char* kCoefficientAdvice =
+    "saved as a baseline (not progressive) JPEG it can be published";
+
+}  // namespace
+
+// A progressive panorama whose coefficients do not fit is refused from its header, with what the
+// user can do about it; one that just fits is thumbnailed, at every box. The limit is lowered so
+// that a small picture stands for a 144-Mpixel one.
+TEST(CoefficientArrays, APanoramaBeyondTheLimitIsRefusedAndOneWithinItIsThumbnailed) {
+    JpegOptions progressive;
+    progressive.progressive = true;
+    progressive.subsample = false;
+    const QByteArray jpeg = EncodeJpeg(Sky(1200, 904), progressive);
+    JpegOptions baseline = progressive;
+    baseline.progressive = false;
+    const QByteArray baselineTwin = EncodeJpeg(Sky(1200, 904), baseline);
+    // 4:4:4: 150 x 113 blocks in each of three components, 64 coefficients of 2 bytes.
+    const qint64 needed = qint64(3) * 150 * 113 * 128;
+    for (const QSize box : {QSize(150, 150), QSize(600, 450), QSize()}) {
+        SCOPED_TRACE(box.width());
+        auto decode = [&](const QByteArray& file) {
+            return DecodePictureData(file, "jpg", [box](QSize) { return box; });
+        };
+        {
+            const LimitFor limit(needed);
+            const DecodedPicture p = decode(jpeg);
+            EXPECT_TRUE(p.ok()) << p.error.toStdString();
+            EXPECT_EQ(p.fullSize, QSize(1200, 904));
+        }
+        const LimitFor limit(needed - 1);
+        const DecodedPicture refused = decode(jpeg);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.error.contains(kCoefficientAdvice)) << refused.error.toStdString();
+        EXPECT_TRUE(refused.error.contains("1200 x 904")) << refused.error.toStdString();
+        // A baseline file is decoded row by row and needs no such buffer.
+        EXPECT_TRUE(decode(baselineTwin).ok());
+    }
+}
+
+// At the real limit, from a header alone: a 16384 x 16384 progressive file at 4:4:4 (1.5 GiB of
+// coefficients) is refused at once, the same at 4:2:0 (768 MiB) is not refused for its size.
+TEST(CoefficientArrays, TheRealLimitIsCheckedFromTheHeader) {
+    for (const bool subsample : {false, true}) {
+        JpegOptions o;
+        o.progressive = true;
+        o.subsample = subsample;
+        const QByteArray claim = WithFrameSize(EncodeJpeg(Sky(64, 64), o), 16384, 16384);
+        ASSERT_FALSE(claim.isEmpty());
+        const DecodedPicture p =
+            DecodePictureData(claim, "jpg", [](QSize) { return QSize(150, 150); });
+        EXPECT_FALSE(p.ok()) << "the file holds far fewer pixels than it claims";
+        EXPECT_EQ(p.error.contains(kCoefficientAdvice), !subsample) << p.error.toStdString();
+    }
+}
