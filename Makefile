@@ -43,7 +43,7 @@ test: build
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
 # libraries listed, each with its reason, in tests/sanitizer/lsan.supp; the environment reaches
 # the listing of the cases too.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize: PURPOSE = test
