@@ -39,7 +39,7 @@ test: TESTS = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
-# Every test program, the window's offscreen included, under AddressSanitizer and
+# Every test program, the window's offscreen tests included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
 # libraries listed, each with its reason, in tests/sanitizer/lsan.supp; the environment reaches
 # the listing of the cases too.
