@@ -2,6 +2,7 @@
 
 #include "generation/BmpReader.h"
 #include "generation/GifReader.h"
+#include "generation/JpegScanWalk.h"
 
 // Qt
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -36,6 +38,9 @@ constexpr int kQtAllocationLimitMiB = 1024;
 // libjpeg's working memory besides a progressive file's coefficients: rows, tables, the
 // scaled output's buffers.
 constexpr qint64 kJpegWorkingMemory = qint64(256) << 20;
+// The largest DCT scale (in eighths) at which a progressive file stops before its refinement
+// scans; above it the last bit of every coefficient is read.
+constexpr int kEarlyStopScale = 4;
 
 QString SuffixOf(const QString& path) {
     return QFileInfo(path).suffix().toLower();
@@ -88,11 +93,23 @@ bool IsDamageWarning(int code) {
     }
 }
 
+// Warnings about the entropy-coded data itself: a code that means nothing, a scan's data ending
+// before its blocks do, restart markers out of turn.
+bool IsCorruptDataWarning(int code) {
+    return code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE || code == JWRN_HIT_MARKER ||
+           code == JWRN_MUST_RESYNC;
+}
+
+bool InLateScan(j_common_ptr cinfo);
+
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     const auto* err = reinterpret_cast<const JpegErrors*>(cinfo->err);
     const int code = cinfo->err->msg_code;
-    if (IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead)) {
+    // Corrupt data in a progressive file's later scans is not damage (see the header): a decode
+    // that stops early never reads it, so judging it would make the verdict depend on the scale.
+    if (IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead) &&
+        !(IsCorruptDataWarning(code) && InLateScan(cinfo))) {
         JpegErrorExit(cinfo);
     }
     cinfo->err->num_warnings++;
@@ -111,6 +128,12 @@ struct ScanWork {
     int scanSeen = 0;
     qint64 blocksDecoded = 0;
     qint64 budget = 0;
+    // For a progressive file: how many bits of each component's DC are still unknown before the
+    // scan being decoded (-1: none sent yet), and whether every DC was known but for its last bit
+    // when that scan began.
+    std::array<int, MAX_COMPONENTS> dcUnknown;
+    bool lateScan = false;
+    ScanWork() { dcUnknown.fill(-1); }
 };
 
 void JpegProgress(j_common_ptr cinfo);
@@ -129,7 +152,11 @@ struct JpegWork {
     jpeg_progress_mgr progress{JpegProgress, 0, 0, 0, 0};
     ScanWork scans;
     bool sawExif = false;
+    // Set once the header is read: markers between scans describe nothing a decode at any scale
+    // would agree on (one that stops early never reads them), so they are passed over.
+    bool headerRead = false;
     bool cmyk = false;
+    ProgressiveDc dc;  // a progressive file read at 1/8 without libjpeg's coefficient buffer
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
     std::vector<std::optional<QByteArray>> iccChunks;
     bool iccBroken = false;
@@ -142,6 +169,19 @@ void JpegProgress(j_common_ptr cinfo) {
     ScanWork& scans = work->scans;
     if (d->input_scan_number == scans.scanSeen || d->comps_in_scan <= 0) return;
     scans.scanSeen = d->input_scan_number;
+    if (d->progressive_mode) {
+        scans.lateScan = true;
+        for (int c = 0; c < d->num_components && c < MAX_COMPONENTS; ++c) {
+            const int unknown = scans.dcUnknown[size_t(c)];
+            if (unknown < 0 || unknown > 1) scans.lateScan = false;
+        }
+        if (d->Ss == 0) {
+            for (int i = 0; i < d->comps_in_scan; ++i) {
+                const int c = d->cur_comp_info[i]->component_index;
+                if (c >= 0 && c < MAX_COMPONENTS) scans.dcUnknown[size_t(c)] = d->Al;
+            }
+        }
+    }
     qint64 blocks = 0;
     if (d->comps_in_scan == 1) {
         const jpeg_component_info* c = d->cur_comp_info[0];
@@ -157,6 +197,12 @@ void JpegProgress(j_common_ptr cinfo) {
                       d->input_scan_number);
         std::longjmp(err->jump, 1);
     }
+}
+
+bool InLateScan(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor == FALSE) return false;
+    const auto* work = static_cast<const JpegWork*>(cinfo->client_data);
+    return work && work->scans.lateScan;
 }
 
 // The length of the payload of the marker at the source, its two length bytes consumed; 0 when
@@ -186,7 +232,8 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     if (payload <= 0) return TRUE;
     auto* work = static_cast<JpegWork*>(cinfo->client_data);
     const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
-    if (!work->sawExif && available >= 6 && std::memcmp(src->next_input_byte, "Exif\0\0", 6) == 0) {
+    if (!work->sawExif && !work->headerRead && available >= 6 &&
+        std::memcmp(src->next_input_byte, "Exif\0\0", 6) == 0) {
         work->sawExif = true;
         work->orientation = ExifOrientation(src->next_input_byte, available);
     }
@@ -206,7 +253,7 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
     const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
     constexpr size_t kHead = 14;
     const uchar* p = src->next_input_byte;
-    if (available >= kHead && std::memcmp(p, "ICC_PROFILE\0", 12) == 0) {
+    if (!work->headerRead && available >= kHead && std::memcmp(p, "ICC_PROFILE\0", 12) == 0) {
         const int seq = p[12], count = p[13];
         if (seq < 1 || count < 1 || seq > count ||
             (!work->iccChunks.empty() && int(work->iccChunks.size()) != count) ||
@@ -234,27 +281,56 @@ QByteArray IccProfile(const JpegWork& work) {
     return profile;
 }
 
-// Whether every component's DC coefficients are known but for their last bit at most.
-bool DcKnown(const jpeg_decompress_struct& cinfo) {
+// The position in zigzag order (the order scans give their coefficient bands in) of each
+// coefficient of a block, by row and column.
+constexpr int kZigzagOf[8][8] = {
+    {0, 1, 5, 6, 14, 15, 27, 28},     {2, 4, 7, 13, 16, 26, 29, 42},
+    {3, 8, 12, 17, 25, 30, 41, 43},   {9, 11, 18, 24, 31, 40, 44, 53},
+    {10, 19, 23, 32, 39, 45, 52, 54}, {20, 22, 33, 38, 46, 51, 55, 60},
+    {21, 34, 37, 47, 50, 56, 59, 61}, {35, 36, 48, 49, 57, 58, 62, 63}};
+
+// The last zigzag position (at most) whose coefficient a component's scaled inverse DCT reads:
+// the 1x1 IDCT takes the DC alone and the 3x3 one the 3 x 3 corner of the block (zigzag positions
+// up to 12 cover it); the 2x2 and 4x4 ones combine odd rows and columns up to the 8th, so they
+// take (near enough) the whole block.
+int LastCoefficientUsed(int scaledSize) {
+    if (scaledSize == 1) return 0;
+    if (scaledSize == 3) return kZigzagOf[2][2];
+    return 63;
+}
+
+// Whether every coefficient that the scaled inverse DCT of each component reads is known but for
+// its last bit at most (buffered-image mode keeps that record per component and band).
+// At 1/8 every component takes its DC alone: a subsampled chroma component is scaled by a 2x2
+// inverse DCT there, whose AC terms would only add chroma detail finer than the picture's own
+// pixels, at the cost of most of the file.
+bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
     if (!cinfo.coef_bits) return false;
     for (int c = 0; c < cinfo.num_components; ++c) {
-        if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > 1) return false;
+        const int last =
+            cinfo.scale_num == 1 ? 0 : LastCoefficientUsed(cinfo.comp_info[c].DCT_scaled_size);
+        for (int k = 0; k <= last; ++k) {
+            const int bits = cinfo.coef_bits[c][k];
+            if (bits < 0 || bits > 1) return false;
+        }
     }
     return true;
 }
 
 // A DC coefficient short of its last bit has that bit 0, which reads every sample half a
 // quantisation step low on average (2.5 grey levels at quality 20). Its expected value is half a
-// step higher: at 1/8 each output sample is DC x step / 8, so each component is raised by
-// step / 16, carried into RGB by the JFIF matrix. An ordered dither spreads the fraction so that
-// the mean comes out right to 1/32 of a level.
-void AddMissingDcBit(const jpeg_decompress_struct& cinfo, QImage& image) {
+// step higher: at every scale the DC adds DC x step / 8 to each sample of its block, so each
+// component is raised by step / 16, carried into RGB by the JFIF matrix. An ordered dither spreads
+// the fraction so that the mean comes out right to 1/32 of a level.
+void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const std::vector<int>& unknownBits,
+                     QImage& image) {
     double shift[3] = {0, 0, 0};
     for (int c = 0; c < cinfo.num_components && c < 3; ++c) {
         const jpeg_component_info& comp = cinfo.comp_info[c];
-        const int unknown = cinfo.coef_bits[c][0];
-        if (unknown > 0 && comp.quant_table)
-            shift[c] = comp.quant_table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
+        const int unknown = unknownBits[size_t(c)];
+        const JQUANT_TBL* table =
+            comp.quant_table ? comp.quant_table : cinfo.quant_tbl_ptrs[comp.quant_tbl_no];
+        if (unknown > 0 && table) shift[c] = table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
     }
     double rgb[3];
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
@@ -277,98 +353,61 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, QImage& image) {
     }
 }
 
-// Adds a scan's blocks to the work done, as JpegProgress does for the scans decoded.
-bool CountScanWork(const jpeg_decompress_struct& cinfo, const uchar* sos, size_t length,
-                   JpegWork& work, JpegErrors& errors) {
-    auto damaged = [&](const char* why) {
-        std::snprintf(errors.message, sizeof errors.message, "damaged: %s", why);
-        return false;
-    };
-    if (length < 1) return damaged("a scan header is cut short");
-    const int count = sos[0];
-    if (count < 1 || count > 4 || length != size_t(4 + 2 * count))
-        return damaged("a scan header is malformed");
-    const jpeg_component_info* comps[4] = {};
-    for (int i = 0; i < count; ++i) {
-        const int id = sos[1 + 2 * i];
-        for (int c = 0; c < cinfo.num_components; ++c)
-            if (cinfo.comp_info[c].component_id == id) comps[i] = &cinfo.comp_info[c];
-        if (!comps[i]) return damaged("a scan names a component the picture lacks");
+// An AC coefficient short of its last bits (u of them) has them 0, which takes its magnitude
+// (a scan sends magnitude and sign apart) (2^u - 1) / 2 low on average: the picture's detail a
+// little flat. Each non-zero one is taken half a step further out, alternately rounded down and
+// up across blocks and bands so that the mean is right. A zero stays zero: the true value is as
+// likely either side. Only the coefficients the scaled inverse DCT reads are touched.
+void AddMissingAcBits(jpeg_decompress_struct& cinfo) {
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
+    if (!arrays) return;
+    int natural[64];
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) natural[kZigzagOf[r][c]] = r * 8 + c;
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        const jpeg_component_info& comp = cinfo.comp_info[ci];
+        const int last = LastCoefficientUsed(comp.DCT_scaled_size);
+        // By position in the block: the whole and the odd part of the half step.
+        int whole[64] = {}, odd[64] = {};
+        bool any = false;
+        for (int k = 1; k <= last; ++k) {
+            const int u = cinfo.coef_bits[ci][k];
+            if (u <= 0) continue;
+            const int steps = (1 << u) - 1;
+            whole[natural[k]] = steps / 2;
+            odd[natural[k]] = steps % 2;
+            any = true;
+        }
+        if (!any) continue;
+        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], row, 1, TRUE);
+            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
+                JCOEF* b = blocks[0][col];
+                const int parity = int((row + col) & 1);
+                for (int n = 1; n < 64; ++n) {
+                    const int v = b[n];
+                    if (v == 0) continue;
+                    const int add = whole[n] + (odd[n] & ((n + parity) & 1));
+                    b[n] = JCOEF(v > 0 ? std::min(v + add, 32767) : std::max(v - add, -32768));
+                }
+            }
+        }
     }
-    const int ss = sos[1 + 2 * count], se = sos[2 + 2 * count];
-    const int ah = sos[3 + 2 * count] >> 4, al = sos[3 + 2 * count] & 15;
-    if (ss > se || se > 63 || (ss == 0 && se != 0) || (ss > 0 && count != 1) || ah > 13 || al > 13)
-        return damaged("invalid progressive parameters");
-    qint64 blocks = 0;
-    if (count == 1) {
-        blocks = qint64(comps[0]->width_in_blocks) * comps[0]->height_in_blocks;
-    } else {
-        qint64 perMcu = 0;
-        for (int i = 0; i < count; ++i) perMcu += comps[i]->h_samp_factor * comps[i]->v_samp_factor;
-        const qint64 across = (qint64(cinfo.image_width) + 8 * cinfo.max_h_samp_factor - 1) /
-                              (8 * cinfo.max_h_samp_factor);
-        const qint64 down = (qint64(cinfo.image_height) + 8 * cinfo.max_v_samp_factor - 1) /
-                            (8 * cinfo.max_v_samp_factor);
-        blocks = across * down * perMcu;
-    }
-    work.scans.blocksDecoded += blocks;
-    if (work.scans.blocksDecoded > work.scans.budget) {
-        std::snprintf(errors.message, sizeof errors.message,
-                      "damaged: its scans are more work than a picture of this size needs");
-        return false;
-    }
-    return true;
 }
 
 // After an early stop: walks the rest of the file as the decoder would read it, without decoding
-// the coefficients. The file must go on to its end marker with every segment whole (a file cut
-// short is refused as at full size), and its scans must be valid and within the work budget.
+// the coefficients (see WalkRestOfJpeg), so that a file refused at full size for what it holds
+// there is refused at this scale too.
 bool CheckRestOfFile(const jpeg_decompress_struct& cinfo, JpegWork& work, JpegErrors& errors) {
-    const uchar* d = work.data;
-    const size_t n = work.size;
-    size_t pos = size_t(cinfo.src->next_input_byte - d);
-    int marker = cinfo.unread_marker;
-    auto truncated = [&] {
-        std::snprintf(errors.message, sizeof errors.message, "Premature end of JPEG file");
-        return false;
-    };
-    for (;;) {
-        while (marker == 0) {
-            // Entropy-coded data: stuffed zero bytes and restart markers belong to it.
-            if (pos + 1 >= n) return truncated();
-            if (d[pos] != 0xFF) {
-                ++pos;
-                continue;
-            }
-            const uchar m = d[pos + 1];
-            if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
-                pos += 2;
-            } else if (m == 0xFF) {
-                ++pos;
-            } else {
-                marker = m;
-                pos += 2;
-            }
-        }
-        if (marker == 0xD9) return true;
-        if (marker == 0xD8 || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                               marker != 0xC8 && marker != 0xCC)) {
-            std::snprintf(errors.message, sizeof errors.message,
-                          "damaged: a second picture header inside the picture");
-            return false;
-        }
-        if (pos + 2 > n) return truncated();
-        const size_t length = size_t(d[pos]) << 8 | d[pos + 1];
-        if (length < 2) {
-            std::snprintf(errors.message, sizeof errors.message, "damaged: a marker is malformed");
-            return false;
-        }
-        if (pos + length > n) return truncated();
-        if (marker == 0xDA && !CountScanWork(cinfo, d + pos + 2, length - 2, work, errors))
-            return false;
-        pos += length;
-        marker = 0;
-    }
+    ScanBudget budget{work.scans.blocksDecoded, work.scans.budget};
+    const std::string why =
+        WalkRestOfJpeg(cinfo, work.data, work.size, size_t(cinfo.src->next_input_byte - work.data),
+                       cinfo.unread_marker, budget);
+    work.scans.blocksDecoded = budget.blocksDecoded;
+    if (why.empty()) return true;
+    std::snprintf(errors.message, sizeof errors.message, "%s", why.c_str());
+    return false;
 }
 
 // The blocks of 8 x 8 samples of every component, as the header gives them.
@@ -396,6 +435,79 @@ qint64 ProgressiveCoefficientBytes(const jpeg_decompress_struct& cinfo) {
         bytes += across * down * qint64(sizeof(JBLOCK));
     }
     return bytes;
+}
+
+// Whether ReadProgressiveDc and PaintDc can stand in for libjpeg's decode at 1/8: YCbCr or grey,
+// each component sampled at the picture's full or half rate in each direction. libjpeg scales
+// such a component's DC up by repeating it (directly, or by an inverse DCT of a block with no AC
+// terms), as PaintDc does.
+bool DcPaintable(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) return cinfo.num_components == 1;
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3) return false;
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const int h = cinfo.max_h_samp_factor / comp.h_samp_factor;
+        const int v = cinfo.max_v_samp_factor / comp.v_samp_factor;
+        if (h * comp.h_samp_factor != cinfo.max_h_samp_factor || h > 2) return false;
+        if (v * comp.v_samp_factor != cinfo.max_v_samp_factor || v > 2) return false;
+    }
+    return true;
+}
+
+// The picture at 1/8 from its DC coefficients, sample for sample as libjpeg makes it: each
+// block's DC times its quantisation step, divided by 8 with rounding and limited as libjpeg's
+// inverse DCT limits it, then YCbCr to RGB by libjpeg's fixed-point tables.
+void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImage& image) {
+    const int n = cinfo.num_components;
+    auto sample = [](int value) {
+        const int v = value & 1023;  // as libjpeg's range table wraps what is far out of range
+        return v < 128 ? v + 128 : v < 512 ? 255 : v < 896 ? 0 : v - 896;
+    };
+    constexpr int kScale = 16;
+    constexpr long kHalf = 1L << (kScale - 1);
+    auto fix = [](double x) { return long(x * (1L << kScale) + 0.5); };
+    static const struct Tables {
+        int crR[256], cbB[256];
+        long crG[256], cbG[256];
+    } tables = [&] {
+        Tables t{};
+        for (int i = 0; i < 256; ++i) {
+            const long x = i - 128;
+            t.crR[i] = int((fix(1.40200) * x + kHalf) >> kScale);
+            t.cbB[i] = int((fix(1.77200) * x + kHalf) >> kScale);
+            t.crG[i] = -fix(0.71414) * x;
+            t.cbG[i] = -fix(0.34414) * x + kHalf;
+        }
+        return t;
+    }();
+    std::vector<uchar> row[3];
+    for (int c = 0; c < n; ++c) row[c].resize(size_t(image.width()));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int c = 0; c < n; ++c) {
+            const jpeg_component_info& comp = cinfo.comp_info[c];
+            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
+            const int by = y * comp.v_samp_factor / cinfo.max_v_samp_factor;
+            const int16_t* blocks = dc.planes[size_t(c)].data() + size_t(by) * comp.width_in_blocks;
+            for (int x = 0; x < image.width(); ++x) {
+                const int bx = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
+                const int value = blocks[bx] * q;
+                row[c][size_t(x)] = uchar(sample((value + 4) >> 3));
+            }
+        }
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, out += 3) {
+            const int yy = row[0][size_t(x)];
+            if (n == 1) {
+                out[0] = out[1] = out[2] = uchar(yy);
+                continue;
+            }
+            const int cb = row[1][size_t(x)], cr = row[2][size_t(x)];
+            out[0] = uchar(std::clamp(yy + tables.crR[cr], 0, 255));
+            out[1] =
+                uchar(std::clamp(yy + int((tables.cbG[cb] + tables.crG[cr]) >> kScale), 0, 255));
+            out[2] = uchar(std::clamp(yy + tables.cbB[cb], 0, 255));
+        }
+    }
 }
 
 void StoreRows(jpeg_decompress_struct& cinfo, JpegWork& work, JDIMENSION got, JDIMENSION first) {
@@ -433,6 +545,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         std::snprintf(errors.message, sizeof errors.message, "no picture in the file");
         return false;
     }
+    work.headerRead = true;
     if (const QString refused = CheckPictureSides(cinfo.image_width, cinfo.image_height);
         !refused.isEmpty()) {
         std::snprintf(errors.message, sizeof errors.message, "%s", refused.toUtf8().constData());
@@ -475,13 +588,16 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     work.cmyk = cmyk;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
-    // At 1/8 the picture is its DC coefficients alone: a progressive file stops decoding once
-    // they are known to their last bit but one (see DcKnown), which the usual script sends first,
-    // before all the AC data. Smoothing would invent AC terms, so it stays off.
-    const bool dcOnly =
-        cinfo.progressive_mode && num == 1 &&
+    // A scaled inverse DCT reads only some of a block's coefficients (at 1/8 the DC alone), and
+    // a progressive file sends every coefficient coarse first, its last bit in refinement scans
+    // near the end. Up to 4/8 a progressive file stops decoding once the coefficients its scale
+    // reads are known to their last bit but one (see CoefficientsKnown): the DC alone, which the
+    // usual script sends first, or every AC band too, which leaves out the refinement scans,
+    // some 40 % of the data. Smoothing would invent AC terms, so it stays off.
+    const bool earlyStop =
+        cinfo.progressive_mode && !cinfo.arith_code && num <= kEarlyStopScale &&
         (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE);
-    if (dcOnly) {
+    if (earlyStop) {
         cinfo.buffered_image = TRUE;
         cinfo.do_block_smoothing = FALSE;
     }
@@ -501,9 +617,26 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         }
     }
 
+    // At 1/8 the DC coefficients are read here, without the whole-picture coefficient buffer
+    // libjpeg would allocate and clear (64 coefficients a block: some 50 MB for a 12-megapixel
+    // photo) and its output pass over it.
+    if (earlyStop && num == 1 && DcPaintable(cinfo)) {
+        ScanBudget budget{work.scans.blocksDecoded, work.scans.budget};
+        const std::string why = ReadProgressiveDc(cinfo, work.data, work.size, budget, work.dc);
+        if (!work.dc.unsupported) {
+            if (!why.empty()) {
+                std::snprintf(errors.message, sizeof errors.message, "%s", why.c_str());
+                return false;
+            }
+            PaintDc(cinfo, work.dc, work.image);
+            AddMissingDcBit(cinfo, work.dc.unknownBits, work.image);
+            return true;
+        }
+    }
+
     jpeg_start_decompress(&cinfo);
     bool stoppedEarly = false;
-    if (dcOnly) {
+    if (earlyStop) {
         for (;;) {
             const int rc = jpeg_consume_input(&cinfo);
             // libjpeg reports no progress while it is only consuming: the work is counted here.
@@ -513,7 +646,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
                 return false;
             }
             if (rc == JPEG_REACHED_EOI) break;
-            if (rc == JPEG_SCAN_COMPLETED && DcKnown(cinfo)) {
+            if (rc == JPEG_SCAN_COMPLETED && CoefficientsKnown(cinfo)) {
                 stoppedEarly = true;
                 break;
             }
@@ -521,6 +654,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         // The scans not decoded are still checked, so that the verdict on a damaged file does
         // not depend on the scale (see the header).
         if (stoppedEarly && !CheckRestOfFile(cinfo, work, errors)) return false;
+        if (stoppedEarly && num > 1) AddMissingAcBits(cinfo);
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -537,8 +671,13 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         }
         StoreRows(cinfo, work, got, first);
     }
-    if (dcOnly) {
-        if (stoppedEarly) AddMissingDcBit(cinfo, work.image);
+    if (earlyStop) {
+        if (stoppedEarly) {
+            std::vector<int> unknown(size_t(cinfo.num_components));
+            for (int c = 0; c < cinfo.num_components; ++c)
+                unknown[size_t(c)] = cinfo.coef_bits[c][0];
+            AddMissingDcBit(cinfo, unknown, work.image);
+        }
         return true;
     }
     // Reads on to the end marker; damage after the last row still shows up here.

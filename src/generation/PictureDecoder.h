@@ -44,15 +44,20 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
 /// smallest scale (1/8 .. 8/8) whose result is still at least the requested size.
 ///
-/// Damaged JPEGs, one rule at every scale: a file is refused when it is cut short anywhere before
-/// its end marker (truncated), when a segment or scan header is malformed, when a scan's
-/// parameters are invalid, or when its scans are far more work than its size needs; and when
-/// the coefficient data it decodes is corrupt. At 1/8 a progressive file decodes only the scans
-/// up to its DC coefficients (the last DC bit is taken at its expected value, half a step) and
-/// walks the rest of the file marker by marker, applying every check above but the last to it;
-/// so a cut or malformed file is refused at every box size. Corrupt coefficient data inside a
-/// scan that is walked, not decoded, is not looked for: such a file can be accepted for a small
-/// box and refused for a large one. Junk between markers is not damage.
+/// Damaged JPEGs, one rule at every scale, so that the verdict never depends on the box: a file
+/// is refused when it is cut short anywhere before its end marker (truncated); when a segment or
+/// scan header is malformed, a table unusable, a marker unknown or a second picture header
+/// found; when its scans break the progression or are far more work than its size needs; and
+/// when the coefficient data is corrupt in any scan up to and including the one that makes every
+/// DC coefficient known but for its last bit (for a baseline file, all of its data). Corrupt
+/// data in a progressive file's later scans, which only refine a picture whose every block is
+/// already there, is not looked for: a scale that reads those scans shows the blocks as libjpeg
+/// decodes them, one that stops early never reads them. Junk between markers is not damage.
+///
+/// Early stop: up to 4/8 a progressive file is decoded only until the coefficients its scale
+/// reads are known but for their last bit (at 1/8 the DC alone, the first scan of the usual
+/// script; at 2/8 to 4/8 every band, before the refinement scans); missing bits are taken at
+/// mid-step. The rest of the file is walked marker by marker with every check above but the last.
 ///
 /// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
 /// decoded; one needing more than 1 GiB for them is refused from its header, before any work.

@@ -7,7 +7,7 @@
 #include "common/ProductInfo.h"
 #include "controls/Controls.h"
 #include "help/Shell.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -18,22 +18,22 @@ constexpr int kLeft = 645;
 constexpr int kWidth = 5415;
 }  // namespace
 
-LinkLabel::LinkLabel(Form1& form, QWidget* parent) : QLabel(parent), form_(form) {
+LinkLabel::LinkLabel(AboutPage& page) : QLabel(&page), page_(page) {
     setMouseTracking(true);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    form_.page6->lblLink_MouseDown(e->button());
+    page_.lblLink_MouseDown(e->button());
 }
 
 void LinkLabel::mouseMoveEvent(QMouseEvent* e) {
     // Taken here, so that the page under the label does not put the arrow back.
     e->accept();
-    form_.page6->lblLink_MouseMove();
+    page_.lblLink_MouseMove();
 }
 
-AboutPage::AboutPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+AboutPage::AboutPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     const struct {
         int index;
         QString text;
@@ -56,7 +56,7 @@ AboutPage::AboutPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form
         Label2[l.index] = label;
     }
 
-    lblLink = new LinkLabel(form, this);
+    lblLink = new LinkLabel(*this);
     lblLink->setObjectName(QStringLiteral("lblLink"));
     lblLink->setText(QString::fromUtf8(WebsiteURL));
     lblLink->setTextFormat(Qt::PlainText);

@@ -9,29 +9,30 @@
 
 namespace galvista {
 
+class AboutPage;
 class CommandButton;
-class Form1;
+class WizardForm;
 
 /// The web address on the About page: any button but the right one opens it at once, on the press
 /// (the right button belongs to the context help), and moving over it shows the hand pointer.
 class LinkLabel : public QLabel {
     Q_OBJECT
   public:
-    LinkLabel(Form1& form, QWidget* parent);
+    explicit LinkLabel(AboutPage& page);
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
-    Form1& form_;
+    AboutPage& page_;
 };
 
 /// The About page, shown over the current wizard page.
 class AboutPage : public QWidget {
     Q_OBJECT
   public:
-    AboutPage(Form1& form, QWidget* parent);
+    AboutPage(WizardForm& form, QWidget* parent);
 
     std::array<QLabel*, 18> Label2{};  ///< 4, 12, 13, 15, 16 and 17 are on this page
     LinkLabel* lblLink = nullptr;
@@ -43,7 +44,7 @@ class AboutPage : public QWidget {
     void lblLink_MouseMove();
 
   private:
-    Form1& form_;
+    WizardForm& form_;
     // The hand pointer as last read, with what its file looked like then.
     struct CachedCursor {
         QString path;

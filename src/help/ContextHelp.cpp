@@ -10,7 +10,7 @@
 
 #include "help/HelpFile.h"
 #include "platform/Platform.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -95,7 +95,7 @@ std::span<const HelpEntry> HelpTable() {
     return kHelpTable;
 }
 
-ContextHelp::ContextHelp(Form1& form) : QObject(&form), form_(form) {
+ContextHelp::ContextHelp(WizardForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("ContextHelp"));
     mnuHelp = new QMenu(QStringLiteral("Help"), &form);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -238,7 +238,7 @@ void ContextHelp::ShowHelp() {
     CurrentPlatform().showHelpWindow(&form_, pages, shown);
 }
 
-ContextHelp* InstallContextHelp(Form1& form) {
+ContextHelp* InstallContextHelp(WizardForm& form) {
     auto* help = form.findChild<ContextHelp*>(QString(), Qt::FindDirectChildrenOnly);
     if (!help) help = new ContextHelp(form);
     help->Wire();

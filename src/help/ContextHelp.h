@@ -18,7 +18,7 @@ class QWidget;
 
 namespace galvista {
 
-class Form1;
+class WizardForm;
 
 /// How a control answers the right button.
 enum class HelpForm {
@@ -45,7 +45,7 @@ inline constexpr int32_t kF1Topic = 6;
 class ContextHelp : public QObject {
     Q_OBJECT
   public:
-    explicit ContextHelp(Form1& form);
+    explicit ContextHelp(WizardForm& form);
 
     /// The window's hidden help menu; never shown in a menu bar, popped up at the mouse.
     QMenu* mnuHelp = nullptr;
@@ -72,12 +72,12 @@ class ContextHelp : public QObject {
     };
     void ShowMenu(QWidget* control, const HelpEntry& entry, const QPoint& globalPos);
 
-    Form1& form_;
+    WizardForm& form_;
     QHash<QObject*, Wired> wired_;  ///< event receivers (a list's viewport too) to their control
     QPoint menuPos_;
 };
 
 /// Installs the context help on `form` (once; a second call wires controls added since).
-ContextHelp* InstallContextHelp(Form1& form);
+ContextHelp* InstallContextHelp(WizardForm& form);
 
 }  // namespace galvista

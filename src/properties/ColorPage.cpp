@@ -10,7 +10,7 @@
 #include "properties/ColorToHtml.h"
 #include "properties/CommonDialog.h"
 #include "properties/PageParts.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -43,7 +43,7 @@ uint32_t HtmlToColor(const QString& html) {
 }
 }  // namespace
 
-ColorPage::ColorPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+ColorPage::ColorPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this, "Complete step 4 by selecting the desired html colors for your web pages");
 

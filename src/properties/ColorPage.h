@@ -8,14 +8,14 @@ class QPushButton;
 
 namespace galvista {
 
-class Form1;
+class WizardForm;
 
 /// Page 4: the five colours of the gallery pages. Each button opens the colour chooser; a chosen
 /// colour goes into the window's colour string, and the preview always shows those strings.
 class ColorPage : public QWidget {
     Q_OBJECT
   public:
-    ColorPage(Form1& form, QWidget* parent);
+    ColorPage(WizardForm& form, QWidget* parent);
 
     QPushButton* cmdForeColor = nullptr;
     QPushButton* cmdBackColor = nullptr;
@@ -47,7 +47,7 @@ class ColorPage : public QWidget {
     /// Asks for a colour; when one is confirmed, `field` takes its string and the preview shows it.
     void ChooseInto(QString& field);
 
-    Form1& form_;
+    WizardForm& form_;
 };
 
 }  // namespace galvista

@@ -5,7 +5,7 @@
 
 #include "controls/Controls.h"
 #include "properties/PageParts.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -33,7 +33,7 @@ QLabel* MakeCount(QWidget* page, const char* name, int top) {
 }
 }  // namespace
 
-TablePage::TablePage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+TablePage::TablePage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this,
         "Complete step 3 by editing the table properties for the html code. You have control "

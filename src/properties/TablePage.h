@@ -8,7 +8,7 @@ class QScrollBar;
 
 namespace galvista {
 
-class Form1;
+class WizardForm;
 class TextBox;
 
 /// Page 3: rows, columns, border, cell padding and cell spacing of the HTML tables, and the counts
@@ -17,7 +17,7 @@ class TextBox;
 class TablePage : public QWidget {
     Q_OBJECT
   public:
-    TablePage(Form1& form, QWidget* parent);
+    TablePage(WizardForm& form, QWidget* parent);
 
     std::array<QScrollBar*, 5> scrTable{};
     std::array<TextBox*, 5> txtTable{};
@@ -33,7 +33,7 @@ class TablePage : public QWidget {
     void txtTable_LostFocus(int index);
 
   private:
-    Form1& form_;
+    WizardForm& form_;
 };
 
 }  // namespace galvista

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
 #include "controls/Controls.h"
+#include "generation/Thumbnails.h"
+#include "platform/Platform.h"
 #include "properties/PageParts.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -18,7 +21,7 @@ namespace {
 constexpr int kMaxSize = 1500;
 }  // namespace
 
-ThumbnailPage::ThumbnailPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this,
         "Complete step 2 by editing the thumbnail properties. You have control over the size and "
@@ -57,7 +60,6 @@ ThumbnailPage::ThumbnailPage(Form1& form, QWidget* parent) : QWidget(parent), fo
     txtWidth->onLostFocus = [this] { txtWidth_LostFocus(); };
     txtHeight->onLostFocus = [this] { txtHeight_LostFocus(); };
     txtPrefix->onLostFocus = [this] { txtPrefix_LostFocus(); };
-    (void)form_;
 }
 
 void ThumbnailPage::scrWidth_Change() {
@@ -82,33 +84,81 @@ void ThumbnailPage::txtHeight_LostFocus() {
 
 void ThumbnailPage::txtPrefix_LostFocus() {
     // An empty prefix becomes the default; blanks are the user's choice. A prefix that cannot
-    // make a file name is refused like any other invalid entry: the last accepted one comes back.
+    // make a file name is refused like any other invalid entry: the last accepted one comes back,
+    // and the user is told why. A prefix already accepted is not asked about again.
     if (txtPrefix->text().isEmpty()) txtPrefix->setText(kDefaultPrefix);
-    if (PrefixRefused(form_.FolderPath, txtPrefix->text()))
-        txtPrefix->setText(acceptedPrefix_);
-    else
-        acceptedPrefix_ = txtPrefix->text();
+    const QString typed = txtPrefix->text();
+    if (typed == acceptedPrefix_) return;
+    const PrefixProblem problem = CheckPrefix(form_.FolderPath, typed, form_.SelectedNames());
+    if (problem == PrefixProblem::None) {
+        acceptedPrefix_ = typed;
+        return;
+    }
+    txtPrefix->setText(acceptedPrefix_);
+    // Told once the focus change is over: a modal box inside it would swallow the click that
+    // moved the focus.
+    const QString text = PrefixMessage(problem, typed, acceptedPrefix_);
+    QMetaObject::invokeMethod(
+        this, [this, text] { CurrentPlatform().messageBox(&form_, text); }, Qt::QueuedConnection);
 }
 
-bool ThumbnailPage::PrefixRefused(const QString& folder, const QString& prefix) {
-    if (prefix.contains(u'/') || prefix.contains(QChar(0))) return true;
-    if (folder.isEmpty()) return false;
+ThumbnailPage::PrefixProblem ThumbnailPage::CheckPrefix(const QString& folder,
+                                                        const QString& prefix,
+                                                        const QStringList& names) {
+    if (prefix.contains(u'/') || prefix.contains(QChar(0))) return PrefixProblem::Separator;
+    if (folder.isEmpty()) return PrefixProblem::None;
     // Some file systems refuse more (":" or "?" on a memory card's, bytes that are not UTF-8 on
-    // others): ask this folder's, with a name of our own made and removed at once. A folder that
-    // cannot be written to says nothing about the name; the run reports that.
+    // others), and every one limits a name's length: ask this folder's, with a name of our own
+    // that is as long, in bytes, as the longest thumbnail name the prefix will make. A folder
+    // that cannot be written to says nothing about the name; the run reports that.
     static std::atomic<int> probes{0};
-    const QString name =
-        prefix +
-        QStringLiteral("galvista-probe-%1-%2.tmp").arg(::getpid()).arg(probes.fetch_add(1));
-    const QByteArray path =
-        QFile::encodeName(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
+    QByteArray name = QFile::encodeName(
+        prefix + QStringLiteral("galvista-probe-%1-%2-").arg(::getpid()).arg(probes.fetch_add(1)));
+    qsizetype longest = 0;
+    for (const QString& picture : names)
+        longest = std::max(longest, QFile::encodeName(ThumbnailName(prefix, picture)).size());
+    if (name.size() < longest) name.append(QByteArray(longest - name.size(), 'x'));
+    const QByteArray dir = QFile::encodeName(folder.endsWith(u'/') ? folder : folder + u'/');
+    const QByteArray path = dir + name;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
         ::unlink(path.constData());
-        return false;
+        return PrefixProblem::None;
     }
-    return errno == EINVAL || errno == EILSEQ || errno == ENAMETOOLONG;
+    if (errno == ENAMETOOLONG) return PrefixProblem::TooLong;
+    return errno == EINVAL || errno == EILSEQ ? PrefixProblem::Refused : PrefixProblem::None;
+}
+
+QString ThumbnailPage::PrefixMessage(PrefixProblem problem, const QString& prefix,
+                                     const QString& kept) {
+    QString why;
+    switch (problem) {
+        case PrefixProblem::None:
+            return QString();
+        case PrefixProblem::Separator:
+            why = QStringLiteral(
+                "The prefix \"%1\" cannot begin a file name: a file name cannot "
+                "hold \"/\".");
+            break;
+        case PrefixProblem::TooLong:
+            why = QStringLiteral(
+                "With the prefix \"%1\", a thumbnail's file name would be longer "
+                "than this folder allows.");
+            break;
+        case PrefixProblem::Refused:
+            why = QStringLiteral(
+                "This folder does not accept file names beginning with the prefix "
+                "\"%1\".");
+            break;
+    }
+    // A NUL or other control character would not show; it is written as a code.
+    QString shown;
+    for (const QChar c : prefix)
+        shown += c.isPrint() || c == u' '
+                     ? QString(c)
+                     : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+    return why.arg(shown) + QStringLiteral(" \"%1\" is kept.").arg(kept);
 }
 
 }  // namespace galvista

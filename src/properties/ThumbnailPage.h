@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -8,7 +9,7 @@ class QScrollBar;
 
 namespace galvista {
 
-class Form1;
+class WizardForm;
 class TextBox;
 
 /// Page 2: the largest thumbnail size, the JPEG quality and the thumbnail prefix. The controls hold
@@ -17,7 +18,7 @@ class TextBox;
 class ThumbnailPage : public QWidget {
     Q_OBJECT
   public:
-    ThumbnailPage(Form1& form, QWidget* parent);
+    ThumbnailPage(WizardForm& form, QWidget* parent);
 
     /// Typed when the prefix is left empty.
     static constexpr const char* kDefaultPrefix = "th_";
@@ -41,12 +42,23 @@ class ThumbnailPage : public QWidget {
     void txtHeight_LostFocus();
     void txtPrefix_LostFocus();
 
-    /// True when `prefix` cannot begin a file name: it holds "/" or a NUL, or the file system of
-    /// `folder` (when given and writable) refuses a name made with it.
-    static bool PrefixRefused(const QString& folder, const QString& prefix);
+    /// Why a prefix cannot begin the thumbnails' file names, if it cannot.
+    enum class PrefixProblem {
+        None,
+        Separator,  ///< it holds "/" or a NUL, which no file name on this platform may hold
+        TooLong,    ///< with the longest of `names`, the name is longer than the folder allows
+        Refused,    ///< the folder's file system refuses a character of it
+    };
+    /// Checks `prefix` against the file system of `folder` (when given and writable) with a name
+    /// of our own as long as the longest thumbnail name that `names` (the pictures to publish)
+    /// make with it, created and removed at once.
+    static PrefixProblem CheckPrefix(const QString& folder, const QString& prefix,
+                                     const QStringList& names);
+    /// What the leave check says about a refused prefix, and which prefix it keeps instead.
+    static QString PrefixMessage(PrefixProblem problem, const QString& prefix, const QString& kept);
 
   private:
-    Form1& form_;
+    WizardForm& form_;
     /// The prefix last accepted by the leave check, put back when a refused one is left.
     QString acceptedPrefix_ = kDefaultPrefix;
 };

@@ -25,7 +25,7 @@
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SafeRename.h"
-#include "wizard/Form1.h"
+#include "session/WizardForm.h"
 
 namespace galvista {
 
@@ -54,7 +54,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int left, int t
 
 }  // namespace
 
-SelectionPage::SelectionPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     Label2[1] = MakeLabel(this, "Folder containing the desired images.", 120, 0, 3975, 255);
     Label2[1]->setObjectName("Label2(1)");
     SetColors(Label2[1], kDarkBlue);

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace galvista {
 
-class Form1;
+class WizardForm;
 class TextBox;
 
 /// Page 1: the image folder, the two picture lists, the preview and the batch rename. The page's
@@ -22,7 +22,7 @@ class TextBox;
 class SelectionPage : public QWidget {
     Q_OBJECT
   public:
-    SelectionPage(Form1& form, QWidget* parent);
+    SelectionPage(WizardForm& form, QWidget* parent);
 
     std::array<QLabel*, 2> Label2{};  ///< index 1 used
     QLabel* lblPath = nullptr;
@@ -84,7 +84,7 @@ class SelectionPage : public QWidget {
     void RebuildRenamePlan();
     void LoadPreview(const QString& name);
 
-    Form1& form_;
+    WizardForm& form_;
     bool moving_ = false;
 };
 

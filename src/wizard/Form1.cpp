@@ -40,9 +40,9 @@ int16_t PageCount(int images, int rows, int columns) {
 }
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : WizardForm(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
     runner_ = new RunController(this);
     connect(runner_, &RunController::progress, this, &Form1::RunProgress);
@@ -220,6 +220,10 @@ void Form1::CountSelection() {
     ImageCount = ToInt16(page1->List2->count());
     RecountPages();
     page3->lblNumImages->setText(QString::number(ImageCount));
+}
+
+QStringList Form1::SelectedNames() const {
+    return page1->List2->Texts();
 }
 
 void Form1::RecountPages() {

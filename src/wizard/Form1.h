@@ -10,9 +10,8 @@
 #include "decoration/BorderCanvases.h"
 #include "decoration/CBorder3D.h"
 #include "generation/GalleryJob.h"
-#include "generation/ImageRecord.h"
 #include "generation/RunTypes.h"
-#include "wizard/SessionState.h"
+#include "session/WizardForm.h"
 
 class QLabel;
 class QPushButton;
@@ -33,28 +32,13 @@ class AboutPage;
 /// smallest count whose pages hold them all, and 0 when there are none.
 int16_t PageCount(int images, int rows, int columns);
 
-/// The program's one window: the session state, the info bar, the stacked pages and the row of
-/// wizard buttons. Pages reach each other through it.
-class Form1 : public QWidget {
+/// The program's one window: the session state (held in its page-facing base), the info bar, the
+/// stacked pages and the row of wizard buttons. Pages reach each other through it.
+class Form1 : public WizardForm {
     Q_OBJECT
   public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
-
-    // Session state.
-    int16_t CurrentStep = 0;
-    std::array<StepText, 6> StepTexts;  ///< indexed 1..5
-    QString AppPath;
-    QString HelpFile;
-    int16_t ImageCount = 0;
-    QString FolderPath;
-    int16_t ThumbWidth = 0;
-    int16_t ThumbHeight = 0;
-    QString TextColor, BackgroundColor, LinkColor, VLinkColor, HoverColor;
-    QWidget* HelpTarget = nullptr;
-    std::vector<RenameEntry> RenamePlan;
-    /// The pictures the last run published, in list order (Images[0] is the first).
-    std::vector<ImageRecord> Images;
 
     // The window's own controls.
     QLabel* imgTitle = nullptr;
@@ -75,13 +59,14 @@ class Form1 : public QWidget {
     AboutPage* page6 = nullptr;
 
     void Initialize();
+    QStringList SelectedNames() const override;
     void ShowInfo();
-    void Manipulate_Wizard_Buttons();
+    void Manipulate_Wizard_Buttons() override;
     void DoNext();
     void DoBack();
     void CountSelection();
-    void RecountPages();
-    void chkHTML_Click();
+    void RecountPages() override;
+    void chkHTML_Click() override;
     void cmdWizard_Click(int index);
     /// Finish: starts the run and returns; RunFinished shows its result.
     void DoFinish();
@@ -93,10 +78,9 @@ class Form1 : public QWidget {
     void StopRun();
     /// Opens what the last run wrote (its first page, or the folder) in the desktop's browser.
     void OpenResult();
-    /// Closes the window when a close was asked while work was in hand and that work has ended.
-    void WorkEnded();
+    void WorkEnded() override;
     void DoAbout();
-    void cmdOk_Click();
+    void cmdOk_Click() override;
 
   protected:
     void paintEvent(QPaintEvent* e) override;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "JpegFixtures.h"
 #include "Support.h"
@@ -39,27 +40,97 @@ std::array<double, 3> MeanYCbCr(const QImage& img) {
     return sum;
 }
 
+// The file with the entropy-coded data of its scan number `scan` (from 0) changed throughout,
+// leaving out every byte that is 0xFF, would become 0xFF or follows one: the data is corrupt but
+// no marker is made or unmade.
+QByteArray Corrupted(QByteArray data, const std::vector<qsizetype>& scans, size_t scan) {
+    const qsizetype header = uchar(data[scans[scan] + 2]) << 8 | uchar(data[scans[scan] + 3]);
+    const qsizetype from = scans[scan] + 2 + header;
+    qsizetype to = from;  // the next marker: a table segment or the next scan
+    while (to + 1 < data.size() &&
+           !(uchar(data[to]) == 0xFF && data[to + 1] != 0 && (uchar(data[to + 1]) & 0xF8) != 0xD0))
+        ++to;
+    for (qsizetype i = from; i < to - 1; ++i) {
+        const uchar was = uchar(data[i]);
+        const uchar now = uchar(was ^ 0x5A);
+        if (was == 0xFF || now == 0xFF || uchar(data[i - 1]) == 0xFF) continue;
+        data[i] = char(now);
+    }
+    return data;
+}
+
 }  // namespace
 
 TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
-    // Twins hold the same coefficients; only the order they are sent in differs. At every scale,
-    // the smallest (the DC coefficients alone) above all, they must give the same colours.
+    // Twins hold the same coefficients; only the order they are sent in differs. At every scale
+    // they must give the same colours: at 1/8 to 4/8 a progressive file is read only until the
+    // coefficients that scale uses are known but for their last bit, which must not shift them.
     const QImage sky = Sky(960, 720);
-    for (int quality : {20, 35, 50, 75, 95}) {
-        JpegOptions o;
-        o.quality = quality;
-        const QString baseline = Put(QString("b%1.jpg").arg(quality), EncodeJpeg(sky, o));
-        o.progressive = true;
-        const QString progressive = Put(QString("p%1.jpg").arg(quality), EncodeJpeg(sky, o));
-        for (QSize box : {QSize(120, 90), QSize(240, 180), QSize(960, 720)}) {
-            const DecodedPicture b = DecodePicture(baseline, box);
-            const DecodedPicture p = DecodePicture(progressive, box);
-            ASSERT_TRUE(b.ok() && p.ok()) << quality;
-            ASSERT_EQ(b.image.size(), p.image.size());
-            const auto mb = MeanYCbCr(b.image), mp = MeanYCbCr(p.image);
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_LE(std::abs(mp[size_t(c)] - mb[size_t(c)]), 0.5)
-                    << "quality " << quality << " box " << box.width() << " channel " << c;
+    const QSize boxes[] = {{120, 90}, {240, 180}, {360, 270}, {480, 360}, {960, 720}};
+    for (bool subsample : {true, false}) {
+        for (int quality : {20, 35, 50, 75, 95}) {
+            JpegOptions o;
+            o.quality = quality;
+            o.subsample = subsample;
+            const QString name = QString("%1%2.jpg").arg(quality).arg(subsample ? "s" : "f");
+            const QString baseline = Put("b" + name, EncodeJpeg(sky, o));
+            o.progressive = true;
+            const QString progressive = Put("p" + name, EncodeJpeg(sky, o));
+            for (QSize box : boxes) {
+                const DecodedPicture b = DecodePicture(baseline, box);
+                const DecodedPicture p = DecodePicture(progressive, box);
+                ASSERT_TRUE(b.ok() && p.ok()) << quality;
+                ASSERT_EQ(b.image.size(), p.image.size());
+                const auto mb = MeanYCbCr(b.image), mp = MeanYCbCr(p.image);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_LE(std::abs(mp[size_t(c)] - mb[size_t(c)]), 0.5)
+                        << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " box "
+                        << box.width() << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Jpeg, TheDcAloneIsReadAsLibjpegReadsIt) {
+    // At 1/8 a progressive file's DC scans are decoded by the decoder itself when they come first,
+    // and by libjpeg when an AC scan comes before the DC is complete. Two files with the same
+    // coefficients, one of each kind, must give the same picture, sample for sample.
+    auto script = [](bool acFirst) {
+        std::vector<jpeg_scan_info> s = {{1, {0, 0, 0, 0}, 0, 0, 0, 1}};
+        const jpeg_scan_info acLow = {1, {0, 0, 0, 0}, 1, 5, 0, 2};
+        if (acFirst) s.push_back(acLow);
+        s.push_back({1, {1, 0, 0, 0}, 0, 0, 0, 1});
+        s.push_back({1, {2, 0, 0, 0}, 0, 0, 0, 1});
+        if (!acFirst) s.push_back(acLow);
+        s.push_back({1, {2, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {1, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {0, 0, 0, 0}, 6, 63, 0, 2});
+        s.push_back({1, {0, 0, 0, 0}, 1, 63, 2, 1});
+        s.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        for (int c : {2, 1, 0}) s.push_back({1, {c, 0, 0, 0}, 1, 63, 1, 0});
+        return s;
+    };
+    const QImage sky = Sky(803, 598);  // sides no multiple of 8 or 16: part-filled edge blocks
+    for (bool subsample : {true, false}) {
+        for (unsigned restart : {0u, 7u}) {
+            for (int quality : {20, 90}) {
+                JpegOptions o;
+                o.quality = quality;
+                o.subsample = subsample;
+                o.progressive = true;
+                o.restartInterval = restart;
+                o.scans = script(false);
+                const DecodedPicture own =
+                    DecodePicture(Put("own.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                o.scans = script(true);
+                const DecodedPicture libjpeg =
+                    DecodePicture(Put("libjpeg.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                ASSERT_TRUE(own.ok() && libjpeg.ok()) << own.error.toStdString();
+                EXPECT_EQ(own.image.size(), QSize(101, 75));
+                EXPECT_TRUE(own.image == libjpeg.image)
+                    << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " restart "
+                    << restart;
             }
         }
     }
@@ -73,12 +144,26 @@ TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
     o.progressive = false;
     const QByteArray baseline = EncodeJpeg(Sky(800, 600), o);
     const std::vector<qsizetype> scans = ScanStarts(progressive);
-    ASSERT_GE(scans.size(), 6u);
+    ASSERT_EQ(scans.size(), 10u);  // the usual script: DC, then AC bands, then refinements
+    const qsizetype lastScan = scans.back();
 
     auto overwritten = [](QByteArray data, qsizetype at, int count) {
         for (int i = 0; i < count; ++i) data[at + i] = char(0x5A ^ (i * 37));
         return data;
     };
+    // The last scan's Ah/Al byte made 2/1: a refinement of bits never sent.
+    QByteArray outOfOrder = progressive;
+    outOfOrder[lastScan + 9] = char(0x21);
+    // A Huffman table for the luma's AC that no decoder can build (three 1-bit codes), sent
+    // just before the last scan, which uses it.
+    QByteArray badTable = progressive;
+    {
+        QByteArray dht("\xFF\xC4\x00\x16\x10", 5);
+        dht += char(3);
+        dht += QByteArray(15, '\0');
+        dht += QByteArray("\x01\x02\x03", 3);
+        badTable.insert(lastScan, dht);
+    }
     // Whether garbage is noticed depends on the garbage; that the verdict is one is the point.
     enum Verdict { Accepted, Refused, Either };
     const struct {
@@ -88,27 +173,93 @@ TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
     } cases[] = {
         {"whole progressive", progressive, Accepted},
         {"cut in its 4th scan", progressive.left(scans[3] + 100), Refused},
-        {"cut in its last scan", progressive.left(scans.back() + 100), Refused},
+        {"cut in its last scan", progressive.left(lastScan + 100), Refused},
         {"cut just before its end marker", progressive.left(progressive.size() - 2), Refused},
         {"cut in its 2nd scan", progressive.left(scans[1] + 50), Refused},
         {"baseline cut half-way", baseline.left(baseline.size() / 2), Refused},
         {"baseline without its end marker", baseline.left(baseline.size() - 2), Either},
         {"garbage in its 4th scan", overwritten(progressive, scans[3] + 40, 100), Either},
-        {"garbage in its last scan", overwritten(progressive, scans.back() + 40, 100), Either},
+        {"garbage in its last scan", overwritten(progressive, lastScan + 40, 100), Either},
+        {"data corrupt in its 6th scan", Corrupted(progressive, scans, 5), Accepted},
+        {"data corrupt in its 9th scan", Corrupted(progressive, scans, 8), Accepted},
+        {"data corrupt in its DC refinement", Corrupted(progressive, scans, 6), Accepted},
+        {"data corrupt in its last scan", Corrupted(progressive, scans, 9), Accepted},
+        {"data corrupt in its first scan", Corrupted(progressive, scans, 0), Either},
+        {"baseline data corrupt", Corrupted(baseline, ScanStarts(baseline), 0), Either},
+        {"a scan out of the progression's order", outOfOrder, Refused},
+        {"an unusable Huffman table before its last scan", badTable, Refused},
+        {"an unknown marker in its last scan",
+         progressive.left(lastScan + 300) + QByteArray("\xFF\x02", 2) +
+             progressive.mid(lastScan + 300),
+         Refused},
     };
-    const QSize boxes[] = {{40, 30}, {100, 75}, {150, 112}, {400, 300}, {800, 600}, {}};
+    // 1/8, 1/8, 2/8, 3/8, 4/8, full, full.
+    const QSize boxes[] = {{40, 30}, {100, 75}, {150, 112}, {250, 187}, {400, 300}, {800, 600}, {}};
     for (const auto& c : cases) {
         const QString path = Put("damaged.jpg", c.data);
-        const bool first = DecodePicture(path, boxes[0]).ok();
+        const DecodedPicture first = DecodePicture(path, boxes[0]);
         if (c.verdict != Either) {
-            EXPECT_EQ(first, c.verdict == Accepted) << c.what;
+            EXPECT_EQ(first.ok(), c.verdict == Accepted)
+                << c.what << ": " << first.error.toStdString();
         }
         for (const QSize box : boxes) {
             const DecodedPicture p = DecodePicture(path, box);
-            EXPECT_EQ(p.ok(), first) << c.what << " at " << box.width() << "x" << box.height()
-                                     << ": " << p.error.toStdString();
+            EXPECT_EQ(p.ok(), first.ok()) << c.what << " at " << box.width() << "x" << box.height()
+                                          << ": " << p.error.toStdString();
         }
     }
+}
+
+TEST_F(Jpeg, DamageAnywhereGetsOneVerdictAtEveryScale) {
+    // Random damage of every kind, anywhere after the header: bytes changed, markers made,
+    // stretches lost. Whatever each file's verdict, it must be the same at every scale, the early
+    // stops included.
+    JpegOptions o;
+    o.quality = 80;
+    o.progressive = true;
+    const QByteArray progressive = EncodeJpeg(Sky(320, 240), o);
+    const qsizetype firstScan = ScanStarts(progressive).front();
+    const QSize boxes[] = {{40, 30}, {80, 60}, {120, 90}, {160, 120}, {}};  // 1/8 .. 4/8, full
+    unsigned seed = 2024;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    int refused = 0;
+    constexpr int kFiles = 400;
+    for (int i = 0; i < kFiles; ++i) {
+        QByteArray data = progressive;
+        const int changes = 1 + int(next(4));
+        for (int k = 0; k < changes; ++k) {
+            const qsizetype at = firstScan + qsizetype(next(unsigned(data.size() - firstScan - 2)));
+            switch (next(4)) {
+                case 0:
+                    data[at] = char(next(256));
+                    break;
+                case 1:
+                    data.insert(at, QByteArray(1, '\xFF') + char(next(256)));
+                    break;
+                case 2:
+                    data.remove(at, 1 + qsizetype(next(64)));
+                    break;
+                default:
+                    data[at] = char(data[at] ^ char(1u << next(8)));
+                    break;
+            }
+        }
+        const QString path = Put("random.jpg", data);
+        const DecodedPicture full = DecodePicture(path, QSize());
+        refused += !full.ok();
+        for (const QSize box : boxes) {
+            const DecodedPicture p = DecodePicture(path, box);
+            ASSERT_EQ(p.ok(), full.ok())
+                << "file " << i << " at " << box.width() << "x" << box.height() << ": "
+                << p.error.toStdString() << " / at full size: " << full.error.toStdString();
+        }
+    }
+    // The damage must be of both kinds for the test to mean anything.
+    EXPECT_GT(refused, kFiles / 10);
+    EXPECT_LT(refused, kFiles * 9 / 10);
 }
 
 TEST_F(Jpeg, ScansBeyondWhatTheSizeNeedsAreRefused) {

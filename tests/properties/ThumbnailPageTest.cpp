@@ -219,6 +219,62 @@ TEST_F(ThumbnailPageTest, PrefixIsAtMostTenCharactersNeverLeftEmptyAndMakesAFile
                     .isEmpty());
 }
 
+// A prefix the folder cannot take is refused when the box is left, and the user is told why once
+// the focus has moved: a name with "/", and one that makes the longest picture's thumbnail name
+// longer than the file system's limit of 255 bytes (counted in bytes, not characters).
+TEST_F(ThumbnailPageTest, APrefixTheFolderRefusesIsNotTakenAndTheUserIsToldWhy) {
+    // 246 + ".jpg": its thumbnail name is the prefix + 250 bytes.
+    form->page1->List2->addItem(QString(246, u'n') + ".jpg");
+    const struct {
+        QString typed, shown, message;
+    } cases[] = {
+        {"abcde", "abcde", ""},  // 255 bytes: just fits
+        {"abcdef", "abcde",
+         "With the prefix \"abcdef\", a thumbnail's file name would be longer than this folder "
+         "allows. \"abcde\" is kept."},
+        {"\u00e9\u00e9\u00e9", "abcde",  // three characters, six bytes
+         "With the prefix \"\u00e9\u00e9\u00e9\", a thumbnail's file name would be longer than "
+         "this folder allows. \"abcde\" is kept."},
+        {"a/b", "abcde",
+         "The prefix \"a/b\" cannot begin a file name: a file name cannot hold \"/\". \"abcde\" is "
+         "kept."},
+        {"abcd", "abcd", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        platform.messages.clear();
+        // Typed key by key; QTest spells out ASCII keys only, so others go as their text.
+        TypeInto(page->txtPrefix, "");
+        for (const QChar ch : c.typed)
+            QTest::sendKeyEvent(QTest::Click, page->txtPrefix, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        QTest::keyClick(page->txtPrefix, Qt::Key_Tab);
+        EXPECT_EQ(page->txtPrefix->text(), c.shown);
+        if (c.message.isEmpty()) {
+            QApplication::processEvents();
+            EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join('|').toStdString();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.messages.isEmpty(); }, 5000));
+            EXPECT_EQ(platform.messages, QStringList{c.message});
+        }
+    }
+
+    // Leaving the box by clicking Next: the click still goes through, and the message follows.
+    platform.messages.clear();
+    TypeInto(page->txtPrefix, "abcdefghij");
+    Click(form->cmdWizard[2]);
+    EXPECT_EQ(form->CurrentStep, 3);
+    EXPECT_EQ(page->txtPrefix->text(), "abcd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.messages.isEmpty(); }, 5000));
+    EXPECT_EQ(platform.messages.size(), 1);
+    EXPECT_EQ(form->BuildJob().prefix, "abcd");
+
+    // Every name the file system was asked about is gone again.
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
+
 // A spin field steps up with Up, PageUp and Right and with the wheel turned up, over its arrows
 // and over its text alike, and shows a focus mark on its arrows.
 TEST_F(ThumbnailPageTest, SpinFieldsStepUpWithUpKeysAndTheWheel) {

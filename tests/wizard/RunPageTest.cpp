@@ -168,13 +168,34 @@ TEST_F(StopTest, ExitStopsTheRunAndStaysOpen) {
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
 }
 
-TEST_F(StopTest, SpaceOnTheFocusedStopButtonStopsTheRun) {
+// The keys that press Stop as the mouse does: Space on the focused button, and its access key
+// (Alt+S, from the "&Stop" caption).
+enum class StopKey { Space, AltS };
+
+class StopKeyTest : public StopTest, public ::testing::WithParamInterface<StopKey> {};
+
+TEST_P(StopKeyTest, TheKeyStopsTheRunAndStaysOpen) {
     StartLongRun();
-    QTest::keyClick(form->cmdWizard[0], Qt::Key_Space);
+    // Sent where the keyboard sends it: to the focus, which the run put on the Stop button.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, form->cmdWizard[0]);
+    if (GetParam() == StopKey::Space)
+        QTest::keyClick(focus, Qt::Key_Space);
+    else
+        QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    // Stopping, not quitting: the button is off until the pictures in progress are done.
+    EXPECT_FALSE(form->cmdWizard[0]->isEnabled());
     WaitForRun();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(CheckFiles().size()));
+    const QStringList thumbs = CheckFiles();
+    EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(thumbs.size()));
+    EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, StopKeyTest, ::testing::Values(StopKey::Space, StopKey::AltS),
+                         [](const ::testing::TestParamInfo<StopKey>& key) {
+                             return key.param == StopKey::Space ? "Space" : "AltS";
+                         });
 
 TEST_F(StopTest, TheCloseBoxStopsTheRunThenCloses) {
     StartLongRun();

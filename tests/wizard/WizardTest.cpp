@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -203,6 +205,35 @@ TEST_F(Wizard, AboutKeepsTheStepAndOkRestoresTheButtons) {
 TEST_F(Wizard, ExitAndTheCloseBoxEndTheProgram) {
     Click(form->cmdWizard[0]);
     EXPECT_FALSE(form->isVisible());
+}
+
+// A frame painter that cannot tell where to draw leaves its frame out: nothing is thrown out of
+// the window's paint handler, the other frame is still painted, and the fault is told once.
+TEST_F(Wizard, ABorderPainterFailureIsReportedOnceNotThrownOutOfThePaint) {
+    const QImage before = form->grab().toImage();
+    form->Borders[0].SetCanvas(nullptr);
+    form->Borders[0].SetClient(nullptr);
+    QImage after;
+    for (int paint = 1; paint <= 3; ++paint) {
+        EXPECT_NO_THROW(after = form->grab().toImage()) << "paint " << paint;
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(platform.messages,
+              QStringList{"CBorder3D (-2147220480): Canvas and/or Client Properties not set."});
+
+    // The rings round the banner (left out now) and round the info bar (still painted).
+    const auto ringChanged = [&](QWidget* framed) {
+        const QRect inner = framed->geometry();
+        const QRect ring = inner.adjusted(-3, -3, 3, 3);
+        int changed = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                if (!inner.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) ++changed;
+        return changed;
+    };
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GT(ringChanged(form->imgTitle), 0);
+    EXPECT_EQ(ringChanged(form->picInfo), 0);
 }
 
 TEST(AccessKey, MovesTheFocusOffATextBoxBeforeTheButtonActs) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// The rest of a progressive JPEG after an early stop, checked the way libjpeg would read it but
+// without decoding a coefficient.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cstdio>
+// jpeglib.h needs stdio's FILE first.
+#include <jpeglib.h>
+
+namespace galvista {
+
+/// What a scan walked (not decoded) costs: the blocks it covers are added to blocksDecoded,
+/// which may not pass budget (the decoder's bound on the work of all scans together).
+struct ScanBudget {
+    int64_t blocksDecoded = 0;
+    int64_t budget = 0;
+};
+
+/// Walks `data` from `pos` (with `marker` already read there when not 0, as libjpeg leaves
+/// `unread_marker`) to the end marker, applying every check libjpeg makes on what it reads there
+/// other than of the entropy-coded data itself: every segment whole, no marker libjpeg refuses
+/// (a second picture header, an unknown one), Huffman, quantisation, conditioning and
+/// restart-interval segments well formed, every scan header valid, its Huffman tables usable,
+/// its place in the progression legal (from `cinfo`'s coefficient record on), and the work within
+/// `work`. `cinfo` is a progressive, Huffman-coded decompressor stopped after a scan. Returns an
+/// empty string when the file passes, else the reason ("Premature end of JPEG file" when it is
+/// cut short).
+std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                           size_t size, size_t pos, int marker, ScanBudget& work);
+
+/// The DC coefficients of a progressive JPEG, read without libjpeg's whole-picture coefficient
+/// buffer (64 coefficients a block, where a decode at 1/8 needs one).
+struct ProgressiveDc {
+    /// Per component, its blocks' DC coefficients (as libjpeg holds them: the value shifted up by
+    /// the bits still unknown), width_in_blocks x height_in_blocks, row by row.
+    std::vector<std::vector<int16_t>> planes;
+    /// Per component, the low bits of its DC still unknown (0 or 1).
+    std::vector<int> unknownBits;
+    /// The file is not of the usual kind this reads (e.g. an AC scan before the DC is known):
+    /// decode it with libjpeg instead. Nothing is refused then.
+    bool unsupported = false;
+};
+
+/// Reads a progressive, Huffman-coded JPEG whose header `cinfo` has read (jpeg_read_header) up
+/// to the scan that makes every DC coefficient known but for its last bit, decoding the DC
+/// scans, then walks the rest as WalkRestOfJpeg does. The same verdict as libjpeg's own decode
+/// of those scans: their data is checked as libjpeg checks it (codes, data ending early, restart
+/// markers). Returns an empty string when the file passes (or is unsupported), else the reason.
+std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                              size_t size, ScanBudget& work, ProgressiveDc& dc);
+
+}  // namespace galvista
