@@ -39,13 +39,19 @@ test: TESTS = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
-# The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test program, the window's offscreen tests included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
+# libraries listed, each with its reason, in tests/sanitizer/lsan.supp; the environment reaches
+# the listing of the cases too.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize: PURPOSE = test
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=ON \
+	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=OFF \
 	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
-	@cd $(BUILD)-asan && ctest --output-on-failure -j 2
+	@cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j 2
 
 # The engine and its tests built and run once more with clang.
 test-clang: PURPOSE = ci

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <cstdio>
 // jpeglib.h needs stdio's FILE first.
@@ -31,5 +32,26 @@ struct ScanBudget {
 /// cut short).
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
                            size_t size, size_t pos, int marker, ScanBudget& work);
+
+/// The DC coefficients of a progressive JPEG, read without libjpeg's whole-picture coefficient
+/// buffer (64 coefficients a block, where a decode at 1/8 needs one).
+struct ProgressiveDc {
+    /// Per component, its blocks' DC coefficients (as libjpeg holds them: the value shifted up by
+    /// the bits still unknown), width_in_blocks x height_in_blocks, row by row.
+    std::vector<std::vector<int16_t>> planes;
+    /// Per component, the low bits of its DC still unknown (0 or 1).
+    std::vector<int> unknownBits;
+    /// The file is not of the usual kind this reads (e.g. an AC scan before the DC is known):
+    /// decode it with libjpeg instead. Nothing is refused then.
+    bool unsupported = false;
+};
+
+/// Reads a progressive, Huffman-coded JPEG whose header `cinfo` has read (jpeg_read_header) up
+/// to the scan that makes every DC coefficient known but for its last bit, decoding the DC
+/// scans, then walks the rest as WalkRestOfJpeg does. The same verdict as libjpeg's own decode
+/// of those scans: their data is checked as libjpeg checks it (codes, data ending early, restart
+/// markers). Returns an empty string when the file passes (or is unsupported), else the reason.
+std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                              size_t size, ScanBudget& work, ProgressiveDc& dc);
 
 }  // namespace galvista

@@ -157,6 +157,7 @@ struct JpegWork {
     // would agree on (one that stops early never reads them), so they are passed over.
     bool headerRead = false;
     bool cmyk = false;
+    ProgressiveDc dc;  // a progressive file read at 1/8 without libjpeg's coefficient buffer
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
     std::vector<std::optional<QByteArray>> iccChunks;
     bool iccBroken = false;
@@ -322,13 +323,15 @@ bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
 // step higher: at every scale the DC adds DC x step / 8 to each sample of its block, so each
 // component is raised by step / 16, carried into RGB by the JFIF matrix. An ordered dither spreads
 // the fraction so that the mean comes out right to 1/32 of a level.
-void AddMissingDcBit(const jpeg_decompress_struct& cinfo, QImage& image) {
+void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const std::vector<int>& unknownBits,
+                     QImage& image) {
     double shift[3] = {0, 0, 0};
     for (int c = 0; c < cinfo.num_components && c < 3; ++c) {
         const jpeg_component_info& comp = cinfo.comp_info[c];
-        const int unknown = cinfo.coef_bits[c][0];
-        if (unknown > 0 && comp.quant_table)
-            shift[c] = comp.quant_table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
+        const int unknown = unknownBits[size_t(c)];
+        const JQUANT_TBL* table =
+            comp.quant_table ? comp.quant_table : cinfo.quant_tbl_ptrs[comp.quant_tbl_no];
+        if (unknown > 0 && table) shift[c] = table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
     }
     double rgb[3];
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
@@ -433,6 +436,79 @@ qint64 ProgressiveCoefficientBytes(const jpeg_decompress_struct& cinfo) {
         bytes += across * down * qint64(sizeof(JBLOCK));
     }
     return bytes;
+}
+
+// Whether ReadProgressiveDc and PaintDc can stand in for libjpeg's decode at 1/8: YCbCr or grey,
+// each component sampled at the picture's full or half rate in each direction. libjpeg scales
+// such a component's DC up by repeating it (directly, or by an inverse DCT of a block with no AC
+// terms), as PaintDc does.
+bool DcPaintable(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) return cinfo.num_components == 1;
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3) return false;
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const int h = cinfo.max_h_samp_factor / comp.h_samp_factor;
+        const int v = cinfo.max_v_samp_factor / comp.v_samp_factor;
+        if (h * comp.h_samp_factor != cinfo.max_h_samp_factor || h > 2) return false;
+        if (v * comp.v_samp_factor != cinfo.max_v_samp_factor || v > 2) return false;
+    }
+    return true;
+}
+
+// The picture at 1/8 from its DC coefficients, sample for sample as libjpeg makes it: each
+// block's DC times its quantisation step, divided by 8 with rounding and limited as libjpeg's
+// inverse DCT limits it, then YCbCr to RGB by libjpeg's fixed-point tables.
+void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImage& image) {
+    const int n = cinfo.num_components;
+    auto sample = [](int value) {
+        const int v = value & 1023;  // as libjpeg's range table wraps what is far out of range
+        return v < 128 ? v + 128 : v < 512 ? 255 : v < 896 ? 0 : v - 896;
+    };
+    constexpr int kScale = 16;
+    constexpr long kHalf = 1L << (kScale - 1);
+    auto fix = [](double x) { return long(x * (1L << kScale) + 0.5); };
+    static const struct Tables {
+        int crR[256], cbB[256];
+        long crG[256], cbG[256];
+    } tables = [&] {
+        Tables t{};
+        for (int i = 0; i < 256; ++i) {
+            const long x = i - 128;
+            t.crR[i] = int((fix(1.40200) * x + kHalf) >> kScale);
+            t.cbB[i] = int((fix(1.77200) * x + kHalf) >> kScale);
+            t.crG[i] = -fix(0.71414) * x;
+            t.cbG[i] = -fix(0.34414) * x + kHalf;
+        }
+        return t;
+    }();
+    std::vector<uchar> row[3];
+    for (int c = 0; c < n; ++c) row[c].resize(size_t(image.width()));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int c = 0; c < n; ++c) {
+            const jpeg_component_info& comp = cinfo.comp_info[c];
+            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
+            const int by = y * comp.v_samp_factor / cinfo.max_v_samp_factor;
+            const int16_t* blocks = dc.planes[size_t(c)].data() + size_t(by) * comp.width_in_blocks;
+            for (int x = 0; x < image.width(); ++x) {
+                const int bx = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
+                const int value = blocks[bx] * q;
+                row[c][size_t(x)] = uchar(sample((value + 4) >> 3));
+            }
+        }
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, out += 3) {
+            const int yy = row[0][size_t(x)];
+            if (n == 1) {
+                out[0] = out[1] = out[2] = uchar(yy);
+                continue;
+            }
+            const int cb = row[1][size_t(x)], cr = row[2][size_t(x)];
+            out[0] = uchar(std::clamp(yy + tables.crR[cr], 0, 255));
+            out[1] =
+                uchar(std::clamp(yy + int((tables.cbG[cb] + tables.crG[cr]) >> kScale), 0, 255));
+            out[2] = uchar(std::clamp(yy + tables.cbB[cb], 0, 255));
+        }
+    }
 }
 
 void StoreRows(jpeg_decompress_struct& cinfo, JpegWork& work, JDIMENSION got, JDIMENSION first) {
@@ -542,6 +618,23 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         }
     }
 
+    // At 1/8 the DC coefficients are read here, without the whole-picture coefficient buffer
+    // libjpeg would allocate and clear (64 coefficients a block: some 50 MB for a 12-megapixel
+    // photo) and its output pass over it.
+    if (earlyStop && num == 1 && DcPaintable(cinfo)) {
+        ScanBudget budget{work.scans.blocksDecoded, work.scans.budget};
+        const std::string why = ReadProgressiveDc(cinfo, work.data, work.size, budget, work.dc);
+        if (!work.dc.unsupported) {
+            if (!why.empty()) {
+                std::snprintf(errors.message, sizeof errors.message, "%s", why.c_str());
+                return false;
+            }
+            PaintDc(cinfo, work.dc, work.image);
+            AddMissingDcBit(cinfo, work.dc.unknownBits, work.image);
+            return true;
+        }
+    }
+
     jpeg_start_decompress(&cinfo);
     bool stoppedEarly = false;
     if (earlyStop) {
@@ -580,7 +673,12 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         StoreRows(cinfo, work, got, first);
     }
     if (earlyStop) {
-        if (stoppedEarly) AddMissingDcBit(cinfo, work.image);
+        if (stoppedEarly) {
+            std::vector<int> unknown(size_t(cinfo.num_components));
+            for (int c = 0; c < cinfo.num_components; ++c)
+                unknown[size_t(c)] = cinfo.coef_bits[c][0];
+            AddMissingDcBit(cinfo, unknown, work.image);
+        }
         return true;
     }
     // Reads on to the end marker; damage after the last row still shows up here.

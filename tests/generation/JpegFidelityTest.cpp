@@ -92,6 +92,50 @@ TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
     }
 }
 
+TEST_F(Jpeg, TheDcAloneIsReadAsLibjpegReadsIt) {
+    // At 1/8 a progressive file's DC scans are decoded by the decoder itself when they come first,
+    // and by libjpeg when an AC scan comes before the DC is complete. Two files with the same
+    // coefficients, one of each kind, must give the same picture, sample for sample.
+    auto script = [](bool acFirst) {
+        std::vector<jpeg_scan_info> s = {{1, {0, 0, 0, 0}, 0, 0, 0, 1}};
+        const jpeg_scan_info acLow = {1, {0, 0, 0, 0}, 1, 5, 0, 2};
+        if (acFirst) s.push_back(acLow);
+        s.push_back({1, {1, 0, 0, 0}, 0, 0, 0, 1});
+        s.push_back({1, {2, 0, 0, 0}, 0, 0, 0, 1});
+        if (!acFirst) s.push_back(acLow);
+        s.push_back({1, {2, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {1, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {0, 0, 0, 0}, 6, 63, 0, 2});
+        s.push_back({1, {0, 0, 0, 0}, 1, 63, 2, 1});
+        s.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        for (int c : {2, 1, 0}) s.push_back({1, {c, 0, 0, 0}, 1, 63, 1, 0});
+        return s;
+    };
+    const QImage sky = Sky(803, 598);  // sides no multiple of 8 or 16: part-filled edge blocks
+    for (bool subsample : {true, false}) {
+        for (unsigned restart : {0u, 7u}) {
+            for (int quality : {20, 90}) {
+                JpegOptions o;
+                o.quality = quality;
+                o.subsample = subsample;
+                o.progressive = true;
+                o.restartInterval = restart;
+                o.scans = script(false);
+                const DecodedPicture own =
+                    DecodePicture(Put("own.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                o.scans = script(true);
+                const DecodedPicture libjpeg =
+                    DecodePicture(Put("libjpeg.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                ASSERT_TRUE(own.ok() && libjpeg.ok()) << own.error.toStdString();
+                EXPECT_EQ(own.image.size(), QSize(101, 75));
+                EXPECT_TRUE(own.image == libjpeg.image)
+                    << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " restart "
+                    << restart;
+            }
+        }
+    }
+}
+
 TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
     JpegOptions o;
     o.quality = 85;

@@ -20,6 +20,7 @@ struct JpegOptions {
     bool progressive = false;
     bool subsample = true;              // 4:2:0, else 4:4:4
     std::vector<jpeg_scan_info> scans;  // a scan script of one's own when not empty
+    unsigned restartInterval = 0;       // MCUs between restart markers, 0 for none
 };
 
 inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
@@ -38,6 +39,7 @@ inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, o.quality, TRUE);
     c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = o.subsample ? 2 : 1;
+    c.restart_interval = o.restartInterval;
     if (o.progressive) jpeg_simple_progression(&c);
     if (!o.scans.empty()) {
         c.scan_info = o.scans.data();

@@ -138,7 +138,7 @@ TEST_F(Preview, DraggingTheSelectionOverAnotherEntryIsAClickToo) {
 
 TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {
     Picture("good.jpg", 800, 600);
-    Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+    Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg"));
     BrowseFolder();
     Click(page->chkPreview);
     ClickRow(page->List1, Row(page->List1, "good.jpg"));
