@@ -382,13 +382,13 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     const int pageCount = (imageCount == job.names.size() && job.pageCount > 0)
                               ? job.pageCount
                               : PagesFor(imageCount, job.rows, job.columns);
+    // A stop asked for while the pages are written comes too late to keep the earlier gallery,
+    // and a part of the new one would link pages that are not there: the pages, which take
+    // little time, are all written.
     result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
-                                     cancel, &result.pagesUnchanged);
-    result.cancelled = cancel && cancel->load();
-    // Pages beyond the new last one would still link pictures no longer published. A stopped run
-    // leaves the earlier gallery whole.
-    if (!result.cancelled)
-        result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+                                     &result.pagesUnchanged);
+    // Pages beyond the new last one would still link pictures no longer published.
+    result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
     return result;
 }
 

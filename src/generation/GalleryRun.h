@@ -60,11 +60,12 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
 
 /// The whole of Finish: under the folder's lock (a second run on the folder is refused with a
 /// failure), with temporary files a killed run left removed, ProcessImages, then (when job.html)
-/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count (not after
-/// a stop). The page count is job.pageCount when every picture made it and it is positive,
-/// otherwise the count that holds the thumbnails published; no page is written when none was.
-/// Blocks; call it from a worker thread to keep a window painted. Progress comes on the calling
-/// thread, as above.
+/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count. A stop
+/// ends the run before the pages when it comes while pictures are made; once the pages are being
+/// written they are all written. The page count is job.pageCount when every picture made it and it
+/// is positive, otherwise the count that holds the thumbnails published; no page is written when
+/// none was. Blocks; call it from a worker thread to keep a window painted. Progress comes on the
+/// calling thread, as above.
 RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress = {},
                      const std::atomic<bool>* cancel = nullptr);
 

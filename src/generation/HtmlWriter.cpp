@@ -195,8 +195,7 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
 }
 
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
-               const ProgressCallback& progress, std::vector<Failure>& failures,
-               const std::atomic<bool>* cancel, int* unchanged) {
+               const ProgressCallback& progress, std::vector<Failure>& failures, int* unchanged) {
     if (unchanged) *unchanged = 0;
     // Pages are written in groups: each is complete under a temporary name before any of the
     // group waits for the disk, so the syncs overlap instead of coming one page at a time.
@@ -217,7 +216,6 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
     };
     bool any = false;
     for (int j = 1; j <= pageCount; ++j) {
-        if (cancel && cancel->load()) break;
         if (progress) progress(RunPhase::Pages, j, pageCount);
         const QString name = PageName(j);
         const QString path = InFolder(job.folder, name);

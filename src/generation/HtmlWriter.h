@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -38,11 +37,12 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
 /// target. A page file that already holds exactly the page's bytes is left as it is (unless
 /// job.force) and counted in unchanged. A page that cannot be written is added to failures and
 /// the next page is tried. progress(RunPhase::Pages, j, pageCount) is called before page j, on
-/// the calling thread. Stops before the next page when cancel becomes true. Returns the number
-/// of pages written.
+/// the calling thread. There is no stopping half-way: pages link each other, so a gallery whose
+/// first pages are new and whose last are missing or old would send readers to pictures that are
+/// not there. Returns the number of pages written.
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
                const ProgressCallback& progress, std::vector<Failure>& failures,
-               const std::atomic<bool>* cancel = nullptr, int* unchanged = nullptr);
+               int* unchanged = nullptr);
 
 /// True when the file at path is a gallery page as this program writes them (its head and its
 /// footer), whatever the gallery's settings.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The rest of a progressive JPEG after an early stop, checked the way libjpeg would read it but
-// without decoding a coefficient.
+// Reading a progressive JPEG only as far as a scaled decode needs: its DC scans decoded without
+// libjpeg's whole-picture coefficient buffer, and the rest of the file after an early stop checked
+// the way libjpeg would read it, without decoding a coefficient.
 
 #include <cstddef>
 #include <cstdint>

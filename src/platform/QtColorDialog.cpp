@@ -64,6 +64,7 @@ std::optional<uint32_t> QtPlatform::chooseColor(QWidget* owner, uint32_t initial
     }
 
     QWidget* parent = owner ? owner->window() : nullptr;
+    const ReactivateOwner reactivate(parent);
     std::optional<uint32_t> result;
     {
         QColorDialog dialog(FromValue(initial), parent);

@@ -12,6 +12,7 @@ QString QtPlatform::chooseFolder(QWidget* owner, const QString& title,
                                  const QString& initialFolder) {
     // Qt's own dialog rather than the desktop's, so that it behaves the same everywhere and can
     // carry a status line.
+    const ReactivateOwner reactivate(owner);
     QFileDialog dialog(owner, title);
     dialog.setObjectName("FolderDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -8,6 +8,7 @@
 namespace galvista {
 
 void QtPlatform::messageBox(QWidget* owner, const QString& text) {
+    const ReactivateOwner reactivate(owner);
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok,
                     owner);
     // File names go into messages: never read them as markup.

@@ -1,8 +1,27 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/Platform.h"
 
 namespace galvista {
+
+/// Held while a modal dialog of `owner` is up: when it goes, the owner's window is made the active
+/// one again. A window manager does this by itself; without one (a bare X server, a kiosk
+/// session) the keys would otherwise go nowhere until the user clicks into the window.
+class ReactivateOwner {
+  public:
+    explicit ReactivateOwner(QWidget* owner) : window_(owner ? owner->window() : nullptr) {}
+    ~ReactivateOwner() {
+        if (window_ && window_->isVisible()) window_->activateWindow();
+    }
+    ReactivateOwner(const ReactivateOwner&) = delete;
+    ReactivateOwner& operator=(const ReactivateOwner&) = delete;
+
+  private:
+    QPointer<QWidget> window_;
+};
 
 /// The real platform, on Qt's own widgets (never the desktop's native dialogs, so that the program
 /// behaves the same on every desktop).

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "Support.h"
@@ -158,6 +160,46 @@ TEST_F(Run, CancelStopsAfterThePicturesInProgress) {
     }
     EXPECT_EQ(thumbs, int(r.Images.size()));
     EXPECT_FALSE(QFile::exists(Path("Thumb001.html")));
+}
+
+TEST_F(Run, AStopDuringThePagesStillLeavesAWholeGallery) {
+    // More pages than are committed at once, over an earlier, larger gallery.
+    QStringList names;
+    for (int i = 0; i < 45; ++i) {
+        names << QString("p%1.bmp").arg(i, 2, 10, QChar('0'));
+        ASSERT_TRUE(QFile::copy(Path("b.bmp"), Path(names.back())));
+    }
+    job.rows = 1;
+    job.columns = 1;
+    job.names = names;
+    job.pageCount = 45;
+    ASSERT_EQ(RunGallery(job).pagesWritten, 45);
+    job.names = names.mid(0, 40);
+    job.pageCount = 40;
+    job.prefix = "sm_";
+    std::atomic<bool> cancel{false};
+    const RunResult r = RunGallery(
+        job,
+        [&](RunPhase phase, int, int) {
+            if (phase == RunPhase::Pages) cancel = true;
+        },
+        &cancel);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.pagesWritten, 40);
+    EXPECT_EQ(r.pagesRemoved, 5);
+    // Every page is the new gallery's, and every link of every page to the folder leads to a file.
+    static const QRegularExpression link("(?:HREF|SRC)=\"([^\"]+)\"");
+    const QStringList pages = QDir(dir.path()).entryList({"Thumb*.html"});
+    EXPECT_EQ(pages.size(), 40);
+    for (const QString& page : pages) {
+        const QString html = QString::fromLatin1(ReadAll(Path(page)));
+        EXPECT_TRUE(html.contains("sm_p")) << page.toStdString();
+        for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
+            if (m.captured(1).contains(':')) continue;  // the footer's web and mail addresses
+            EXPECT_TRUE(QFile::exists(Path(m.captured(1))))
+                << page.toStdString() << " links " << m.captured(1).toStdString();
+        }
+    }
 }
 
 TEST_F(Run, TheWorkerCountDoesNotChangeTheFiles) {
