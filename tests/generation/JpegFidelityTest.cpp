@@ -14,15 +14,7 @@ using namespace galvista::test;
 
 namespace {
 
-class Jpeg : public ::testing::Test {
-  protected:
-    QString Put(const QString& name, const QByteArray& data) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteAll(path, data));
-        return path;
-    }
-    QTemporaryDir dir;
-};
+using Jpeg = InFreshFolder;
 
 // The mean of Y, Cb and Cr (BT.601, as JPEG stores them) over a picture.
 std::array<double, 3> MeanYCbCr(const QImage& img) {

@@ -16,15 +16,7 @@ bool NearIn(QRgb a, QRgb b, int tolerance = 40) {
     return Near(a, b, tolerance);
 }
 
-class Decoder : public ::testing::Test {
-  protected:
-    QString Put(const QString& name, const QByteArray& data) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteAll(path, data));
-        return path;
-    }
-    QTemporaryDir dir;
-};
+using Decoder = InFreshFolder;
 
 }  // namespace
 

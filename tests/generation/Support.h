@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "generation/DIBSection.h"
@@ -28,6 +30,18 @@ inline bool WriteAll(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
+
+/// A test with a fresh temporary folder to put files made in the test into.
+class InFreshFolder : public ::testing::Test {
+  protected:
+    /// Writes data as name in the folder; returns its path.
+    QString Put(const QString& name, const QByteArray& data) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteAll(path, data));
+        return path;
+    }
+    QTemporaryDir dir;
+};
 
 /// A picture of four flat quadrants (red, green / blue, white) so that orientation shows.
 inline QImage Quadrants(int w, int h) {
