@@ -112,12 +112,11 @@ void Form1::RunFinished(const RunResult& result) {
     ShowInfo();
     const int written = int(result.Images.size());
     if (result.cancelled) {
-        QString text = QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
-                           .arg(written)
-                           .arg(run_.total);
-        if (result.pagesWritten > 0)
-            text += QStringLiteral(" %1 page(s) have been written.").arg(result.pagesWritten);
-        page5->lblInformation->setText(text);
+        // A stop ends a run before its pages: once they are begun they are all written.
+        page5->lblInformation->setText(
+            QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
+                .arg(written)
+                .arg(run_.total));
     } else if (result.failures.empty()) {
         page5->lblInformation->setText("File(s) have been writen.");
     } else {
