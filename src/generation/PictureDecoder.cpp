@@ -221,53 +221,53 @@ MarkerPayload ReadMarkerLength(j_decompress_ptr cinfo) {
     return {false, length - 2};
 }
 
-// Reads the EXIF orientation straight from the APP1 marker in memory. libjpeg's own marker
-// saving appends to a list by walking it, which turns a file of 100000 junk APP1 markers into
-// seconds of work; this keeps nothing.
-boolean ReadApp1(j_decompress_ptr cinfo) {
+// Reads an application marker straight from the source: look(work, bytes, available, payload)
+// sees what of the payload is in memory (available may be less than payload), then the payload is
+// skipped. libjpeg's own marker saving appends to a list by walking it, which turns a file of
+// 100000 junk markers into seconds of work; this keeps only what look takes.
+template <typename Look>
+boolean ReadAppMarker(j_decompress_ptr cinfo, Look look) {
     jpeg_source_mgr* src = cinfo->src;
     const MarkerPayload marker = ReadMarkerLength(cinfo);
     if (marker.suspended) return FALSE;
-    const long payload = marker.length;
-    if (payload <= 0) return TRUE;
-    auto* work = static_cast<JpegWork*>(cinfo->client_data);
-    const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
-    if (!work->sawExif && !work->headerRead && available >= 6 &&
-        std::memcmp(src->next_input_byte, "Exif\0\0", 6) == 0) {
-        work->sawExif = true;
-        work->orientation = ExifOrientation(src->next_input_byte, available);
-    }
-    (*src->skip_input_data)(cinfo, payload);
+    if (marker.length <= 0) return TRUE;
+    const size_t payload = size_t(marker.length);
+    look(*static_cast<JpegWork*>(cinfo->client_data), src->next_input_byte,
+         std::min(payload, src->bytes_in_buffer), payload);
+    (*src->skip_input_data)(cinfo, marker.length);
     return TRUE;
 }
 
+// The EXIF orientation, from the APP1 marker in memory.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    return ReadAppMarker(cinfo, [](JpegWork& work, const uchar* p, size_t available, size_t) {
+        if (!work.sawExif && !work.headerRead && available >= 6 &&
+            std::memcmp(p, "Exif\0\0", 6) == 0) {
+            work.sawExif = true;
+            work.orientation = ExifOrientation(p, available);
+        }
+    });
+}
+
 // An embedded ICC profile comes in APP2 markers of "ICC_PROFILE\0", sequence number, count,
-// data; collected here without libjpeg's marker list for the same reason as above.
+// data.
 boolean ReadApp2(j_decompress_ptr cinfo) {
-    jpeg_source_mgr* src = cinfo->src;
-    const MarkerPayload marker = ReadMarkerLength(cinfo);
-    if (marker.suspended) return FALSE;
-    const long payload = marker.length;
-    if (payload <= 0) return TRUE;
-    auto* work = static_cast<JpegWork*>(cinfo->client_data);
-    const size_t available = std::min(size_t(payload), src->bytes_in_buffer);
-    constexpr size_t kHead = 14;
-    const uchar* p = src->next_input_byte;
-    if (!work->headerRead && available >= kHead && std::memcmp(p, "ICC_PROFILE\0", 12) == 0) {
+    return ReadAppMarker(cinfo, [](JpegWork& work, const uchar* p, size_t available,
+                                   size_t payload) {
+        constexpr size_t kHead = 14;
+        if (work.headerRead || available < kHead || std::memcmp(p, "ICC_PROFILE\0", 12) != 0)
+            return;
         const int seq = p[12], count = p[13];
         if (seq < 1 || count < 1 || seq > count ||
-            (!work->iccChunks.empty() && int(work->iccChunks.size()) != count) ||
-            (!work->iccChunks.empty() && work->iccChunks[size_t(seq - 1)]) ||
-            available < size_t(payload)) {
-            work->iccBroken = true;
+            (!work.iccChunks.empty() && int(work.iccChunks.size()) != count) ||
+            (!work.iccChunks.empty() && work.iccChunks[size_t(seq - 1)]) || available < payload) {
+            work.iccBroken = true;
         } else {
-            if (work->iccChunks.empty()) work->iccChunks.resize(size_t(count));
-            work->iccChunks[size_t(seq - 1)] =
+            if (work.iccChunks.empty()) work.iccChunks.resize(size_t(count));
+            work.iccChunks[size_t(seq - 1)] =
                 QByteArray(reinterpret_cast<const char*>(p + kHead), qsizetype(available - kHead));
         }
-    }
-    (*src->skip_input_data)(cinfo, payload);
-    return TRUE;
+    });
 }
 
 // The whole profile, or nothing when a chunk is missing, repeated or inconsistent.
