@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "generation/DIBSection.h"
-#include "generation/HtmlWriter.h"
-#include "generation/IntelJPEGLibrary.h"
-#include "generation/PictureDecoder.h"
-#include "generation/Resample.h"
+#include "imaging/DIBSection.h"
+#include "imaging/IntelJPEGLibrary.h"
+#include "imaging/Resample.h"
+#include "output/HtmlWriter.h"
+#include "pictures/PictureDecoder.h"
 
 using namespace galvista;
 

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "generation/GalleryRun.h"
-#include "generation/PictureList.h"
+#include "engine/GalleryRun.h"
+#include "output/PictureList.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "generation/DIBSection.h"
-#include "generation/GalleryJob.h"
-#include "generation/IntelJPEGLibrary.h"
-#include "generation/ThumbnailStamp.h"
-#include "generation/Thumbnails.h"
+#include "gallery/GalleryJob.h"
+#include "gallery/Thumbnails.h"
+#include "imaging/DIBSection.h"
+#include "imaging/IntelJPEGLibrary.h"
+#include "output/ThumbnailStamp.h"
 #include "selection/SelectionPage.h"
 #include "support/ScriptedPlatform.h"
 #include "wizard/Form1.h"

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "generation/GalleryJob.h"
-#include "generation/HtmlWriter.h"
-#include "generation/ImageRecord.h"
-#include "generation/Thumbnails.h"
+#include "gallery/GalleryJob.h"
+#include "gallery/ImageRecord.h"
+#include "gallery/Thumbnails.h"
+#include "output/HtmlWriter.h"
 
 namespace galvista::fuzz {
 

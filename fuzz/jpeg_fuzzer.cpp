@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "generation/PictureDecoder.h"
+#include "pictures/PictureDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =

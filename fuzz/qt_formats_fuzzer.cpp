@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "generation/PictureDecoder.h"
-#include "generation/PictureFile.h"
+#include "pictures/PictureDecoder.h"
+#include "pictures/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =

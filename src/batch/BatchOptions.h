@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "generation/GalleryJob.h"
+#include "gallery/GalleryJob.h"
 
 namespace galvista::batch {
 

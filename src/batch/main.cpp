@@ -16,10 +16,10 @@
 #include "batch/BatchOptions.h"
 #include "common/NameOrder.h"
 #include "common/Printable.h"
-#include "generation/GalleryJob.h"
-#include "generation/GalleryRun.h"
-#include "generation/PictureList.h"
-#include "generation/ThumbnailStamp.h"
+#include "engine/GalleryRun.h"
+#include "gallery/GalleryJob.h"
+#include "output/PictureList.h"
+#include "output/ThumbnailStamp.h"
 
 using namespace galvista;
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "controls/Controls.h"
-#include "generation/Thumbnails.h"
+#include "gallery/Thumbnails.h"
 #include "platform/Platform.h"
 #include "properties/PageParts.h"
 #include "session/WizardForm.h"

@@ -1,8 +1,8 @@
 #include "selection/PictureSource.h"
 
-#include "generation/ColourProfile.h"
-#include "generation/PictureDecoder.h"
-#include "generation/PictureList.h"
+#include "imaging/ColourProfile.h"
+#include "output/PictureList.h"
+#include "pictures/PictureDecoder.h"
 
 namespace galvista {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generation/ImageRecord.h"
+#include "gallery/ImageRecord.h"
 #include "session/SessionState.h"
 
 namespace galvista {

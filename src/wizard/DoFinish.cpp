@@ -15,7 +15,7 @@
 #include "common/Numbers.h"
 #include "controls/Controls.h"
 #include "controls/InputHold.h"
-#include "generation/GalleryRun.h"
+#include "engine/GalleryRun.h"
 #include "platform/Platform.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"

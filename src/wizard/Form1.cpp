@@ -16,7 +16,7 @@
 #include "controls/Controls.h"
 #include "controls/InputHold.h"
 #include "decoration/ProgramPictures.h"
-#include "generation/GalleryRun.h"
+#include "engine/GalleryRun.h"
 #include "help/AboutPage.h"
 #include "help/ContextHelp.h"
 #include "platform/Platform.h"

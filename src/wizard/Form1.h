@@ -9,8 +9,8 @@
 
 #include "decoration/BorderCanvases.h"
 #include "decoration/CBorder3D.h"
-#include "generation/GalleryJob.h"
-#include "generation/RunTypes.h"
+#include "gallery/GalleryJob.h"
+#include "gallery/RunTypes.h"
 #include "session/WizardForm.h"
 
 class QLabel;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "generation/GalleryJob.h"
-#include "generation/GalleryRun.h"
+#include "engine/GalleryRun.h"
+#include "gallery/GalleryJob.h"
 
 namespace galvista {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "generation/RunTypes.h"
+#include "gallery/RunTypes.h"
 
 class QLabel;
 class QListWidget;

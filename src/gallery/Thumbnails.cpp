@@ -1,0 +1,48 @@
+#include "gallery/Thumbnails.h"
+
+#include "common/Numbers.h"
+#include "common/Twips.h"
+
+namespace galvista {
+
+void GetActualXY(int16_t MaxWidth, int16_t MaxHeight, int ImageWidth, int ImageHeight,
+                 int16_t& ThumbWidth, int16_t& ThumbHeight) {
+    if (ImageWidth <= 0 || ImageHeight <= 0) {
+        ThumbWidth = std::max<int16_t>(MaxWidth, 1);
+        ThumbHeight = std::max<int16_t>(MaxHeight, 1);
+        return;
+    }
+    if (ImageWidth > ImageHeight) {
+        ThumbWidth = MaxWidth;
+        const float ratio = float(double(MaxWidth) / double(ImageWidth));
+        ThumbHeight = ToInt16(double(float(ImageHeight) * ratio));
+    } else {
+        ThumbHeight = MaxHeight;
+        const float ratio = float(double(MaxHeight) / double(ImageHeight));
+        ThumbWidth = ToInt16(double(float(ImageWidth) * ratio));
+    }
+    // A picture of 1000 x 1 would otherwise give an empty thumbnail that no file can hold.
+    if (ThumbWidth < 1) ThumbWidth = 1;
+    if (ThumbHeight < 1) ThumbHeight = 1;
+}
+
+int32_t PixelsToTwips_width(int pxls) {
+    return ToInt32(double(TwipsPerPixelX()) * pxls);
+}
+
+int32_t PixelsToTwips_height(int pxls) {
+    return ToInt32(double(TwipsPerPixelY()) * pxls);
+}
+
+QString FormatFileSize(int64_t Size) {
+    QString digits = QString::number(Size < 0 ? 0 : Size);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+    return digits + QStringLiteral(" bytes");
+}
+
+QString ThumbnailName(const QString& prefix, const QString& fileName) {
+    return prefix + fileName.left(std::max<qsizetype>(0, fileName.size() - 3)) +
+           QStringLiteral("jpg");
+}
+
+}  // namespace galvista

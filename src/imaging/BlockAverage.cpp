@@ -1,0 +1,79 @@
+#include "imaging/BlockAverage.h"
+
+#include <algorithm>
+
+namespace galvista {
+
+namespace {
+
+// Column sums are 32-bit: at most this many rows of 255 go into one block.
+constexpr int kMaxBlockRows = 1 << 24;
+
+// Adds one row into the column sums; written so that the compiler vectorises it.
+void AddInto(uint32_t* __restrict sums, const uchar* __restrict row, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] += row[i];
+}
+
+}  // namespace
+
+BlockAverage::BlockAverage(QSize full, QSize want)
+    : w_(full.width()),
+      h_(full.height()),
+      kx_(want.isEmpty() ? 1 : std::max(1, w_ / std::max(1, want.width()))),
+      ky_(want.isEmpty() ? 1 : std::clamp(h_ / std::max(1, want.height()), 1, kMaxBlockRows)) {
+    if (w_ > 0 && h_ > 0)
+        image_ = QImage((w_ + kx_ - 1) / kx_, (h_ + ky_ - 1) / ky_, QImage::Format_RGB888);
+}
+
+QRectF BlockAverage::Area() const {
+    return QRectF(0, 0, double(w_) / kx_, double(h_) / ky_);
+}
+
+void BlockAverage::AddRow(int y, const uchar* row, int bpp, int red, int green, int blue) {
+    if (kx_ == 1 && ky_ == 1) {  // full size: only the layout changes
+        uchar* o = image_.scanLine(y);
+        for (int x = 0; x < w_; ++x, row += bpp, o += 3) {
+            o[0] = row[red];
+            o[1] = row[green];
+            o[2] = row[blue];
+        }
+        return;
+    }
+    if (y / ky_ != block_) {
+        if (block_ >= 0) Flush();
+        block_ = y / ky_;
+        bpp_ = bpp;
+        red_ = red;
+        green_ = green;
+        blue_ = blue;
+        sums_.assign(size_t(w_) * size_t(bpp), 0u);
+    }
+    AddInto(sums_.data(), row, sums_.size());
+}
+
+void BlockAverage::Flush() {
+    const int rows = std::min(ky_, h_ - block_ * ky_);
+    uchar* o = image_.scanLine(block_);
+    for (int ox = 0; ox < image_.width(); ++ox, o += 3) {
+        const int x0 = ox * kx_, cols = std::min(kx_, w_ - x0);
+        uint64_t sr = 0, sg = 0, sb = 0;
+        const uint32_t* s = sums_.data() + size_t(x0) * size_t(bpp_);
+        for (int i = 0; i < cols; ++i, s += bpp_) {
+            sr += s[red_];
+            sg += s[green_];
+            sb += s[blue_];
+        }
+        const uint64_t count = uint64_t(cols) * uint64_t(rows);
+        o[0] = uchar((sr + count / 2) / count);
+        o[1] = uchar((sg + count / 2) / count);
+        o[2] = uchar((sb + count / 2) / count);
+    }
+    block_ = -1;
+}
+
+QImage BlockAverage::Result() {
+    if (block_ >= 0) Flush();
+    return image_;
+}
+
+}  // namespace galvista

@@ -1,0 +1,89 @@
+#include "imaging/ColourProfile.h"
+
+#include <lcms2.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace galvista {
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* p) const { cmsCloseProfile(p); }
+};
+struct TransformDeleter {
+    void operator()(void* t) const { cmsDeleteTransform(t); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+using Transform = std::shared_ptr<void>;
+
+// One pixel of the picture as a grey profile sees it: the first of three bytes, the other two
+// skipped (every pixel of a grey picture holds its one value three times).
+constexpr cmsUInt32Number kGreyOfRgb8 =
+    COLORSPACE_SH(PT_GRAY) | EXTRA_SH(2) | CHANNELS_SH(1) | BYTES_SH(1);
+
+// A transform to sRGB from the profile, or null when the profile is unusable or neither an RGB
+// nor a grey one.
+Transform MakeTransform(const QByteArray& icc) {
+    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source) return {};
+    const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
+    if (space != cmsSigRgbData && space != cmsSigGrayData) return {};
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb) return {};
+    // Perceptual where the profile has tables for it; a matrix profile (the usual camera and
+    // phone kind) falls back to relative colorimetric, which is what browsers do. Without
+    // lcms's one-pixel cache the transform may be used by several threads at once.
+    void* t = cmsCreateTransform(source.get(), space == cmsSigGrayData ? kGreyOfRgb8 : TYPE_RGB_8,
+                                 srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    return t ? Transform(t, TransformDeleter()) : Transform();
+}
+
+bool IsGrey(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* p = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x, p += 3)
+            if (p[0] != p[1] || p[0] != p[2]) return false;
+    }
+    return true;
+}
+
+// Photos of one camera or phone carry the same profile; making its transform costs more than
+// applying it to a thumbnail, so the last few are kept.
+Transform TransformFor(const QByteArray& icc) {
+    static std::mutex mutex;
+    static std::vector<std::pair<QByteArray, Transform>> recent;
+    constexpr size_t kKept = 8;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [profile, transform] : recent)
+            if (profile == icc) return transform;
+    }
+    Transform made = MakeTransform(icc);
+    std::lock_guard lock(mutex);
+    if (recent.size() == kKept) recent.erase(recent.begin());
+    recent.emplace_back(icc, made);
+    return made;
+}
+
+}  // namespace
+
+bool ConvertToSRGB(QImage& image, const QByteArray& icc) {
+    if (icc.isEmpty() || image.isNull() || image.format() != QImage::Format_RGB888) return false;
+    const Transform transform = TransformFor(icc);
+    if (!transform) return false;
+    // A grey profile describes the one value of a greyscale picture; on a picture in colour it is
+    // a mislabelled file, and left alone as browsers leave it.
+    if (T_COLORSPACE(cmsGetTransformInputFormat(transform.get())) == PT_GRAY && !IsGrey(image))
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        cmsDoTransform(transform.get(), row, row, cmsUInt32Number(image.width()));
+    }
+    return true;
+}
+
+}  // namespace galvista

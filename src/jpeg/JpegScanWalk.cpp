@@ -1,0 +1,580 @@
+#include "jpeg/JpegScanWalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace galvista {
+
+namespace {
+
+// libjpeg's limits: tables per kind, components per scan, blocks per MCU, arithmetic
+// conditioning tables.
+constexpr int kHuffTables = 4;
+constexpr int kQuantTables = 4;
+constexpr int kMaxScanComponents = 4;
+constexpr int kMaxBlocksInMcu = 10;
+constexpr int kArithTables = 16;
+
+struct HuffTable {
+    bool present = false;
+    std::array<unsigned char, 17> bits{};
+    std::array<unsigned char, 256> values{};
+};
+
+HuffTable Copy(const JHUFF_TBL* table) {
+    HuffTable t;
+    if (!table) return t;
+    t.present = true;
+    std::copy(std::begin(table->bits), std::end(table->bits), t.bits.begin());
+    std::copy(std::begin(table->huffval), std::end(table->huffval), t.values.begin());
+    return t;
+}
+
+// Whether libjpeg can build its decoding table from a Huffman table: no more than 256 codes,
+// none that overflows its length's code space, and a DC table's symbols no larger than 15.
+bool Usable(const HuffTable& t, bool dc) {
+    if (!t.present) return false;
+    int symbols = 0;
+    for (int l = 1; l <= 16; ++l) symbols += t.bits[size_t(l)];
+    if (symbols > 256) return false;
+    long code = 0;
+    int left = symbols;
+    int length = 1;
+    while (length <= 16 && t.bits[size_t(length)] == 0) ++length;
+    for (; left > 0 && length <= 16; ++length) {
+        code += t.bits[size_t(length)];
+        left -= t.bits[size_t(length)];
+        if (code >= (1L << length)) return false;
+        code <<= 1;
+    }
+    if (dc) {
+        for (int i = 0; i < symbols; ++i)
+            if (t.values[size_t(i)] > 15) return false;
+    }
+    return true;
+}
+
+// Reads bits of entropy-coded data as libjpeg does: 0xFF 0x00 is a data byte 0xFF, fill bytes
+// before a marker are passed over, and a marker ends the data; asking for a bit beyond it is
+// the damage libjpeg reports as "hit marker". Returns -1 then, or at the end of the file.
+class BitReader {
+  public:
+    BitReader(const unsigned char* d, size_t n, size_t pos) : d_(d), n_(n), pos_(pos) {}
+
+    int Bit() {
+        if (count_ == 0 && !Fill()) return -1;
+        --count_;
+        return int((byte_ >> count_) & 1);
+    }
+    int Bits(int n) {
+        int v = 0;
+        for (int i = 0; i < n; ++i) {
+            const int b = Bit();
+            if (b < 0) return -1;
+            v = (v << 1) | b;
+        }
+        return v;
+    }
+    // At a restart: the bits left of the last byte are dropped, and the next marker must be
+    // `expected`. Junk before it is passed over as libjpeg does.
+    bool Restart(int expected) {
+        count_ = 0;
+        if (marker_ == 0) FindMarker();
+        if (marker_ != expected) return false;
+        marker_ = 0;
+        return true;
+    }
+    bool cut() const { return cut_; }
+    // Where the walk goes on after the scan: the marker read already (0 if none) and the
+    // position after it, or of the next byte not read.
+    int marker() const { return marker_; }
+    size_t pos() const { return pos_; }
+
+  private:
+    bool Fill() {
+        if (marker_ != 0) return false;
+        if (pos_ >= n_) {
+            cut_ = true;
+            return false;
+        }
+        unsigned char c = d_[pos_++];
+        if (c == 0xFF) {
+            do {
+                if (pos_ >= n_) {
+                    cut_ = true;
+                    return false;
+                }
+                c = d_[pos_++];
+            } while (c == 0xFF);
+            if (c != 0) {
+                marker_ = c;
+                return false;
+            }
+            c = 0xFF;
+        }
+        byte_ = c;
+        count_ = 8;
+        return true;
+    }
+    void FindMarker() {
+        for (;;) {
+            while (pos_ < n_ && d_[pos_] != 0xFF) ++pos_;
+            while (pos_ < n_ && d_[pos_] == 0xFF) ++pos_;
+            if (pos_ >= n_) {
+                cut_ = true;
+                return;
+            }
+            const unsigned char c = d_[pos_++];
+            if (c != 0) {
+                marker_ = c;
+                return;
+            }
+        }
+    }
+
+    const unsigned char* d_;
+    size_t n_;
+    size_t pos_;
+    unsigned byte_ = 0;
+    int count_ = 0;
+    int marker_ = 0;
+    bool cut_ = false;
+};
+
+// A Huffman table made ready for decoding a code bit by bit, as libjpeg's slow path does.
+struct HuffDecoder {
+    std::array<long, 18> maxCode{};
+    std::array<int, 17> offset{};  // index of a length's first code in the values
+    const HuffTable* table = nullptr;
+
+    explicit HuffDecoder(const HuffTable& t) : table(&t) {
+        int p = 0;
+        long code = 0;
+        for (int l = 1; l <= 16; ++l) {
+            const int count = t.bits[size_t(l)];
+            if (count) {
+                offset[size_t(l)] = p - int(code);
+                p += count;
+                code += count;
+                maxCode[size_t(l)] = code - 1;
+            } else {
+                maxCode[size_t(l)] = -1;
+            }
+            code <<= 1;
+        }
+        maxCode[17] = 0xFFFFF;  // ends the search
+    }
+    // The symbol, -1 when the data ends first, -2 for a code the table lacks.
+    int Decode(BitReader& in) const {
+        long code = in.Bit();
+        if (code < 0) return -1;
+        int l = 1;
+        while (code > maxCode[size_t(l)]) {
+            const int b = in.Bit();
+            if (b < 0) return -1;
+            code = (code << 1) | b;
+            ++l;
+        }
+        if (l > 16) return -2;
+        return table->values[size_t(offset[size_t(l)] + int(code))];
+    }
+};
+
+class Walk {
+  public:
+    // After an early stop of libjpeg's own decode: the progression as it left it.
+    Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
+         ScanBudget& work)
+        : cinfo_(cinfo), d_(data), n_(size), work_(work) {
+        bits_.resize(size_t(cinfo.num_components));
+        for (int c = 0; c < cinfo.num_components; ++c)
+            std::copy(cinfo.coef_bits[c], cinfo.coef_bits[c] + 64, bits_[size_t(c)].begin());
+        for (int i = 0; i < kHuffTables; ++i) {
+            dc_[size_t(i)] = Copy(cinfo.dc_huff_tbl_ptrs[i]);
+            ac_[size_t(i)] = Copy(cinfo.ac_huff_tbl_ptrs[i]);
+        }
+    }
+    // From the header on, decoding the DC scans until every DC is known but for its last bit.
+    Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
+         ScanBudget& work, ProgressiveDc& dc)
+        : cinfo_(cinfo), d_(data), n_(size), work_(work), dcOut_(&dc) {
+        bits_.resize(size_t(cinfo.num_components));
+        for (auto& b : bits_) b.fill(-1);
+        for (int i = 0; i < kHuffTables; ++i) {
+            dc_[size_t(i)] = Copy(cinfo.dc_huff_tbl_ptrs[i]);
+            ac_[size_t(i)] = Copy(cinfo.ac_huff_tbl_ptrs[i]);
+        }
+        restartInterval_ = int(cinfo.restart_interval);
+        dc.planes.assign(size_t(cinfo.num_components), {});
+        dc.unknownBits.assign(size_t(cinfo.num_components), -1);
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = cinfo.comp_info[c];
+            dc.planes[size_t(c)].assign(size_t(comp.width_in_blocks) * comp.height_in_blocks, 0);
+        }
+    }
+
+    std::string Run(size_t pos, int marker) {
+        for (;;) {
+            while (marker == 0) {
+                // Entropy-coded data, or junk between segments: stuffed zero bytes and restart
+                // markers are passed over as libjpeg does, fill bytes before a marker too.
+                if (pos + 1 >= n_) return Cut();
+                if (d_[pos] != 0xFF) {
+                    ++pos;
+                    continue;
+                }
+                const unsigned char m = d_[pos + 1];
+                if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+                    pos += 2;
+                } else if (m == 0xFF) {
+                    ++pos;
+                } else {
+                    marker = m;
+                    pos += 2;
+                }
+            }
+            if (marker == 0xD9) {
+                // A file whose DC is never complete is left to libjpeg.
+                if (decoding()) dcOut_->unsupported = true;
+                return {};
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                marker = 0;
+                continue;
+            }
+            if (marker == 0xD8 ||
+                (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC)) {
+                return "damaged: a second picture header inside the picture";
+            }
+            const bool variable =
+                marker == 0xDC || marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF);
+            const bool known = variable || marker == 0xC4 || marker == 0xCC || marker == 0xDA ||
+                               marker == 0xDB || marker == 0xDD;
+            if (!known) return "damaged: an unknown marker inside the picture";
+            if (pos + 2 > n_) return Cut();
+            const size_t length = size_t(d_[pos]) << 8 | d_[pos + 1];
+            if (variable && length < 2) {
+                // libjpeg skips what a length below 2 leaves to skip: nothing.
+                pos += 2;
+                marker = 0;
+                continue;
+            }
+            if (length < 2) return "damaged: a marker is malformed";
+            if (pos + length > n_) return Cut();
+            const unsigned char* body = d_ + pos + 2;
+            const size_t bodyLength = length - 2;
+            std::string why;
+            switch (marker) {
+                case 0xC4:
+                    why = HuffmanTables(body, bodyLength);
+                    break;
+                case 0xCC:
+                    why = Conditioning(body, bodyLength);
+                    break;
+                case 0xDA:
+                    why = Scan(body, bodyLength);
+                    break;
+                case 0xDB:
+                    why = QuantTables(body, bodyLength);
+                    // A table replaced before a component's first scan would change its DC.
+                    if (decoding()) dcOut_->unsupported = true;
+                    break;
+                case 0xDD:
+                    if (length != 4)
+                        why = "damaged: a restart interval is malformed";
+                    else
+                        restartInterval_ = int(body[0]) << 8 | body[1];
+                    break;
+                default:
+                    break;
+            }
+            if (!why.empty()) return why;
+            if (decoding() && dcOut_->unsupported) return {};
+            pos += length;
+            marker = 0;
+            if (pendingDc_) {
+                pendingDc_ = false;
+                BitReader in(d_, n_, pos);
+                why = DecodeDcScan(in);
+                if (!why.empty() || dcOut_->unsupported) return why;
+                pos = in.pos();
+                marker = in.marker();
+                if (DcKnown()) {
+                    for (size_t c = 0; c < bits_.size(); ++c) dcOut_->unknownBits[c] = bits_[c][0];
+                    dcOut_ = nullptr;  // the rest is walked
+                }
+            }
+        }
+    }
+
+  private:
+    static std::string Cut() { return "Premature end of JPEG file"; }
+
+    std::string HuffmanTables(const unsigned char* p, size_t length) {
+        long left = long(length);
+        while (left > 16) {
+            int index = p[0];
+            HuffTable t;
+            t.present = true;
+            int count = 0;
+            for (int i = 1; i <= 16; ++i) {
+                t.bits[size_t(i)] = p[i];
+                count += p[i];
+            }
+            p += 17;
+            left -= 17;
+            if (count > 256 || count > left) return "damaged: a Huffman table is malformed";
+            std::copy(p, p + count, t.values.begin());
+            p += count;
+            left -= count;
+            const bool ac = index & 0x10;
+            if (ac) index -= 0x10;
+            if (index >= kHuffTables) return "damaged: a Huffman table is malformed";
+            (ac ? ac_ : dc_)[size_t(index)] = t;
+        }
+        if (left != 0) return "damaged: a Huffman table is malformed";
+        return {};
+    }
+
+    static std::string QuantTables(const unsigned char* p, size_t length) {
+        long left = long(length);
+        while (left > 0) {
+            const int precision = p[0] >> 4, index = p[0] & 15;
+            if (index >= kQuantTables) return "damaged: a quantisation table is malformed";
+            const long entries = precision ? 128 : 64;
+            if (left < 1 + entries) return "damaged: a quantisation table is malformed";
+            p += 1 + entries;
+            left -= 1 + entries;
+        }
+        return {};
+    }
+
+    static std::string Conditioning(const unsigned char* p, size_t length) {
+        if (length % 2 != 0) return "damaged: a conditioning table is malformed";
+        for (size_t i = 0; i < length; i += 2) {
+            const int index = p[i], value = p[i + 1];
+            if (index >= 2 * kArithTables) return "damaged: a conditioning table is malformed";
+            if (index < kArithTables && (value & 15) > (value >> 4))
+                return "damaged: a conditioning table is malformed";
+        }
+        return {};
+    }
+
+    std::string Scan(const unsigned char* p, size_t length) {
+        if (length < 1) return "damaged: a scan header is malformed";
+        const int count = p[0];
+        if (count < 1 || count > kMaxScanComponents || length != size_t(4 + 2 * count))
+            return "damaged: a scan header is malformed";
+        // As libjpeg matches them: each named component once, in the picture's order.
+        int index[kMaxScanComponents] = {};
+        int dcTable[kMaxScanComponents] = {}, acTable[kMaxScanComponents] = {};
+        bool taken[kMaxScanComponents] = {};
+        const int candidates = std::min(cinfo_.num_components, kMaxScanComponents);
+        for (int i = 0; i < count; ++i) {
+            const int id = p[1 + 2 * i];
+            int found = -1;
+            for (int c = 0; c < candidates && found < 0; ++c) {
+                if (cinfo_.comp_info[c].component_id == id && !taken[c]) found = c;
+            }
+            if (found < 0) return "damaged: a scan names a component the picture lacks";
+            taken[i] = true;
+            index[i] = found;
+            dcTable[i] = p[2 + 2 * i] >> 4;
+            acTable[i] = p[2 + 2 * i] & 15;
+        }
+        const int ss = p[1 + 2 * count], se = p[2 + 2 * count];
+        const int ah = p[3 + 2 * count] >> 4, al = p[3 + 2 * count] & 15;
+
+        int blocksInMcu = 0;
+        for (int i = 0; i < count; ++i) {
+            const jpeg_component_info& comp = cinfo_.comp_info[index[i]];
+            blocksInMcu += comp.h_samp_factor * comp.v_samp_factor;
+        }
+        if (count > 1 && blocksInMcu > kMaxBlocksInMcu)
+            return "damaged: a scan header is malformed";
+
+        const bool dcBand = ss == 0;
+        bool bad = dcBand ? se != 0 : (ss > se || se > 63 || count != 1);
+        if (ah != 0 && al != ah - 1) bad = true;
+        if (al > 13) bad = true;
+        if (bad) return "damaged: invalid progressive parameters";
+        for (int i = 0; i < count; ++i) {
+            std::array<int, 64>& known = bits_[size_t(index[i])];
+            if (!dcBand && known[0] < 0) return "damaged: a scan out of the progression's order";
+            for (int k = ss; k <= se; ++k) {
+                if (ah != std::max(known[size_t(k)], 0))
+                    return "damaged: a scan out of the progression's order";
+                known[size_t(k)] = al;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (dcBand && ah != 0) continue;  // a DC refinement needs no table
+            const int t = dcBand ? dcTable[i] : acTable[i];
+            if (t >= kHuffTables || !Usable((dcBand ? dc_ : ac_)[size_t(t)], dcBand))
+                return "damaged: a scan's Huffman table is missing or invalid";
+        }
+
+        int64_t blocks = 0;
+        if (count == 1) {
+            const jpeg_component_info& comp = cinfo_.comp_info[index[0]];
+            blocks = int64_t(comp.width_in_blocks) * comp.height_in_blocks;
+        } else {
+            const int64_t across =
+                (int64_t(cinfo_.image_width) + 8 * cinfo_.max_h_samp_factor - 1) /
+                (8 * cinfo_.max_h_samp_factor);
+            const int64_t down = (int64_t(cinfo_.image_height) + 8 * cinfo_.max_v_samp_factor - 1) /
+                                 (8 * cinfo_.max_v_samp_factor);
+            blocks = across * down * blocksInMcu;
+        }
+        work_.blocksDecoded += blocks;
+        if (work_.blocksDecoded > work_.budget)
+            return "damaged: its scans are more work than a picture of this size needs";
+        if (decoding()) {
+            // Only first DC scans come before the DC is known in any usual script.
+            if (!dcBand || ah != 0) {
+                dcOut_->unsupported = true;
+                return {};
+            }
+            pendingDc_ = true;
+            scanCount_ = count;
+            for (int i = 0; i < count; ++i) {
+                scanIndex_[i] = index[i];
+                scanTable_[i] = dcTable[i];
+            }
+            scanAl_ = al;
+        }
+        return {};
+    }
+
+    bool decoding() const { return dcOut_ != nullptr; }
+
+    bool DcKnown() const {
+        for (const auto& b : bits_)
+            if (b[0] < 0 || b[0] > 1) return false;
+        return true;
+    }
+
+    // Decodes a first DC scan into the planes, checking its data as libjpeg does: a code the
+    // table lacks, data ending before the scan's blocks do, restart markers out of turn, and a
+    // DC beyond what an int holds are damage.
+    std::string DecodeDcScan(BitReader& in) {
+        std::vector<HuffDecoder> decoders;
+        decoders.reserve(size_t(scanCount_));
+        for (int i = 0; i < scanCount_; ++i) decoders.emplace_back(dc_[size_t(scanTable_[i])]);
+        int64_t last[kMaxScanComponents] = {};
+        int nextRestart = 0, toGo = restartInterval_;
+        const bool interleaved = scanCount_ > 1;
+        const jpeg_component_info& first = cinfo_.comp_info[scanIndex_[0]];
+        const int64_t across =
+            interleaved ? (int64_t(cinfo_.image_width) + 8 * cinfo_.max_h_samp_factor - 1) /
+                              (8 * cinfo_.max_h_samp_factor)
+                        : first.width_in_blocks;
+        const int64_t down =
+            interleaved ? (int64_t(cinfo_.image_height) + 8 * cinfo_.max_v_samp_factor - 1) /
+                              (8 * cinfo_.max_v_samp_factor)
+                        : first.height_in_blocks;
+        auto decodeBlock = [&](int i, int64_t bx, int64_t by) -> std::string {
+            const int s = decoders[size_t(i)].Decode(in);
+            if (s == -2) return "Corrupt JPEG data: bad Huffman code";
+            if (s < 0)
+                return in.cut() ? "Premature end of JPEG file"
+                                : "Corrupt JPEG data: premature end of data segment";
+            int diff = 0;
+            if (s) {
+                const int r = in.Bits(s);
+                if (r < 0)
+                    return in.cut() ? "Premature end of JPEG file"
+                                    : "Corrupt JPEG data: premature end of data segment";
+                diff = r < (1 << (s - 1)) ? r - (1 << s) + 1 : r;
+            }
+            last[i] += diff;
+            if (last[i] > INT32_MAX || last[i] < INT32_MIN)
+                return "damaged: a DC coefficient out of range";
+            const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+            if (bx < comp.width_in_blocks && by < comp.height_in_blocks) {
+                const int value = int(uint32_t(int32_t(last[i])) << scanAl_);
+                dcOut_->planes[size_t(scanIndex_[i])][size_t(by * comp.width_in_blocks + bx)] =
+                    int16_t(value);
+            }
+            return {};
+        };
+        for (int64_t my = 0; my < down; ++my) {
+            for (int64_t mx = 0; mx < across; ++mx) {
+                if (restartInterval_) {
+                    if (toGo == 0) {
+                        if (!in.Restart(0xD0 + nextRestart)) {
+                            return in.cut() ? "Premature end of JPEG file"
+                                            : "Corrupt JPEG data: restart markers out of turn";
+                        }
+                        nextRestart = (nextRestart + 1) & 7;
+                        for (int64_t& l : last) l = 0;
+                        toGo = restartInterval_;
+                    }
+                    --toGo;
+                }
+                for (int i = 0; i < scanCount_; ++i) {
+                    const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+                    const int h = interleaved ? comp.h_samp_factor : 1;
+                    const int v = interleaved ? comp.v_samp_factor : 1;
+                    for (int by = 0; by < v; ++by) {
+                        for (int bx = 0; bx < h; ++bx) {
+                            std::string why = decodeBlock(i, mx * h + bx, my * v + by);
+                            if (!why.empty()) return why;
+                        }
+                    }
+                }
+            }
+        }
+        return {};
+    }
+
+    const jpeg_decompress_struct& cinfo_;
+    const unsigned char* d_;
+    size_t n_;
+    ScanBudget& work_;
+    std::vector<std::array<int, 64>> bits_;
+    std::array<HuffTable, kHuffTables> dc_, ac_;
+    int restartInterval_ = 0;
+    // While the DC is decoded: where it goes, and the scan whose data comes next.
+    ProgressiveDc* dcOut_ = nullptr;
+    bool pendingDc_ = false;
+    int scanCount_ = 0;
+    int scanIndex_[kMaxScanComponents] = {};
+    int scanTable_[kMaxScanComponents] = {};
+    int scanAl_ = 0;
+};
+
+}  // namespace
+
+std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                           size_t size, size_t pos, int marker, ScanBudget& work) {
+    return Walk(cinfo, data, size, work).Run(pos, marker);
+}
+
+std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                              size_t size, ScanBudget& work, ProgressiveDc& dc) {
+    dc = ProgressiveDc();
+    // A component whose quantisation table is not in the header: left to libjpeg.
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const int q = cinfo.comp_info[c].quant_tbl_no;
+        if (q < 0 || q >= kQuantTables || !cinfo.quant_tbl_ptrs[q]) dc.unsupported = true;
+    }
+    if (cinfo.arith_code || !cinfo.progressive_mode || dc.unsupported) {
+        dc.unsupported = true;
+        return {};
+    }
+    // jpeg_read_header stops just after the first scan's header: the walk starts at it.
+    const size_t after = size_t(cinfo.src->next_input_byte - data);
+    const size_t header = 2 + 6 + 2 * size_t(cinfo.comps_in_scan);
+    if (after < header || data[after - header] != 0xFF || data[after - header + 1] != 0xDA) {
+        dc.unsupported = true;
+        return {};
+    }
+    std::string why = Walk(cinfo, data, size, work, dc).Run(after - header, 0);
+    if (dc.unsupported) return {};
+    return why;
+}
+
+}  // namespace galvista

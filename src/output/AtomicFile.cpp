@@ -1,0 +1,193 @@
+#include "output/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace galvista {
+
+namespace {
+
+constexpr char kTemporaryStart[] = ".galvista-";
+constexpr char kTemporaryEnd[] = ".tmp";
+constexpr int kTemporaryRandom = 12;
+
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0) return QStringLiteral(".");
+    if (slash == 0) return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QByteArray RandomTemporaryPath(const QString& folder) {
+    static const char kAlphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name(kTemporaryStart);
+    for (int i = 0; i < kTemporaryRandom; ++i)
+        name += kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet - 1))];
+    name += kTemporaryEnd;
+    QByteArray dir = QFile::encodeName(folder);
+    if (!dir.endsWith('/')) dir += '/';
+    return dir + name;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *err = errno;
+            return false;
+        }
+        if (n == 0) {
+            *err = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString SystemReason(int error) {
+    char buffer[256];
+    // The GNU strerror_r returns the text, which may or may not be in buffer.
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+}
+
+bool IsTemporaryName(const QString& name) {
+    const qsizetype start = qsizetype(sizeof kTemporaryStart - 1);
+    const qsizetype end = qsizetype(sizeof kTemporaryEnd - 1);
+    if (name.size() != start + kTemporaryRandom + end) return false;
+    if (!name.startsWith(QLatin1String(kTemporaryStart)) ||
+        !name.endsWith(QLatin1String(kTemporaryEnd)))
+        return false;
+    for (qsizetype i = start; i < start + kTemporaryRandom; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_temporary(std::move(other.m_temporary)), m_fd(other.m_fd) {
+    other.m_fd = -1;
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        m_path = std::move(other.m_path);
+        m_temporary = std::move(other.m_temporary);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() {
+    Discard();
+}
+
+void StagedFile::Discard() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    ::unlink(m_temporary.constData());
+    m_fd = -1;
+}
+
+StagedFile StagedFile::Write(const QString& path, const QByteArray& data, QString* error) {
+    StagedFile file;
+    const QString folder = FolderOf(path);
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        file.m_temporary = RandomTemporaryPath(folder);
+        // Created as any new file would be (0666 less the umask), not private to the owner.
+        fd = ::open(file.m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (error) *error = SystemReason(errno);
+        return {};
+    }
+    file.m_fd = fd;
+    file.m_path = path;
+    int err = 0;
+    if (!WriteAll(fd, data.constData(), data.size(), &err)) {
+        file.Discard();
+        if (error) *error = SystemReason(err);
+        return {};
+    }
+    // Start the data on its way to the disk now; Commit then mostly finds it there.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return file;
+}
+
+bool StagedFile::Commit(QString* error) {
+    if (m_fd < 0) {
+        if (error) *error = QStringLiteral("nothing was written");
+        return false;
+    }
+    int err = 0;
+    if (::fdatasync(m_fd) != 0) err = errno;
+    // close can report a failed write-back too (network file systems).
+    if (::close(m_fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    m_fd = -1;
+    // A link that bears the name is what gets replaced: rename never writes through it.
+    if (err == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(m_temporary.constData());
+        if (error) *error = SystemReason(err);
+        return false;
+    }
+    return true;
+}
+
+bool SyncFolder(const QString& folder, QString* error) {
+    const int fd =
+        ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = SystemReason(errno);
+        return false;
+    }
+    int err = 0;
+    // Some file systems cannot sync a folder at all (EINVAL); their renames are as durable as
+    // they get.
+    if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
+    ::close(fd);
+    if (err != 0) {
+        if (error) *error = SystemReason(err);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+    StagedFile file = StagedFile::Write(path, data, error);
+    if (!file.staged() || !file.Commit(error)) return false;
+    return SyncFolder(FolderOf(path), error);
+}
+
+void RemoveLeftTemporaries(const QString& folder) {
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setNameFilters({QString::fromLatin1(kTemporaryStart) + u'*'});
+    for (const QString& name : dir.entryList()) {
+        if (IsTemporaryName(name)) QFile::remove(dir.filePath(name));
+    }
+}
+
+}  // namespace galvista

@@ -1,0 +1,283 @@
+#include "output/HtmlWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "common/ProductInfo.h"
+#include "gallery/Thumbnails.h"
+#include "output/AtomicFile.h"
+
+namespace galvista {
+
+namespace {
+
+void Line(QByteArray& f, const QByteArray& text) {
+    f += text;
+    f += "\r\n";
+}
+
+QByteArray Num(int v) {
+    return QByteArray::number(v);
+}
+
+QByteArray Link(const QString& target, const char* label) {
+    if (target.isEmpty()) return QByteArray(label);
+    return "<A HREF=\"" + UrlPath(target) + "\">" + label + "</A>";
+}
+
+const ImageRecord& At(const std::vector<ImageRecord>& Images, int index1) {
+    return Images[size_t(index1 - 1)];
+}
+
+constexpr char kPageHead[] = "<html>\r\n  <head>\r\n    <title>Thumbnail Document</title>\r\n";
+
+// The footer's opening, the same from build to build whatever the maker's address.
+constexpr char kPageFooter[] = "    <CENTER><SMALL>Thumbnail page created with <A HREF=\"";
+
+/// True when path is a regular file (not a link) holding exactly data.
+bool HoldsExactly(const QString& path, const QByteArray& data) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() != data.size()) return false;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == data;
+}
+
+}  // namespace
+
+QByteArray HtmlText(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+            case U'&':
+                out += "&amp;";
+                break;
+            case U'<':
+                out += "&lt;";
+                break;
+            case U'>':
+                out += "&gt;";
+                break;
+            case U'"':
+                out += "&quot;";
+                break;
+            case U'\'':
+                out += "&#39;";
+                break;
+            default:
+                if (c < 0x20 || c >= 0x7F) {
+                    out += "&#" + QByteArray::number(uint(c)) + ';';
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    return out;
+}
+
+QByteArray UrlPath(const QString& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char b : text.toUtf8()) {
+        const uchar u = uchar(b);
+        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                           (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.' || u == '~';
+        if (plain) {
+            out += char(u);
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+QString PageName(int k) {
+    const QString padding =
+        k < 10 ? QStringLiteral("00") : (k < 100 ? QStringLiteral("0") : QString());
+    return QStringLiteral("Thumb") + padding + QString::number(k) + QStringLiteral(".html");
+}
+
+void PrintHead(QByteArray& f, const GalleryJob& job) {
+    const QByteArray link = HtmlText(job.linkColor);
+    const QByteArray vlink = HtmlText(job.vlinkColor);
+    Line(f, "<html>");
+    Line(f, "  <head>");
+    Line(f, "    <title>Thumbnail Document</title>");
+    Line(f, "    <style><!-- a:{color:" + link + "} a:vlink{color:" + vlink +
+                "} a:hover{color:" + HtmlText(job.hoverColor) + "} --></style>");
+    Line(f, "  </head>");
+    Line(f, "  <body bgcolor=" + HtmlText(job.backgroundColor) +
+                " text=" + HtmlText(job.textColor) + " link=" + link + " vlink=" + vlink + ">");
+}
+
+void PrintRowBegin(QByteArray& f, const GalleryJob& job) {
+    Line(f, "    <DIV ALIGN=\"Center\">");
+    Line(f, "      <TABLE BORDER=\"" + Num(job.border) + "\" CELLPADDING=\"" + Num(job.padding) +
+                "\" CELLSPACING=\"" + Num(job.spacing) + "\">");
+    Line(f, "        <TR>");
+}
+
+void PrintRowEnd(QByteArray& f) {
+    Line(f, "        </TR>");
+    Line(f, "      </TABLE>");
+    Line(f, "    </DIV>");
+    Line(f, "    <BR>");
+}
+
+void PrintColumn(QByteArray& f, const GalleryJob& job, const std::vector<ImageRecord>& Images,
+                 int iEle) {
+    const ImageRecord& r = At(Images, iEle);
+    Line(f, "        <TD WIDTH=" + Num(job.maxWidth) + " HEIGHT=" + Num(job.maxHeight) +
+                " ALIGN=\"Center\" VALIGN=\"Middle\"> <SMALL>");
+    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\"><IMG SRC=\"" +
+                UrlPath(ThumbnailName(job.prefix, r.FileName)) + "\" WIDTH=\"" + Num(r.ThumbWidth) +
+                "\" HEIGHT=\"" + Num(r.ThumbHeight) +
+                "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\" ALT=\"" + HtmlText(r.FileName) +
+                " " + HtmlText(r.SizeText) + "\"></A>");
+    Line(f, "        </SMALL></TD>");
+}
+
+void PrintFileName(QByteArray& f, const GalleryJob& job, const std::vector<ImageRecord>& Images,
+                   int iNum) {
+    const ImageRecord& r = At(Images, iNum);
+    Line(f,
+         "        <TD WIDTH=" + Num(job.maxWidth) + " ALIGN=\"Center\" VALIGN=\"Bottom\"> <SMALL>");
+    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\">" + HtmlText(r.FileName) + "</A>");
+    Line(f, "        </SMALL></TD>");
+}
+
+void PrintClose(QByteArray& f, const QString& sHome, const QString& sPrevious, const QString& sNext,
+                const QString& sLast) {
+    Line(f, "    <P ALIGN=\"Center\"><SMALL>" + Link(sHome, "Home") +
+                Link(sPrevious, "|Previous|") + Link(sNext, "Next") + Link(sLast, "|Last") +
+                "</SMALL></P>");
+    Line(f, "    <BR><BR><BR>");
+    Line(f, QByteArray("    <CENTER><SMALL>Thumbnail page created with <A HREF=\"") + WebsiteURL +
+                "\">Galvista 4.0</A> EMail: <A HREF=\"MAILTO:" + SupportEMail + "\">" +
+                SupportEMail + " (" + WebsiteName + ")</A></SMALL></CENTER>");
+    Line(f, "  </body>");
+    Line(f, "</html>");
+}
+
+QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Images, int j,
+                     int pageCount) {
+    const int imageCount = int(Images.size());
+    const int perPage = job.rows * job.columns;
+    // Both counters run over the whole gallery; on page j they start at its first image.
+    int thumbCounter = (j - 1) * perPage + 1;
+    int nameCounter = thumbCounter;
+    QByteArray f;
+    PrintHead(f, job);
+    for (int r = 1; r <= job.rows; ++r) {
+        PrintRowBegin(f, job);
+        for (int c = 1; c <= job.columns; ++c) {
+            if (thumbCounter <= imageCount) PrintColumn(f, job, Images, thumbCounter++);
+        }
+        Line(f, "        </TR>");
+        Line(f, "        <TR>");
+        for (int c = 1; c <= job.columns; ++c) {
+            if (nameCounter <= imageCount) PrintFileName(f, job, Images, nameCounter++);
+        }
+        PrintRowEnd(f);
+    }
+    const QString home = j != 1 ? PageName(1) : QString();
+    const QString last = j != pageCount ? PageName(pageCount) : QString();
+    const QString previous = j - 1 >= 1 ? PageName(j - 1) : QString();
+    const QString next = j + 1 <= pageCount ? PageName(j + 1) : QString();
+    PrintClose(f, home, previous, next, last);
+    return f;
+}
+
+int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
+               const ProgressCallback& progress, std::vector<Failure>& failures, int* unchanged) {
+    if (unchanged) *unchanged = 0;
+    // Pages are written in groups: each is complete under a temporary name before any of the
+    // group waits for the disk, so the syncs overlap instead of coming one page at a time.
+    constexpr int kGroup = 32;
+    int written = 0;
+    std::vector<StagedFile> group;
+    auto commitGroup = [&] {
+        for (StagedFile& file : group) {
+            QString error;
+            if (file.Commit(&error)) {
+                ++written;
+            } else {
+                failures.push_back({QFileInfo(file.path()).fileName(),
+                                    QStringLiteral("cannot write the page: ") + error});
+            }
+        }
+        group.clear();
+    };
+    bool any = false;
+    for (int j = 1; j <= pageCount; ++j) {
+        if (progress) progress(RunPhase::Pages, j, pageCount);
+        const QString name = PageName(j);
+        const QString path = InFolder(job.folder, name);
+        const QByteArray page = BuildPage(job, Images, j, pageCount);
+        if (!job.force && HoldsExactly(path, page)) {
+            if (unchanged) ++*unchanged;
+            continue;
+        }
+        QString error;
+        StagedFile file = StagedFile::Write(path, page, &error);
+        if (!file.staged()) {
+            failures.push_back({name, QStringLiteral("cannot write the page: ") + error});
+            continue;
+        }
+        any = true;
+        group.push_back(std::move(file));
+        if (int(group.size()) == kGroup) commitGroup();
+    }
+    commitGroup();
+    QString error;
+    if (any && !SyncFolder(job.folder, &error))
+        failures.push_back({job.folder, QStringLiteral("cannot sync the folder: ") + error});
+    return written;
+}
+
+bool IsOwnPage(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 headSize = qint64(sizeof(kPageHead)) - 1;
+    if (f.read(headSize) != QByteArray(kPageHead, headSize)) return false;
+    // The footer and the page's end, which follow the last table.
+    const QByteArray end = QByteArrayLiteral("</CENTER>\r\n  </body>\r\n</html>\r\n");
+    const qint64 tailSize = 1024;
+    if (!f.seek(std::max<qint64>(headSize, f.size() - tailSize))) return false;
+    const QByteArray tail = f.read(tailSize);
+    return tail.endsWith(end) && tail.contains(kPageFooter);
+}
+
+int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
+    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,9})\\.html$"));
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setNameFilters({QStringLiteral("Thumb*.html")});
+    int removed = 0;
+    for (const QString& name : dir.entryList()) {
+        const QRegularExpressionMatch m = pageName.match(name);
+        if (!m.hasMatch()) continue;
+        const int k = m.captured(1).toInt();
+        // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
+        if (k <= pageCount || PageName(k) != name) continue;
+        const QString path = InFolder(folder, name);
+        if (!IsOwnPage(path)) continue;
+        if (QFile::remove(path)) {
+            ++removed;
+        } else {
+            failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
+                                                     "larger gallery")});
+        }
+    }
+    return removed;
+}
+
+}  // namespace galvista

@@ -1,0 +1,190 @@
+#include "output/ThumbnailStamp.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "gallery/RunTypes.h"
+
+namespace galvista {
+
+namespace {
+
+constexpr qint64 kHeadBytes = 4096;
+constexpr size_t kIdentifierBytes = sizeof(kStampIdentifier);  // with its NUL
+
+/// Opens a regular file for reading; a FIFO or device is refused before anything waits on it.
+class ReadOnlyFile {
+  public:
+    ReadOnlyFile(const QString& path, bool followLinks) {
+        int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        if (!followLinks) flags |= O_NOFOLLOW;
+        m_fd = ::open(QFile::encodeName(path).constData(), flags);
+        if (m_fd < 0) return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        m_size = st.st_size;
+    }
+    ~ReadOnlyFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+
+    /// Up to `count` bytes from `offset`; fewer at the end of the file, -1 on an error.
+    qint64 ReadAt(qint64 offset, unsigned char* buffer, qint64 count) const {
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t r = ::pread(m_fd, buffer + got, size_t(count - got), off_t(offset + got));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            if (r == 0) break;
+            got += r;
+        }
+        return got;
+    }
+
+  private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+/// What the head of a JPEG holds: our segment, looked for among the application segments that
+/// open the file (where the writer puts it), and the frame size.
+struct HeadScan {
+    QByteArray stamp;
+    QSize frame;
+};
+
+bool IsFrameMarker(unsigned char m) {
+    // SOF0..SOF15 less DHT (C4), JPG (C8) and DAC (CC).
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
+    HeadScan s;
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return s;
+    qint64 pos = 2;
+    bool leading = true;  // still among the application segments after SOI
+    while (pos + 4 <= n) {
+        if (d[pos] != 0xFF) break;
+        const unsigned char m = d[pos + 1];
+        if (m == 0xFF) {  // a fill byte before the marker
+            ++pos;
+            continue;
+        }
+        // Markers without a length: none of them belongs in a head before the frame.
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xDA)) break;
+        const qint64 length = (qint64(d[pos + 2]) << 8) | d[pos + 3];
+        if (length < 2 || pos + 2 + length > n) break;
+        const unsigned char* payload = d + pos + 4;
+        const qint64 payloadSize = length - 2;
+        if (!((m >= 0xE0 && m <= 0xEF) || m == 0xFE)) leading = false;
+        if (leading && m == kStampMarker && s.stamp.isEmpty() &&
+            payloadSize >= qint64(kIdentifierBytes) &&
+            std::memcmp(payload, kStampIdentifier, kIdentifierBytes) == 0) {
+            s.stamp = QByteArray(reinterpret_cast<const char*>(payload), payloadSize);
+            if (!wantFrame) return s;
+        }
+        if (IsFrameMarker(m)) {
+            if (payloadSize >= 5)
+                s.frame = QSize((payload[3] << 8) | payload[4], (payload[1] << 8) | payload[2]);
+            return s;
+        }
+        if (!leading && !wantFrame) return s;
+        pos += 2 + length;
+    }
+    return s;
+}
+
+void AppendLine(QByteArray& out, const char* key, const QByteArray& value) {
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
+}
+
+QByteArray EscapedName(const QString& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : QFile::encodeName(name)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u < 0x7F && u != '%') {
+            out += char(u);
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(InFolder(folder, name)).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    SourceIdentity id;
+    id.name = name;
+    id.size = st.st_size;
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job) {
+    QByteArray out(kStampIdentifier, kIdentifierBytes);
+    AppendLine(out, "format", "1");
+    AppendLine(out, "source", EscapedName(source.name));
+    AppendLine(out, "size", QByteArray::number(source.size));
+    AppendLine(out, "mtime", QByteArray::number(source.mtimeNs));
+    AppendLine(out, "box",
+               QByteArray::number(job.maxWidth) + 'x' + QByteArray::number(job.maxHeight));
+    AppendLine(out, "quality", QByteArray::number(job.quality));
+    AppendLine(out, "orientation", "exif");
+    AppendLine(out, "thumbnailer", QByteArray::number(kThumbnailerVersion));
+    return out;
+}
+
+ThumbnailHeader ReadThumbnailHeader(const QString& path) {
+    ThumbnailHeader header;
+    const ReadOnlyFile file(path, /*followLinks=*/false);
+    if (!file.ok()) return header;
+    unsigned char head[kHeadBytes];
+    const qint64 n = file.ReadAt(0, head, kHeadBytes);
+    if (n < 4) return header;
+    HeadScan scan = ScanHead(head, n, /*wantFrame=*/true);
+    header.stamp = std::move(scan.stamp);
+    header.size = scan.frame;
+    unsigned char tail[2] = {0, 0};
+    header.complete = file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
+                      tail[0] == 0xFF && tail[1] == 0xD9;
+    return header;
+}
+
+bool IsOwnThumbnail(const QString& path) {
+    const ReadOnlyFile file(path, /*followLinks=*/true);
+    if (!file.ok()) return false;
+    unsigned char head[kHeadBytes];
+    const qint64 n = file.ReadAt(0, head, kHeadBytes);
+    return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();
+}
+
+}  // namespace galvista

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+#include "gallery/GalleryJob.h"
+
+namespace galvista {
+
+/// The stamp every thumbnail carries: what it was made from and with, in an APP10 segment of the
+/// JPEG that browsers and viewers skip. It lets a later run keep a thumbnail that is up to date
+/// and keeps the program's own thumbnails out of the folder's picture listing.
+///
+/// The segment is written right after the JFIF segment (so within the file's first kilobyte);
+/// its payload is the identifier "Galvista thumbnail" and a NUL byte, then lines of ASCII text,
+/// each "key=value" and a LF, in this order:
+///   format=1                       layout of this payload
+///   source=<name>                  the picture's file name (no folder), its bytes outside
+///                                  "!".."~" and "%" itself percent-encoded
+///   size=<bytes>                   the picture's length in bytes
+///   mtime=<nanoseconds>            its modification time, nanoseconds since 1970 (UTC)
+///   box=<width>x<height>           the thumbnail box
+///   quality=<45..100>              the JPEG quality
+///   orientation=exif               EXIF orientation applied before scaling
+///   thumbnailer=<n>                kThumbnailerVersion
+/// Two stamps are equal exactly when their payloads are equal byte for byte.
+
+/// Raised whenever a thumbnail made from the same picture with the same settings would get other
+/// pixels or bytes (a change of the decoder, the resampler, colour handling or the encoder), so
+/// that thumbnails of an earlier build are made again rather than kept.
+inline constexpr int kThumbnailerVersion = 2;
+
+/// The JPEG marker of the segment (APP10) and the identifier that opens its payload.
+inline constexpr unsigned char kStampMarker = 0xEA;
+inline constexpr char kStampIdentifier[] = "Galvista thumbnail";  // followed by its NUL
+
+/// What identifies a picture's contents without reading them.
+struct SourceIdentity {
+    QString name;        ///< file name without folder
+    qint64 size = 0;     ///< length in bytes
+    qint64 mtimeNs = 0;  ///< modification time, nanoseconds since 1970
+};
+
+/// The identity of the picture `name` of `folder` (a link is followed); nothing when it is not a
+/// regular file or cannot be examined.
+std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name);
+
+/// The segment payload for a thumbnail of `source` made with the job's box and quality.
+QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job);
+
+/// What the first bytes of a JPEG thumbnail say.
+struct ThumbnailHeader {
+    QByteArray stamp;       ///< the payload of our segment; empty when the file carries none
+    QSize size;             ///< the frame's size; invalid when no frame header was found
+    bool complete = false;  ///< the file ends with the end-of-image marker
+};
+
+/// Reads a thumbnail written earlier: its stamp, frame size and whether it is whole. Reads only
+/// the first 4 KiB and the last two bytes. A link is not followed (it is not a thumbnail of ours:
+/// a run replaces links by files), nor is anything but a regular file read.
+ThumbnailHeader ReadThumbnailHeader(const QString& path);
+
+/// True when the file at path carries our segment where the JPEG writer puts it: the program's
+/// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.
+bool IsOwnThumbnail(const QString& path);
+
+}  // namespace galvista

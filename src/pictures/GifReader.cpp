@@ -1,0 +1,255 @@
+#include "pictures/GifReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "imaging/BlockAverage.h"
+
+namespace galvista {
+
+namespace {
+
+constexpr int kMaxCodes = 4096;
+
+// A picture's bytes with bounds-checked reading: past the end, reads give 0 and ok turns false.
+struct Bytes {
+    const uchar* p;
+    size_t n, at = 0;
+    bool ok = true;
+
+    uchar U8() {
+        if (at >= n) {
+            ok = false;
+            return 0;
+        }
+        return p[at++];
+    }
+    uint32_t U16() {
+        const uint32_t lo = U8();
+        return lo | uint32_t(U8()) << 8;
+    }
+    void Skip(size_t k) {
+        if (n - at < k) {
+            ok = false;
+            at = n;
+        } else {
+            at += k;
+        }
+    }
+};
+
+// The LZW code stream of one picture, decoded a string at a time into rows of colour indices.
+class Lzw {
+  public:
+    Lzw(const std::vector<uchar>& data, int minCodeSize)
+        : data_(data), min_(minCodeSize), clear_(1 << minCodeSize), eoi_(clear_ + 1) {
+        for (int i = 0; i < clear_; ++i) {
+            prefix_[size_t(i)] = 0;
+            suffix_[size_t(i)] = uchar(i);
+            first_[size_t(i)] = uchar(i);
+            length_[size_t(i)] = 1;
+        }
+        Reset();
+    }
+
+    // Appends the next string to out (which must have room for kMaxCodes more); returns its
+    // length, 0 at the end of the stream and -1 on a code that cannot be.
+    int Next(uchar* out) {
+        for (;;) {
+            const int code = Read();
+            if (code < 0 || code == eoi_) return 0;
+            if (code == clear_) {
+                Reset();
+                continue;
+            }
+            if (prev_ < 0) {
+                if (code >= clear_) return -1;
+                prev_ = code;
+                return Emit(code, out);
+            }
+            int len;
+            if (code < next_) {
+                len = Emit(code, out);
+                Add(first_[size_t(code)]);
+            } else if (code == next_ && next_ < kMaxCodes) {
+                Add(first_[size_t(prev_)]);
+                len = Emit(code, out);
+            } else {
+                return -1;
+            }
+            prev_ = code;
+            return len;
+        }
+    }
+
+  private:
+    void Reset() {
+        size_ = min_ + 1;
+        next_ = eoi_ + 1;
+        prev_ = -1;
+    }
+
+    int Read() {
+        while (bits_ < size_) {
+            if (at_ >= data_.size()) return -1;
+            buffer_ |= uint64_t(data_[at_++]) << bits_;
+            bits_ += 8;
+        }
+        const int code = int(buffer_ & ((1u << size_) - 1));
+        buffer_ >>= size_;
+        bits_ -= size_;
+        return code;
+    }
+
+    // A new string: the previous one and c. A full table stays as it is until the next clear.
+    void Add(uchar c) {
+        if (next_ >= kMaxCodes) return;
+        const size_t i = size_t(next_);
+        prefix_[i] = uint16_t(prev_);
+        suffix_[i] = c;
+        first_[i] = first_[size_t(prev_)];
+        length_[i] = uint16_t(length_[size_t(prev_)] + 1);
+        ++next_;
+        if (next_ == (1 << size_) && size_ < 12) ++size_;
+    }
+
+    // Writes the string of code back to front.
+    int Emit(int code, uchar* out) {
+        const int len = length_[size_t(code)];
+        uchar* p = out + len;
+        for (int c = code, k = 0; k < len; ++k) {
+            *--p = suffix_[size_t(c)];
+            c = prefix_[size_t(c)];
+        }
+        return len;
+    }
+
+    const std::vector<uchar>& data_;
+    const int min_, clear_, eoi_;
+    int size_ = 0, next_ = 0, prev_ = -1;
+    size_t at_ = 0;
+    uint64_t buffer_ = 0;
+    int bits_ = 0;
+    std::array<uint16_t, kMaxCodes> prefix_{};
+    std::array<uchar, kMaxCodes> suffix_{};
+    std::array<uchar, kMaxCodes> first_{};
+    std::array<uint16_t, kMaxCodes> length_{};
+};
+
+}  // namespace
+
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
+                                           const SizeRequest& minimumSize) {
+    Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
+    if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
+        return std::nullopt;
+    in.Skip(6);
+    const int screenW = int(in.U16()), screenH = int(in.U16());
+    const uchar flags = in.U8();
+    in.Skip(2);  // background colour and aspect
+    // The colours, laid out RGB; a missing entry is black.
+    std::array<uchar, 256 * 3> global{}, palette{};
+    const bool hasGlobal = flags & 0x80;
+    if (hasGlobal) {
+        const int count = 2 << (flags & 7);
+        for (int i = 0; i < count * 3; ++i) global[size_t(i)] = in.U8();
+    }
+    int transparent = -1;
+    for (;;) {
+        const uchar block = in.U8();
+        if (!in.ok || block == 0x3B) return std::nullopt;  // no picture
+        if (block == 0x21) {
+            const uchar label = in.U8();
+            const uchar size = in.U8();
+            if (label == 0xF9 && size == 4) {
+                const uchar gce = in.U8();
+                in.Skip(2);
+                const uchar index = in.U8();
+                transparent = (gce & 1) ? index : -1;
+                in.Skip(1);  // the terminator
+                if (!in.ok) return std::nullopt;
+                continue;
+            }
+            for (uchar len = size; len != 0 && in.ok; len = in.U8()) in.Skip(len);
+            continue;
+        }
+        if (block != 0x2C) return std::nullopt;
+        break;
+    }
+    const int left = int(in.U16()), top = int(in.U16());
+    const int w = int(in.U16()), h = int(in.U16());
+    const uchar frame = in.U8();
+    if (!in.ok || left != 0 || top != 0 || w != screenW || h != screenH || w == 0 || h == 0 ||
+        (frame & 0x40))
+        return std::nullopt;
+    if (frame & 0x80) {
+        const int count = 2 << (frame & 7);
+        for (int i = 0; i < count * 3; ++i) palette[size_t(i)] = in.U8();
+    } else if (hasGlobal) {
+        palette = global;
+    } else {
+        return std::nullopt;
+    }
+    if (qint64(w) * h > kMaxPicturePixels) {
+        DecodedPicture refused;
+        refused.error = QStringLiteral("picture too large (%1 x %2)").arg(w).arg(h);
+        return refused;
+    }
+    const int minCodeSize = in.U8();
+    if (!in.ok || minCodeSize < 2 || minCodeSize > 8) return std::nullopt;
+    std::vector<uchar> data;
+    data.reserve(bytes.size() - qsizetype(in.at));
+    for (uchar len = in.U8(); len != 0 && in.ok; len = in.U8()) {
+        const size_t take = std::min(size_t(len), in.n - in.at);
+        data.insert(data.end(), in.p + in.at, in.p + in.at + take);
+        in.Skip(len);
+    }
+    if (transparent >= 0) {
+        for (int c = 0; c < 3; ++c) palette[size_t(transparent) * 3 + size_t(c)] = 255;
+    }
+
+    const QSize full(w, h);
+    BlockAverage average(full, minimumSize ? minimumSize(full) : QSize());
+    if (!average.ok()) {
+        DecodedPicture refused;
+        refused.error = QStringLiteral("out of memory");
+        return refused;
+    }
+    Lzw lzw(data, minCodeSize);
+    std::vector<uchar> indices(size_t(w) + kMaxCodes);
+    std::vector<uchar> rgb(size_t(w) * 3);
+    size_t filled = 0;
+    int y = 0;
+    while (y < h) {
+        const int len = lzw.Next(indices.data() + filled);
+        if (len <= 0) return std::nullopt;  // damaged or short: the general reader decides
+        filled += size_t(len);
+        size_t used = 0;
+        while (filled - used >= size_t(w) && y < h) {
+            const uchar* idx = indices.data() + used;
+            uchar* o = rgb.data();
+            for (int x = 0; x < w; ++x, o += 3) {
+                const uchar* c = palette.data() + size_t(idx[x]) * 3;
+                o[0] = c[0];
+                o[1] = c[1];
+                o[2] = c[2];
+            }
+            average.AddRow(y++, rgb.data(), 3, 0, 1, 2);
+            used += size_t(w);
+        }
+        if (used) {
+            std::memmove(indices.data(), indices.data() + used, filled - used);
+            filled -= used;
+        }
+    }
+    DecodedPicture result;
+    result.image = average.Result();
+    result.fullSize = full;
+    result.area = average.Area();
+    return result;
+}
+
+}  // namespace galvista

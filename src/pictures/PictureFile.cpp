@@ -1,0 +1,396 @@
+#include "pictures/PictureFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include "gallery/Thumbnails.h"
+#include "output/AtomicFile.h"
+#include "pictures/PictureDecoder.h"
+
+namespace galvista {
+
+namespace {
+
+uint32_t Le16(const QByteArray& d, qsizetype at) {
+    return uint32_t(uchar(d[at])) | uint32_t(uchar(d[at + 1])) << 8;
+}
+
+uint32_t Le32(const QByteArray& d, qsizetype at) {
+    return Le16(d, at) | Le16(d, at + 2) << 16;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The most pixels one byte of compressed data can describe, where the picture is not cheap
+// anyway. LZW turns a code of at least 9 bits into at most 4096 pixels. BMP's run-length coding
+// turns two bytes into at most 255 pixels; its jumps can skip more, which real files use for
+// transparent parts, so it is allowed a few times that.
+constexpr qint64 kLzwPixelsPerByte = 4096;
+constexpr qint64 kRunLengthPixelsPerByte = 1024;
+
+QString Justified(qint64 pixels, qint64 dataBytes, qint64 pixelsPerByte) {
+    if (pixels <= kFreePixels || pixels <= dataBytes * pixelsPerByte) return {};
+    return QStringLiteral("damaged: too little data for its size");
+}
+
+QtPictureHeader CheckBmp(const QByteArray& d) {
+    QtPictureHeader h;
+    const qint64 fileSize = d.size();
+    if (fileSize < 26 || d[0] != 'B' || d[1] != 'M') return h;  // the decoder says what it is
+    const qint64 offset = Le32(d, 10);
+    const uint32_t infoSize = Le32(d, 14);
+    qint64 width = 0, height = 0;
+    uint32_t bits = 0, compression = 0;
+    if (infoSize == 12) {  // the old OS/2 header: 16-bit sides
+        width = Le16(d, 18);
+        height = Le16(d, 20);
+        bits = Le16(d, 24);
+    } else if (infoSize >= 40 && fileSize >= 34) {
+        width = qint32(Le32(d, 18));
+        height = std::abs(qint64(qint32(Le32(d, 22))));
+        bits = Le16(d, 28);
+        compression = Le32(d, 30);
+    } else {
+        return h;
+    }
+    if (width <= 0 || height <= 0) return h;
+    h.size = QSize(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
+    h.error = CheckPictureSides(width, height);
+    if (!h.error.isEmpty()) return h;
+    const qint64 pixels = width * height;
+    const qint64 available = std::max<qint64>(0, fileSize - offset);
+    if (offset > fileSize) {
+        h.error = QStringLiteral("truncated");
+        return h;
+    }
+    const bool runLength = compression == 1 || compression == 2;
+    const bool plain = compression == 0 || compression == 3 || compression == 6;
+    if (plain && bits > 0 && bits <= 32) {
+        const qint64 stride = (width * bits + 31) / 32 * 4;
+        // Some writers leave out the padding of the last row; no pixel is missing then.
+        const qint64 needed = stride * (height - 1) + (width * bits + 7) / 8;
+        if (available < needed) h.error = QStringLiteral("truncated");
+    } else if (runLength) {
+        h.error = Justified(pixels, available, kRunLengthPixelsPerByte);
+    }
+    return h;
+}
+
+// Skips the data sub-blocks that follow at; returns the position after the terminator and adds
+// their payload to bytes, or -1 when the file ends first.
+qsizetype SkipSubBlocks(const QByteArray& d, qsizetype at, qint64* bytes) {
+    while (at < d.size()) {
+        const int n = uchar(d[at++]);
+        if (n == 0) return at;
+        at += n;
+        if (bytes) *bytes += n;
+    }
+    return -1;
+}
+
+QtPictureHeader CheckGif(const QByteArray& d) {
+    QtPictureHeader h;
+    if (d.size() < 13 || !d.startsWith("GIF")) return h;
+    const qint64 screenW = Le16(d, 6), screenH = Le16(d, 8);
+    qsizetype at = 13;
+    const uchar flags = uchar(d[10]);
+    if (flags & 0x80) at += 3 * (qsizetype(2) << (flags & 7));
+    // The first frame, which is what is published.
+    qint64 frameRight = 0, frameBottom = 0, dataBytes = 0;
+    bool sawFrame = false;
+    while (at >= 0 && at < d.size() && !sawFrame) {
+        const uchar block = uchar(d[at++]);
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            at = at + 1 < d.size() ? SkipSubBlocks(d, at + 1, nullptr) : -1;
+        } else if (block == 0x2C) {
+            if (at + 9 > d.size()) break;
+            frameRight = qint64(Le16(d, at)) + Le16(d, at + 4);
+            frameBottom = qint64(Le16(d, at + 2)) + Le16(d, at + 6);
+            const uchar local = uchar(d[at + 8]);
+            at += 9;
+            if (local & 0x80) at += 3 * (qsizetype(2) << (local & 7));
+            at += 1;  // LZW code size
+            if (at < d.size()) SkipSubBlocks(d, at, &dataBytes);
+            sawFrame = true;
+        } else {
+            break;
+        }
+    }
+    // The decoder paints the first frame onto the logical screen, grown to hold the frame.
+    const qint64 width = std::max(screenW, frameRight), height = std::max(screenH, frameBottom);
+    if (width <= 0 || height <= 0) return h;
+    h.size = QSize(int(width), int(height));
+    h.error = CheckPictureSides(width, height);
+    if (h.error.isEmpty()) h.error = Justified(width * height, dataBytes, kLzwPixelsPerByte);
+    return h;
+}
+
+// What a JPEG's frame header says, read by walking the markers from the start of the file.
+struct JpegFrame {
+    qint64 width = 0, height = 0;
+    bool progressive = false;
+    int components = 0;
+    int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};
+};
+
+bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
+    uchar b[2];
+    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    for (int segments = 0; segments < 100000; ++segments) {
+        // Markers may be padded with any number of 0xFF bytes.
+        int marker = 0;
+        char c;
+        if (!file.getChar(&c)) return false;
+        if (uchar(c) != 0xFF) return false;
+        do {
+            if (!file.getChar(&c)) return false;
+        } while (uchar(c) == 0xFF);
+        marker = uchar(c);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
+        uchar len[2];
+        if (file.read(reinterpret_cast<char*>(len), 2) != 2) return false;
+        const int length = (len[0] << 8) | len[1];
+        if (length < 2) return false;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!sof) {
+            if (!file.seek(file.pos() + length - 2)) return false;
+            continue;
+        }
+        const QByteArray s = file.read(length - 2);
+        if (s.size() < 6) return false;
+        frame.height = (uchar(s[1]) << 8) | uchar(s[2]);
+        frame.width = (uchar(s[3]) << 8) | uchar(s[4]);
+        frame.components = std::clamp(int(uchar(s[5])), 1, 4);
+        for (int i = 0; i < frame.components && 6 + 3 * i + 2 < s.size(); ++i) {
+            frame.h[i] = std::max(1, uchar(s[6 + 3 * i + 1]) >> 4);
+            frame.v[i] = std::max(1, uchar(s[6 + 3 * i + 1]) & 15);
+        }
+        frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        return frame.width > 0 && frame.height > 0;
+    }
+    return false;
+}
+
+// The size libjpeg's DCT scaling gives for the run's thumbnail of a picture of full size.
+QSize ScaledDecodeSize(QSize full, QSize box) {
+    int16_t tw = 1, th = 1;
+    GetActualXY(int16_t(box.width()), int16_t(box.height()), full.width(), full.height(), tw, th);
+    const qint64 ww = (tw * 3 + 1) / 2, wh = (th * 3 + 1) / 2;
+    for (int n = 1; n <= 8; ++n) {
+        const qint64 sw = (qint64(full.width()) * n + 7) / 8,
+                     sh = (qint64(full.height()) * n + 7) / 8;
+        // Either way round, as an EXIF orientation may turn the picture.
+        if ((sw >= ww && sh >= wh) && (sw >= wh && sh >= ww)) return QSize(int(sw), int(sh));
+    }
+    return full;
+}
+
+}  // namespace
+
+namespace {
+
+// One mapping per thread kept between pictures, so that reading the next file costs no fresh
+// pages; it goes with its thread (the run's workers end with the run).
+struct SpareMapping {
+    void* data = nullptr;
+    size_t capacity = 0;
+    ~SpareMapping() {
+        if (data) ::munmap(data, capacity);
+    }
+};
+thread_local SpareMapping tSpare;
+
+// Files larger than this are not kept for the next picture.
+constexpr size_t kMaxSpare = size_t(32) << 20;
+
+std::atomic<ReadObserver> gObserver{nullptr};
+
+void Observe(const QString& path, ReadMoment moment) {
+    if (const ReadObserver observer = gObserver.load(std::memory_order_relaxed))
+        observer(path, moment);
+}
+
+size_t RoundUp(size_t n) {
+    constexpr size_t kStep = size_t(1) << 20;
+    return (n + kStep - 1) / kStep * kStep;
+}
+
+}  // namespace
+
+void SetReadObserver(ReadObserver observer) {
+    gObserver.store(observer);
+}
+
+PictureBytes::PictureBytes(PictureBytes&& other) noexcept
+    : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
+    other.m_data = nullptr;
+    other.m_size = other.m_capacity = 0;
+}
+
+PictureBytes& PictureBytes::operator=(PictureBytes&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        other.m_data = nullptr;
+        other.m_size = other.m_capacity = 0;
+    }
+    return *this;
+}
+
+PictureBytes::~PictureBytes() {
+    Release();
+}
+
+void PictureBytes::Release() {
+    if (!m_data) return;
+    if (!tSpare.data && m_capacity <= kMaxSpare) {
+        tSpare.data = m_data;
+        tSpare.capacity = m_capacity;
+    } else {
+        ::munmap(m_data, m_capacity);
+    }
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+QByteArray PictureBytes::view() const {
+    return QByteArray::fromRawData(static_cast<const char*>(m_data), qsizetype(m_size));
+}
+
+PictureBytes PictureBytes::Read(const QString& path, QString* error) {
+    auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return PictureBytes();
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? QStringLiteral("no such file") : SystemReason(errno));
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a file"));
+    }
+    if (before.st_size == 0) {
+        ::close(fd);
+        return fail(QStringLiteral("the file is empty"));
+    }
+    PictureBytes bytes;
+    const size_t size = size_t(before.st_size);
+    if (tSpare.data && tSpare.capacity >= size) {
+        bytes.m_data = tSpare.data;
+        bytes.m_capacity = tSpare.capacity;
+        tSpare.data = nullptr;
+        tSpare.capacity = 0;
+    } else {
+        // Anonymous private pages: the copy is ours, whatever happens to the file meanwhile.
+        const size_t capacity = RoundUp(size);
+        void* fresh =
+            ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fresh == MAP_FAILED) {
+            ::close(fd);
+            return fail(QStringLiteral("out of memory"));
+        }
+        bytes.m_data = fresh;
+        bytes.m_capacity = capacity;
+    }
+    bytes.m_size = size;
+    Observe(path, ReadMoment::Opened);
+    void* data = bytes.m_data;
+    char* out = static_cast<char*>(data);
+    size_t got = 0;
+    int err = 0;
+    while (got < bytes.m_size) {
+        const ssize_t n = ::read(fd, out + got, bytes.m_size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    Observe(path, ReadMoment::Read);
+    // One byte more would mean the file grew while it was read.
+    char extra;
+    const bool grew = err == 0 && got == bytes.m_size && ::read(fd, &extra, 1) > 0;
+    struct stat after {};
+    const bool statted = ::fstat(fd, &after) == 0;
+    ::close(fd);
+    if (err != 0) return fail(SystemReason(err));
+    if (grew || !statted || !SameFile(before, after))
+        return fail(QStringLiteral("changed while it was read"));
+    if (got != bytes.m_size) return fail(QStringLiteral("truncated"));
+    return bytes;
+}
+
+QString CheckPictureSides(qint64 width, qint64 height) {
+    const QString size = QStringLiteral("(%1 x %2)").arg(width).arg(height);
+    if (width <= 0 || height <= 0) return QStringLiteral("invalid picture size");
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+        return QStringLiteral("picture too large ") + size;
+    if (std::max(width, height) > kMaxAspectRatio * std::min(width, height))
+        return QStringLiteral("picture too narrow for a thumbnail ") + size;
+    return {};
+}
+
+QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format) {
+    if (format == "bmp") return CheckBmp(data);
+    if (format == "gif") return CheckGif(data);
+    return {};
+}
+
+qint64 EstimatePictureBytes(const QString& path, QSize box) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const qint64 fileSize = file.size();
+    constexpr qint64 kSlack = qint64(4) << 20;  // decoder state, rows, the thumbnail itself
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"jpg") {
+        JpegFrame f;
+        if (!ReadJpegFrame(file, f)) return 0;
+        const QSize out = ScaledDecodeSize(QSize(int(f.width), int(f.height)), box);
+        // The decoded picture, an upright copy, and the resampler's work.
+        qint64 bytes = fileSize + 3 * qint64(out.width()) * out.height() * 3 + kSlack;
+        if (f.progressive) {
+            // The whole picture's coefficients stay in memory: 64 of 2 bytes per 8 x 8 block.
+            int hMax = 1, vMax = 1;
+            for (int i = 0; i < f.components; ++i) {
+                hMax = std::max(hMax, f.h[i]);
+                vMax = std::max(vMax, f.v[i]);
+            }
+            for (int i = 0; i < f.components; ++i) {
+                const qint64 w = (f.width * f.h[i] + hMax - 1) / hMax;
+                const qint64 h = (f.height * f.v[i] + vMax - 1) / vMax;
+                bytes += ((w + 8 * hMax - 1) / (8 * hMax) * hMax) *
+                         ((h + 8 * vMax - 1) / (8 * vMax) * vMax) * 128;
+            }
+        }
+        return bytes;
+    }
+    if (suffix == u"gif" || suffix == u"bmp") {
+        // Only the size counts here: a file the decoder refuses costs nothing.
+        const QtPictureHeader h = CheckQtPictureHeader(file.read(64 << 10), suffix.toLatin1());
+        if (h.size.isEmpty()) return 0;
+        // Qt's picture (up to 4 bytes a pixel), its conversion to 3 bytes a pixel, and one more
+        // 4-byte copy when transparency is laid on the window colour.
+        return fileSize + qint64(h.size.width()) * h.size.height() * 11 + kSlack;
+    }
+    return 0;
+}
+
+}  // namespace galvista

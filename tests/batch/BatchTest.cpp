@@ -1,0 +1,422 @@
+// galvista-batch from the outside: options, exit codes, the files it writes, and the shared
+// corpus of real bad input.
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <map>
+
+#include "engine/GalleryRun.h"
+#include "output/PictureList.h"
+#include "support/EngineSupport.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    bool crashed = true;
+    QString out, err;
+};
+
+Outcome RunBatch(const QStringList& args, int timeoutMs = 120000,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(GALVISTA_BATCH, args);
+    Outcome o;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        o.err = "timed out";
+        return o;
+    }
+    o.crashed = p.exitStatus() != QProcess::NormalExit;
+    o.exitCode = p.exitCode();
+    o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    o.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return o;
+}
+
+void MakePictures(const QString& folder) {
+    ASSERT_TRUE(WriteAll(folder + "/a.jpg", JpegBytes(Quadrants(400, 300))));
+    ASSERT_TRUE(WriteAll(folder + "/B.bmp", BmpBytes(Quadrants(90, 120))));
+    ASSERT_TRUE(WriteAll(folder + "/c.gif", TransparentGif()));
+    ASSERT_TRUE(WriteAll(folder + "/d.png", "x"));
+}
+
+QByteArray Sha(const QString& path) {
+    return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(Batch, UsageErrorsNameTheOptionAndItsRange) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"--width", "0"}, "--width takes a whole number from 1 to 1500"},
+        {{"--height", "1501"}, "--height takes a whole number from 1 to 1500"},
+        {{"--quality", "44"}, "--quality takes a whole number from 45 to 100"},
+        {{"--rows", "101"}, "--rows takes a whole number from 1 to 100"},
+        {{"--columns=0"}, "--columns takes a whole number from 1 to 100"},
+        {{"--border", "21"}, "--border takes a whole number from 0 to 20"},
+        {{"--padding", "x"}, "--padding takes a whole number from 0 to 20"},
+        {{"--spacing", "-1"}, "--spacing takes a whole number from 0 to 20"},
+        {{"--prefix", "elevenchars"}, "--prefix takes 1 to 10 characters"},
+        {{"--prefix", "a/b"}, "--prefix"},
+        {{"--text-color", "red"}, "--text-color takes a colour #RRGGBB"},
+        {{"--hover-color", "#12345"}, "--hover-color takes a colour #RRGGBB"},
+        {{"--jobs", "0"}, "--jobs"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--width"}, "--width needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunBatch(QStringList{dir.path()} + c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.says;
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+    }
+    const Outcome noFolder = RunBatch({});
+    EXPECT_EQ(noFolder.exitCode, 2);
+    EXPECT_EQ(RunBatch({dir.filePath("missing")}).exitCode, 2);
+    for (const char* name : {"d.png", "zzz.jpg", "../a.jpg"}) {
+        const Outcome o = RunBatch({dir.path(), "a.jpg", name});
+        EXPECT_EQ(o.exitCode, 2) << name;
+        EXPECT_TRUE(o.err.contains(name)) << o.err.toStdString();
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"B.bmp", "a.jpg", "c.gif", "d.png"}));
+
+    const Outcome help = RunBatch({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Usage: galvista-batch [options] [--] FOLDER [NAME ...]"));
+    const Outcome version = RunBatch({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0"));
+}
+
+TEST(Batch, WritesTheSameFilesAsTheEngine) {
+    QTemporaryDir viaBatch, viaEngine;
+    MakePictures(viaBatch.path());
+    MakePictures(viaEngine.path());
+    ASSERT_TRUE(CopyTimes(viaBatch.path(), viaEngine.path()));
+    const Outcome o = RunBatch({"--width",
+                                "100",
+                                "--height",
+                                "90",
+                                "--quality",
+                                "80",
+                                "--prefix",
+                                "tn_",
+                                "--rows",
+                                "1",
+                                "--columns",
+                                "2",
+                                "--border",
+                                "0",
+                                "--padding",
+                                "5",
+                                "--spacing",
+                                "6",
+                                "--text-color",
+                                "#112233",
+                                "--background-color",
+                                "#ffffff",
+                                "--link-color",
+                                "#00ff00",
+                                "--vlink-color",
+                                "#0000aa",
+                                "--hover-color",
+                                "#abcdef",
+                                "--quiet",
+                                viaBatch.path()});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty());
+
+    GalleryJob job;
+    job.folder = viaEngine.path() + "/";
+    job.names = {"a.jpg", "B.bmp", "c.gif"};
+    job.maxWidth = 100;
+    job.maxHeight = 90;
+    job.quality = 80;
+    job.prefix = "tn_";
+    job.columns = 2;
+    job.border = 0;
+    job.padding = 5;
+    job.spacing = 6;
+    job.textColor = "#112233";
+    job.backgroundColor = "#FFFFFF";
+    job.linkColor = "#00FF00";
+    job.vlinkColor = "#0000AA";
+    job.hoverColor = "#ABCDEF";
+    job.pageCount = 2;
+    EXPECT_TRUE(RunGallery(job).failures.empty());
+
+    const QStringList files = FolderEntries(viaEngine.path());
+    EXPECT_EQ(FolderEntries(viaBatch.path()), files);
+    EXPECT_EQ(files.size(), 4 + 3 + 2);
+    for (const QString& f : files) {
+        EXPECT_EQ(ReadAll(viaBatch.filePath(f)), ReadAll(viaEngine.filePath(f))) << f.toStdString();
+    }
+}
+
+TEST(Batch, NamesArePublishedInListOrder) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const Outcome o = RunBatch({"--columns", "3", "--quiet", dir.path(), "c.gif", "a.jpg"});
+    EXPECT_EQ(o.exitCode, 0);
+    const QByteArray page = ReadAll(dir.filePath("Thumb001.html"));
+    EXPECT_LT(page.indexOf("a.jpg"), page.indexOf("c.gif"));
+    EXPECT_FALSE(page.contains("B.bmp"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_B.jpg")));
+}
+
+TEST(Batch, AFailedPictureIsNamedAndGivesExitOne) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_TRUE(WriteAll(dir.filePath("broken.jpg"), "nothing"));
+    const Outcome o = RunBatch({"--no-html", dir.path()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("broken.jpg: ")) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("3 of 4 thumbnail(s) written")) << o.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Thumb001.html")));
+}
+
+// The most common second action: the same command again on the same folder.
+TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const QStringList args{"--columns", "1", dir.path()};
+    const Outcome first = RunBatch(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(
+        first.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                           "written, 0 unchanged"))
+        << first.out.toStdString();
+    auto state = [&] {
+        // The bytes, and the inode and time that a file written again would not keep.
+        std::map<QString, std::pair<QByteArray, QByteArray>> files;
+        for (const QString& f : FolderEntries(dir.path())) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(QFile::encodeName(dir.filePath(f)).constData(), &st), 0);
+            files[f] = {ReadAll(dir.filePath(f)), QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                                                      QByteArray::number(st.st_mtim.tv_sec) + '.' +
+                                                      QByteArray::number(st.st_mtim.tv_nsec)};
+        }
+        return files;
+    };
+    const auto before = state();
+    ASSERT_EQ(before.size(), 4u + 3u + 3u);
+
+    const Outcome second = RunBatch(args);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+    EXPECT_TRUE(
+        second.out.contains("0 of 3 thumbnail(s) written, 3 already up to date; 0 page(s) "
+                            "written, 3 unchanged"))
+        << second.out.toStdString();
+    EXPECT_TRUE(state() == before);
+
+    // A thumbnail is not a picture to publish, even when named.
+    const Outcome named = RunBatch({dir.path(), "th_a.jpg"});
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_TRUE(named.err.contains("th_a.jpg\" is a thumbnail")) << named.err.toStdString();
+
+    const Outcome forced = RunBatch(QStringList{"--force"} + args);
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_TRUE(
+        forced.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) "
+                            "written, 0 unchanged"))
+        << forced.out.toStdString();
+    const auto after = state();
+    for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
+}
+
+TEST(Batch, FollowsTheShellsConventions) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    // The shell's FOLDER/*.jpg: names with the folder's own path are the folder's pictures.
+    Outcome o = RunBatch({"--quiet", dir.path(), dir.filePath("a.jpg"), dir.path() + "//c.gif"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_a.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_c.jpg")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_B.jpg")));
+
+    // A forgotten value is not filled with the next option; joined with = it is meant.
+    o = RunBatch({"--prefix", "--rows", "2", dir.path()});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("--prefix=--rows")) << o.err.toStdString();
+    o = RunBatch({"--prefix=--x", "--no-html", "--quiet", dir.path(), "B.bmp"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("--xB.jpg")));
+
+    // After -- an argument that looks like an option is a NAME (here one that is not there).
+    o = RunBatch({"--quiet", "--", dir.path(), "--rows"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains("NAME \"--rows\"")) << o.err.toStdString();
+
+    // Files that are not picked up are counted, not passed over in silence.
+    QTemporaryDir fresh;
+    MakePictures(fresh.path());
+    ASSERT_TRUE(WriteAll(fresh.filePath("e.jpeg"), "x"));
+    o = RunBatch({fresh.path()});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(
+        o.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 3 page(s) written, 0 "
+                       "unchanged; 2 other file(s)"))
+        << o.out.toStdString();
+    // A second run leaves its own thumbnails and pages out of that count.
+    o = RunBatch({fresh.path()});
+    EXPECT_TRUE(o.out.contains("; 2 other file(s)")) << o.out.toStdString();
+
+    // A folder without pictures: status 1 and a message saying what was found, as --help says.
+    QTemporaryDir empty;
+    ASSERT_TRUE(WriteAll(empty.filePath("x.png"), "x"));
+    o = RunBatch({empty.path()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("holds no pictures (*.jpg, *.gif, *.bmp); 1 other file(s)"))
+        << o.err.toStdString();
+    const Outcome help = RunBatch({"--help"});
+    EXPECT_TRUE(help.out.contains("FOLDER holds no pictures"));
+    EXPECT_TRUE(help.out.contains("  --  ")) << "-- is documented";
+    EXPECT_TRUE(help.out.contains("--width N                   thumbnail width of a landscape"));
+}
+
+TEST(Batch, TheProgressLineFitsANarrowTerminal) {
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
+    QTemporaryDir dir;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(WriteAll(dir.filePath(QString("picture-with-a-long-name-%1.bmp").arg(i)),
+                             BmpBytes(Quadrants(64, 48))));
+    }
+    // script(1) gives the program a terminal of 40 columns.
+    QProcess p;
+    p.start("script",
+            {"-qec",
+             QString("stty cols 40 rows 10; '%1' --jobs 1 '%2'").arg(GALVISTA_BATCH, dir.path()),
+             "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QByteArray out = p.readAllStandardOutput();
+    out.replace("\033[K", "");
+    const qsizetype summary = out.indexOf("6 of 6 thumbnail(s)");
+    ASSERT_GE(summary, 0) << out.toStdString();
+    const QByteArray progress = out.left(summary);
+    EXPECT_TRUE(progress.contains("(6 of 6)")) << "a progress line was drawn";
+    EXPECT_FALSE(progress.contains('\n')) << "every update overwrites the last one";
+    for (const QByteArray& line : progress.split('\r')) {
+        EXPECT_LE(line.size(), 39) << line.toStdString();
+    }
+}
+
+// Every file of the shared corpus of real and broken pictures, in one folder.
+class Corpus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QDir(GALVISTA_TESTDATA).exists())
+            GTEST_SKIP() << "no test pictures at " << GALVISTA_TESTDATA;
+        QDirIterator it(GALVISTA_TESTDATA, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = it.fileName();
+            if (name == "SOURCES.txt") {
+                for (const QByteArray& line : ReadAll(path).split('\n')) {
+                    const QList<QByteArray> cols = line.split('|');
+                    if (cols.size() >= 5 && cols[4].trimmed().startsWith("valid:")) {
+                        valid.push_back(QString::fromUtf8(cols[0].trimmed()));
+                    }
+                    if (line.contains("uninitialised"))
+                        uninitialised.push_back(QString::fromUtf8(cols[0].trimmed()));
+                }
+                continue;
+            }
+            ASSERT_FALSE(QFile::exists(folder.filePath(name)))
+                << "two files named " << name.toStdString();
+            ASSERT_TRUE(QFile::copy(path, folder.filePath(name)));
+            sources[name] = Sha(path);
+        }
+        ASSERT_GT(sources.size(), 400u);
+    }
+
+    QTemporaryDir folder;
+    std::map<QString, QByteArray> sources;
+    QStringList valid, uninitialised;
+};
+
+TEST_F(Corpus, GoesThroughWithoutCrashHangOrDamage) {
+    const Outcome o = RunBatch({"--quiet", folder.path()}, 120000);
+    ASSERT_FALSE(o.crashed) << o.err.toStdString();
+    EXPECT_EQ(o.exitCode, 1);
+    // Under the sanitizers a report also ends the run with 1; it must not be there.
+    EXPECT_FALSE(o.err.contains("Sanitizer") || o.err.contains("runtime error:"))
+        << o.err.toStdString();
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 1536L * 1024) << "peak memory in KiB";
+
+    for (const auto& [name, sha] : sources) {
+        EXPECT_EQ(Sha(folder.filePath(name)), sha) << name.toStdString() << " was changed";
+        if (!IsPictureName(name)) continue;  // not listed, so not published
+        const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
+        const bool written = QFile::exists(folder.filePath(thumb));
+        const bool named = o.err.contains("galvista-batch: " + name + ": ");
+        // Pictures sharing a thumbnail name: the file is the later one's, the others are named.
+        if (o.err.contains("galvista-batch: " + name + ": its thumbnail name " + thumb +
+                           " is also that of "))
+            continue;
+        EXPECT_NE(written, named) << name.toStdString() << ": a thumbnail, or a reason, not both";
+    }
+    // Odd but whole: a JPEG that lacks only its end marker.
+    valid.push_back("qt-qtbug13653-no_eoi.jpg");
+    for (const QString& name : valid) {
+        EXPECT_TRUE(QFile::exists(folder.filePath("th_" + name.left(name.size() - 3) + "jpg")))
+            << name.toStdString() << " is valid and must be thumbnailed";
+    }
+    // Nothing but the sources, thumbnails and pages: no temporary file is left.
+    for (const QString& f : FolderEntries(folder.path())) {
+        EXPECT_TRUE(sources.count(f) || f.startsWith("th_") || f.startsWith("Thumb"))
+            << f.toStdString();
+    }
+}
+
+TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
+    ASSERT_GE(uninitialised.size(), 10);
+    QTemporaryDir other;
+    for (const QString& name : uninitialised)
+        ASSERT_TRUE(QFile::copy(folder.filePath(name), other.filePath(name)));
+    // Fill fresh heap memory with different bytes in the two runs; keep large blocks on the heap.
+    auto env = [](const char* perturb) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("MALLOC_PERTURB_", perturb);
+        e.insert("MALLOC_MMAP_THRESHOLD_", "1000000000");
+        return e;
+    };
+    const QStringList names = uninitialised;
+    ASSERT_TRUE(CopyTimes(folder.path(), other.path()));
+    ASSERT_FALSE(
+        RunBatch(QStringList{"--no-html", "--quiet", folder.path()} + names, 60000, env("85"))
+            .crashed);
+    ASSERT_FALSE(
+        RunBatch(QStringList{"--no-html", "--quiet", other.path()} + names, 60000, env("170"))
+            .crashed);
+    int compared = 0;
+    for (const QString& name : names) {
+        const QString thumb = "th_" + name.left(name.size() - 3) + "jpg";
+        if (!QFile::exists(folder.filePath(thumb))) continue;
+        ++compared;
+        EXPECT_EQ(ReadAll(folder.filePath(thumb)), ReadAll(other.filePath(thumb)))
+            << name.toStdString();
+    }
+    EXPECT_GT(compared, 0);
+}

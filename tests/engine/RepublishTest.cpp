@@ -1,0 +1,243 @@
+// Publishing a folder again: what is up to date is left untouched, what changed is made again,
+// and the result is byte for byte what a full run writes.
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "engine/GalleryRun.h"
+#include "gallery/Thumbnails.h"
+#include "output/HtmlWriter.h"
+#include "output/PictureList.h"
+#include "output/ThumbnailStamp.h"
+#include "support/EngineSupport.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+/// A file as a later run may or may not have touched it.
+struct FileState {
+    ino_t inode = 0;
+    qint64 mtimeNs = 0;
+    QByteArray bytes;
+    bool operator==(const FileState&) const = default;
+};
+
+using Snapshot = std::map<QString, FileState>;
+
+Snapshot Take(const QString& folder) {
+    Snapshot s;
+    for (const QString& name : FolderEntries(folder)) {
+        struct stat st {};
+        const QString path = folder + "/" + name;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        s[name] = {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   ReadAll(path)};
+    }
+    return s;
+}
+
+std::map<QString, QByteArray> Bytes(const Snapshot& s) {
+    std::map<QString, QByteArray> b;
+    for (const auto& [name, state] : s) b[name] = state.bytes;
+    return b;
+}
+
+/// Sets a file's modification time, so that a replaced picture differs from the one before even
+/// on a file system with coarse timestamps.
+void SetMtime(const QString& path, qint64 seconds) {
+    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+class Republish : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
+        ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
+        ASSERT_TRUE(WriteAll(Path("c.gif"), TransparentGif()));
+        job.folder = dir.path() + "/";
+        job.names = {"a.jpg", "b.bmp", "c.gif"};
+        job.pageCount = 3;  // one picture per page
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    GalleryJob job;
+};
+
+}  // namespace
+
+TEST_F(Republish, TheSameRunAgainTouchesNothingAndReportsEveryPicture) {
+    const RunResult first = RunGallery(job);
+    ASSERT_TRUE(first.failures.empty());
+    EXPECT_EQ(first.thumbnailsWritten, 3);
+    EXPECT_EQ(first.thumbnailsUpToDate, 0);
+    const Snapshot before = Take(dir.path());
+
+    int progressCalls = 0;
+    const RunResult again = RunGallery(job, [&](RunPhase phase, int i, int n) {
+        if (phase == RunPhase::Images) {
+            EXPECT_EQ(i, ++progressCalls) << n;
+        }
+    });
+    EXPECT_TRUE(again.failures.empty());
+    EXPECT_EQ(progressCalls, 3);
+    EXPECT_EQ(again.thumbnailsWritten, 0);
+    EXPECT_EQ(again.thumbnailsUpToDate, 3);
+    EXPECT_EQ(again.pagesWritten, 0);
+    EXPECT_EQ(again.pagesUnchanged, 3);
+    EXPECT_EQ(again.Images, first.Images);
+    EXPECT_TRUE(Take(dir.path()) == before) << "a file was written again";
+
+    // Forced, everything is written anew, to the very same bytes.
+    job.force = true;
+    const RunResult forced = RunGallery(job);
+    EXPECT_EQ(forced.thumbnailsWritten, 3);
+    EXPECT_EQ(forced.pagesWritten, 3);
+    const Snapshot after = Take(dir.path());
+    EXPECT_EQ(Bytes(after), Bytes(before));
+    EXPECT_NE(after.at("th_a.jpg").inode, before.at("th_a.jpg").inode);
+}
+
+TEST_F(Republish, AReplacedPictureRedoesOnlyItsThumbnailAndItsPage) {
+    RunGallery(job);
+    const Snapshot before = Take(dir.path());
+    ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(120, 90))));
+    SetMtime(Path("b.bmp"), 1700000000);
+
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.thumbnailsWritten, 1);
+    EXPECT_EQ(r.thumbnailsUpToDate, 2);
+    EXPECT_EQ(r.pagesWritten, 1);
+    const Snapshot after = Take(dir.path());
+    for (const char* same : {"th_a.jpg", "th_c.jpg", "Thumb001.html", "Thumb003.html"})
+        EXPECT_TRUE(after.at(same) == before.at(same)) << same;
+    EXPECT_NE(after.at("th_b.jpg").bytes, before.at("th_b.jpg").bytes);
+    EXPECT_NE(after.at("Thumb002.html").bytes, before.at("Thumb002.html").bytes);
+
+    // The same bytes as a run that makes everything afresh.
+    job.force = true;
+    RunGallery(job);
+    EXPECT_EQ(Bytes(Take(dir.path())), Bytes(after));
+}
+
+TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
+    const std::vector<std::function<void(GalleryJob&)>> changes{
+        [](GalleryJob& j) { j.quality = 80; },
+        [](GalleryJob& j) { j.maxWidth = 100; },
+        [](GalleryJob& j) { j.maxHeight = 90; },
+    };
+    RunGallery(job);
+    for (size_t k = 0; k < changes.size(); ++k) {
+        changes[k](job);
+        const RunResult r = RunGallery(job);
+        EXPECT_EQ(r.thumbnailsWritten, 3) << "change " << k;
+        EXPECT_EQ(r.thumbnailsUpToDate, 0) << "change " << k;
+    }
+}
+
+TEST_F(Republish, AThumbnailIsKeptOnlyWhenItIsWholeAndOurs) {
+    RunGallery(job);
+    const QByteArray good = ReadAll(Path("th_a.jpg"));
+    // Cut short, a user's own picture under the name, a link to a copy of the right file.
+    const std::vector<std::function<void()>> damages{
+        [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), good.left(good.size() - 10))); },
+        [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), JpegBytes(Quadrants(150, 112)))); },
+        [&] {
+            ASSERT_TRUE(WriteAll(Path("copy.dat"), good));
+            ASSERT_TRUE(QFile::remove(Path("th_a.jpg")));
+            ASSERT_TRUE(QFile::link(Path("copy.dat"), Path("th_a.jpg")));
+        },
+    };
+    for (size_t k = 0; k < damages.size(); ++k) {
+        damages[k]();
+        const RunResult r = RunGallery(job);
+        EXPECT_EQ(r.thumbnailsWritten, 1) << "damage " << k;
+        EXPECT_FALSE(QFileInfo(Path("th_a.jpg")).isSymLink());
+        EXPECT_EQ(ReadAll(Path("th_a.jpg")), good) << "damage " << k;
+    }
+    EXPECT_EQ(ReadAll(Path("copy.dat")), good);
+}
+
+TEST_F(Republish, TheProgramsOwnThumbnailsAreNotListedAndAUsersThPhotoIs) {
+    const QByteArray beach = JpegBytes(Quadrants(60, 40));
+    ASSERT_TRUE(WriteAll(Path("th_beach.jpg"), beach));  // the user's own photo
+    job.names = ListPictures(job.folder);
+    ASSERT_EQ(job.names, (QStringList{"a.jpg", "b.bmp", "c.gif", "th_beach.jpg"}));
+    job.prefix = "tn_";
+    job.pageCount = 0;
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    // A thumbnail renamed by the user is still ours; a picture of any other name is listed.
+    ASSERT_TRUE(QFile::rename(Path("tn_b.jpg"), Path("renamed.JPG")));
+    EXPECT_EQ(ListPictures(job.folder), (QStringList{"a.jpg", "b.bmp", "c.gif", "th_beach.jpg"}));
+
+    // The second run over the listing, with another prefix again, still finds only the pictures.
+    job.prefix = "th_";
+    job.names = ListPictures(job.folder);
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.Images.size(), 4u);
+    EXPECT_EQ(ReadAll(Path("th_beach.jpg")), beach);
+    EXPECT_TRUE(IsOwnThumbnail(Path("th_th_beach.jpg")));
+}
+
+TEST_F(Republish, ASmallerGalleryRemovesItsOldPagesAndNothingElse) {
+    job.names.clear();
+    for (int i = 1; i <= 30; ++i) {
+        const QString name = QStringLiteral("p%1.bmp").arg(i, 2, 10, QChar(u'0'));
+        ASSERT_TRUE(WriteAll(Path(name), BmpBytes(Quadrants(8, 6))));
+        job.names << name;
+    }
+    job.pageCount = 30;
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    ASSERT_TRUE(QFile::exists(Path("Thumb030.html")));
+    // The user's own files that look like pages: other content, a name we never give, a link.
+    ASSERT_TRUE(WriteAll(Path("Thumb031.html"), "<html>my own page</html>"));
+    ASSERT_TRUE(QFile::copy(Path("Thumb012.html"), Path("Thumb0012.html")));
+    ASSERT_TRUE(QFile::link(Path("Thumb0012.html"), Path("Thumb040.html")));
+
+    job.names = job.names.mid(0, 10);
+    job.pageCount = 10;
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.pagesRemoved, 20);
+    for (int k = 1; k <= 30; ++k)
+        EXPECT_EQ(QFile::exists(Path(PageName(k))), k <= 10) << PageName(k).toStdString();
+    for (const char* kept : {"Thumb031.html", "Thumb0012.html", "Thumb040.html", "p30.bmp"})
+        EXPECT_TRUE(QFileInfo(Path(kept)).exists()) << kept;
+    EXPECT_EQ(ReadAll(Path("Thumb010.html")), BuildPage(job, r.Images, 10, 10));
+}
+
+TEST_F(Republish, OneThumbnailNameIsOnePicture) {
+    ASSERT_TRUE(WriteAll(Path("p.bmp"), BmpBytes(Quadrants(300, 150))));
+    ASSERT_TRUE(WriteAll(Path("p.jpg"), JpegBytes(Quadrants(150, 300))));
+    job.names = {"p.bmp", "p.jpg"};
+    job.pageCount = 1;
+    job.columns = 2;
+    for (const int workers : {1, 2}) {
+        job.workers = workers;
+        const RunResult r = RunGallery(job);
+        ASSERT_EQ(r.Images.size(), 1u);
+        EXPECT_EQ(r.Images[0].FileName, "p.jpg");
+        ASSERT_EQ(r.failures.size(), 1u);
+        EXPECT_EQ(r.failures[0].file, "p.bmp");
+        EXPECT_TRUE(r.failures[0].reason.contains("th_p.jpg") &&
+                    r.failures[0].reason.contains("p.jpg, which"))
+            << r.failures[0].reason.toStdString();
+        const ThumbnailHeader th = ReadThumbnailHeader(Path("th_p.jpg"));
+        EXPECT_EQ(th.size, QSize(75, 150));
+        const QByteArray page = ReadAll(Path("Thumb001.html"));
+        EXPECT_TRUE(page.contains("th_p.jpg\" WIDTH=\"75\" HEIGHT=\"150\""));
+        EXPECT_FALSE(page.contains("p.bmp"));
+        // Made again on the second pass, the one picture's thumbnail is up to date.
+        EXPECT_EQ(r.thumbnailsUpToDate, workers == 1 ? 0 : 1);
+    }
+}

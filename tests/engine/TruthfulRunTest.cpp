@@ -1,0 +1,426 @@
+// What a run reports written is whole on disk, and nothing else is harmed: failing writes,
+// pictures that change while read, a second run on the folder, hostile names, left temporaries.
+
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "engine/GalleryRun.h"
+#include "output/AtomicFile.h"
+#include "output/FolderLock.h"
+#include "output/PictureList.h"
+#include "pictures/PictureDecoder.h"
+#include "pictures/PictureFile.h"
+#include "support/EngineSupport.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+struct Ran {
+    int exitCode = -1;
+    bool crashed = true;
+    QByteArray out, err;
+};
+
+// galvista-batch in a child process under the given limits (RLIM_INFINITY: unchanged). With a
+// file size limit and SIGXFSZ ignored, every write beyond it fails with EFBIG, as on a full disk,
+// without root; an address space limit makes memory run out, and a stack limit above it makes
+// every new thread's stack fail to map.
+Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit, rlim_t addressSpace = RLIM_INFINITY,
+                    rlim_t stack = RLIM_INFINITY) {
+    QProcess p;
+    p.setChildProcessModifier([=] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const std::pair<int, rlim_t> limits[] = {
+            {RLIMIT_FSIZE, fileLimit}, {RLIMIT_AS, addressSpace}, {RLIMIT_STACK, stack}};
+        for (const auto& [resource, value] : limits) {
+            if (value == RLIM_INFINITY) continue;
+            const rlimit limit{value, value};
+            setrlimit(resource, &limit);
+        }
+    });
+    p.start(GALVISTA_BATCH, args);
+    Ran r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QStringList Temporaries(const QString& folder) {
+    QStringList found;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith('.')) found.push_back(name);
+    return found;
+}
+
+class Gallery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), JpegBytes(Quadrants(400, 300))));
+        job.folder = dir.path() + "/";
+        job.names = {"p0.jpg", "p1.jpg", "p2.jpg"};
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QByteArray Outputs() const {
+        QByteArray all;
+        for (const char* n : {"th_p0.jpg", "th_p1.jpg", "th_p2.jpg", "Thumb001.html"})
+            all += QByteArray(n) + ':' + ReadAll(Path(n));
+        return all;
+    }
+
+    QTemporaryDir dir;
+    GalleryJob job;
+};
+
+}  // namespace
+
+TEST_F(Gallery, AWriteThatFailsIsReportedAndLeavesTheEarlierGalleryWhole) {
+    const Ran first = RunBatchLimited({"--quiet", dir.path()}, RLIM_INFINITY);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QByteArray before = Outputs();
+
+    // A second run with other settings on a "full disk": no file fits.
+    const Ran r =
+        RunBatchLimited({"--width", "300", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg"}, 600);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("p0.jpg: cannot write th_p0.jpg: File too large"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("0 of 3 thumbnail(s) written")) << r.out.toStdString();
+    EXPECT_EQ(Outputs(), before);
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST_F(Gallery, PagesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
+    // Room for the thumbnails (a few kB) but not for a page of 300 rows.
+    job.rows = 100;
+    job.columns = 3;
+    QStringList args{"--rows", "100", "--columns", "3", dir.path()};
+    const Ran r = RunBatchLimited(args, 8000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Thumb001.html: cannot write the page: File too large"))
+        << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains("3 of 3 thumbnail(s) written, 0 already up to date; 0 page(s) written"))
+        << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("Thumb001.html")));
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.html");
+    ASSERT_TRUE(WriteAll(path, "old"));
+    QString error;
+    EXPECT_TRUE(WriteFileAtomically(path, "new", &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), "new");
+    // A folder in the way: the rename fails, the reason is the system's.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    EXPECT_FALSE(WriteFileAtomically(dir.filePath("taken"), "x", &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(WriteFileAtomically(dir.filePath("missing/out.html"), "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+
+    // A staged file that is never committed is removed; one committed takes its name.
+    {
+        StagedFile staged = StagedFile::Write(path, "staged", &error);
+        ASSERT_TRUE(staged.staged());
+        ASSERT_EQ(Temporaries(dir.path()).size(), 1);
+        EXPECT_TRUE(IsTemporaryName(Temporaries(dir.path())[0]));
+        EXPECT_EQ(ReadAll(path), "new");
+    }
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+TEST(AtomicFile, TemporaryNamesFollowOnePattern) {
+    EXPECT_TRUE(IsTemporaryName(".galvista-abcDEF012345.tmp"));
+    for (const char* other :
+         {".galvista-abcDEF01234.tmp", ".galvista-abcDEF0123456.tmp", ".galvista-abcDEF01234-.tmp",
+          "galvista-abcDEF012345.tmp", ".galvista-abcDEF012345.jpg", ".galvista-abcDEF012345.tmpx"})
+        EXPECT_FALSE(IsTemporaryName(other)) << other;
+}
+
+TEST_F(Gallery, TemporariesOfAKilledRunAreRemovedByTheNext) {
+    ASSERT_TRUE(WriteAll(Path(".galvista-abcDEF012345.tmp"), "half a thumbnail"));
+    ASSERT_TRUE(WriteAll(Path(".galvista-notours.tmp"), "someone else's"));
+    ASSERT_TRUE(WriteAll(Path(".hidden.jpg"), "a user's own hidden file"));
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_FALSE(QFile::exists(Path(".galvista-abcDEF012345.tmp")));
+    EXPECT_TRUE(QFile::exists(Path(".galvista-notours.tmp")));
+    EXPECT_TRUE(QFile::exists(Path(".hidden.jpg")));
+    EXPECT_FALSE(ListPictures(dir.path()).contains(".galvista-abcDEF012345.tmp"));
+}
+
+TEST_F(Gallery, ASecondRunOnTheFolderStopsAtOnceWithAClearMessage) {
+    {
+        FolderLock held;
+        QString error;
+        ASSERT_TRUE(held.TryLock(dir.path(), &error)) << error.toStdString();
+        const RunResult r = RunGallery(job);
+        ASSERT_EQ(r.failures.size(), 1u);
+        EXPECT_TRUE(r.failures[0].reason.contains("another run is publishing this folder"));
+        EXPECT_TRUE(r.Images.empty());
+        EXPECT_FALSE(QFile::exists(Path("th_p0.jpg")));
+
+        // Another process too, and the lock leaves no file behind.
+        QProcess p;
+        p.start(GALVISTA_BATCH, {dir.path()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(p.readAllStandardError().contains("another run is publishing this folder"));
+        EXPECT_EQ(Temporaries(dir.path()), QStringList());
+    }
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.Images.size(), 3u);
+}
+
+// Another program saving into the folder while the run reads: never a crash (a shared mapping
+// would die of SIGBUS when the file shrinks under it), and a picture is either read whole or
+// refused with a reason. The file is changed at a chosen moment of the read, through the reading
+// layer's observer, so every case happens on every run.
+namespace {
+
+struct Change {
+    const char* what;
+    ReadMoment moment;
+    void (*apply)(const QString& path);
+    const char* error;  // nullptr: the picture as it was when opened is read whole
+};
+
+void Cut(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() / 3));
+}
+void Empty(const QString& path) {
+    ASSERT_TRUE(QFile(path).resize(0));
+}
+void Grow(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("more bytes");
+}
+// Same size, other bytes and, as a later save gives, another modification time (set here, as two
+// writes within one clock tick may share a time).
+void RewriteInPlace(const QString& path) {
+    const QDateTime was = QFileInfo(path).lastModified();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write(QByteArray(64, '\x55'));
+    ASSERT_TRUE(f.setFileTime(was.addSecs(1), QFileDevice::FileModificationTime));
+}
+// The usual way programs save: a new file renamed over the old one; the open file is unharmed.
+void ReplaceByRename(const QString& path) {
+    const QString other = path + ".new";
+    ASSERT_TRUE(WriteAll(other, "another file altogether"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+              0);
+}
+
+const Change* gChange = nullptr;
+int gApplied = 0;
+
+void ApplyChange(const QString& path, ReadMoment moment) {
+    if (!gChange || moment != gChange->moment || !QFileInfo(path).fileName().startsWith("busy"))
+        return;
+    ++gApplied;
+    gChange->apply(path);
+}
+
+// Sets the observer for one test and always takes it away again.
+struct Observed {
+    explicit Observed(const Change* change) {
+        gChange = change;
+        gApplied = 0;
+        SetReadObserver(ApplyChange);
+    }
+    ~Observed() {
+        SetReadObserver(nullptr);
+        gChange = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(ChangingPicture, IsReadWholeOrRefusedNeverACrash) {
+    const Change changes[] = {
+        {"cut to a third once open", ReadMoment::Opened, Cut, "changed while it was read"},
+        {"emptied once open", ReadMoment::Opened, Empty, "changed while it was read"},
+        {"cut once read", ReadMoment::Read, Cut, "changed while it was read"},
+        {"grown once read", ReadMoment::Read, Grow, "changed while it was read"},
+        {"rewritten in place once read", ReadMoment::Read, RewriteInPlace,
+         "changed while it was read"},
+        {"replaced by rename once open", ReadMoment::Opened, ReplaceByRename, nullptr},
+    };
+    const QImage picture = Quadrants(1600, 1200);
+    const std::pair<const char*, QByteArray> formats[] = {{"busy.jpg", JpegBytes(picture, 98)},
+                                                          {"busy.bmp", BmpBytes(picture)}};
+    for (const auto& [name, bytes] : formats) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(name) + ", " + change.what);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(name);
+            ASSERT_TRUE(WriteAll(path, bytes));
+            DecodedPicture p;
+            {
+                Observed observed(&change);
+                p = DecodePicture(path, QSize(200, 150));
+            }
+            EXPECT_EQ(gApplied, 1);
+            if (change.error) {
+                EXPECT_FALSE(p.ok());
+                EXPECT_TRUE(p.error.contains(change.error)) << p.error.toStdString();
+            } else {
+                ASSERT_TRUE(p.ok()) << p.error.toStdString();
+                EXPECT_EQ(p.fullSize, QSize(1600, 1200));
+            }
+        }
+    }
+}
+
+TEST_F(Gallery, APictureChangedWhileReadIsReportedAndTheRunGoesOn) {
+    ASSERT_TRUE(QFile::rename(Path("p1.jpg"), Path("busy.jpg")));
+    job.names = {"p0.jpg", "busy.jpg", "p2.jpg"};
+    const Change cut{"cut", ReadMoment::Opened, Cut, nullptr};
+    RunResult r;
+    {
+        Observed observed(&cut);
+        r = RunGallery(job);
+    }
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].file, "busy.jpg");
+    EXPECT_TRUE(r.failures[0].reason.contains("changed while it was read"))
+        << r.failures[0].reason.toStdString();
+    ASSERT_EQ(r.Images.size(), 2u);
+    EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
+    EXPECT_TRUE(QFile::exists(Path("th_p2.jpg")));
+    EXPECT_FALSE(QFile::exists(Path("th_busy.jpg")));
+}
+
+TEST(ChangingPicture, ReadingNamesWhatIsWrong) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.jpg");
+    ASSERT_TRUE(WriteAll(path, JpegBytes(Quadrants(64, 64))));
+    QString error;
+    EXPECT_FALSE(PictureBytes::Read(path, &error).isEmpty());
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("gone.jpg"), &error).isEmpty());
+    EXPECT_EQ(error, "no such file");
+    ASSERT_TRUE(WriteAll(dir.filePath("empty.bmp"), ""));
+    EXPECT_TRUE(PictureBytes::Read(dir.filePath("empty.bmp"), &error).isEmpty());
+    EXPECT_EQ(error, "the file is empty");
+}
+
+// Names come from the folder: one that is not UTF-8 is reported, not skipped without a word, and
+// control characters never reach the terminal raw.
+TEST_F(Gallery, HostileNamesAreReportedEscaped) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    {
+        // QString cannot spell such a name; the system call can.
+        const QByteArray raw = folder + "/caf\xE9.jpg";
+        FILE* c = std::fopen(raw.constData(), "wb");
+        ASSERT_NE(c, nullptr);
+        const QByteArray jpeg = JpegBytes(Quadrants(40, 30));
+        std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), c);
+        std::fclose(c);
+    }
+    ASSERT_TRUE(WriteAll(Path("red\x1B[31m.jpg"), "not a picture"));
+    EXPECT_EQ(UndecodableNames(dir.path()), QStringList{"caf\\xE9.jpg"});
+    EXPECT_FALSE(ListPictures(dir.path()).join("").contains(QChar::ReplacementCharacter));
+
+    QProcess p;
+    p.start(GALVISTA_BATCH, {dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(err.contains("caf\\xE9.jpg: the name is not valid UTF-8")) << err.toStdString();
+    EXPECT_TRUE(err.contains("red\\x1B[31m.jpg: ")) << err.toStdString();
+    EXPECT_FALSE(err.contains('\x1B'));
+    EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
+
+    // Named on the command line, the others are not reported.
+    p.start(GALVISTA_BATCH, {dir.path(), "p0.jpg"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ::unlink((folder + "/caf\xE9.jpg").constData());
+}
+
+TEST_F(Gallery, TheRunLeavesTheProcessAllocatorAsItFoundIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer replaces the allocator this test looks at";
+#endif
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    // glibc serves a block this large by mmap unless someone raised the threshold for the whole
+    // process; an idle window would then keep every freed picture buffer.
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    void* block = std::malloc(size_t(64) << 20);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(mallinfo2().hblkhd, mappedBefore + (size_t(64) << 20));
+    std::free(block);
+}
+
+TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
+    for (int i = 3; i < 10; ++i)
+        ASSERT_TRUE(QFile::copy(Path("p0.jpg"), Path(QString("p%1.jpg").arg(i))));
+    job.names.clear();
+    for (int i = 0; i < 10; ++i) job.names.push_back(QString("p%1.jpg").arg(i));
+    job.workers = 4;
+    const qint64 one = EstimatePictureBytes(Path("p0.jpg"), QSize(150, 150));
+    ASSERT_GT(one, 0);
+    for (const qint64 budget : {one * 5 / 2, one / 2}) {
+        job.memoryBudget = budget;
+        const RunResult r = RunGallery(job);
+        EXPECT_TRUE(r.failures.empty());
+        EXPECT_EQ(r.Images.size(), 10u);
+        // Two at a time fit the first budget; under the second each picture runs alone.
+        EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
+        EXPECT_GE(r.peakEstimatedBytes, one);
+    }
+}
+
+// Memory that runs out in a worker fails that picture; threads the system refuses leave the run
+// with those it got (here none: the pictures are made on the calling thread).
+TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    // A sparse file that claims 3 GiB: reading it needs more memory than the limit allows.
+    QFile huge(Path("huge.jpg"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    huge.close();
+    constexpr rlim_t kGiB = rlim_t(1) << 30;
+    for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
+        QFile::remove(Path("th_p0.jpg"));
+        // --force: every picture is made again, none kept from the first pass.
+        const Ran r = RunBatchLimited(
+            {"--force", "--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
+            RLIM_INFINITY, kGiB, stack);
+        EXPECT_FALSE(r.crashed) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("3 of 4 thumbnail(s) written")) << r.out.toStdString();
+        EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
+    }
+}

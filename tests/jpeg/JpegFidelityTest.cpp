@@ -1,0 +1,306 @@
+// How JPEGs are read: the same colours and the same verdict on damage whatever the scale, and
+// bounded work and memory for large and many-scan files.
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "pictures/PictureDecoder.h"
+#include "support/EngineSupport.h"
+#include "support/JpegFixtures.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+using Jpeg = InFreshFolder;
+
+// The mean of Y, Cb and Cr (BT.601, as JPEG stores them) over a picture.
+std::array<double, 3> MeanYCbCr(const QImage& img) {
+    std::array<double, 3> sum{};
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* p = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x, p += 3) {
+            const double r = p[0], g = p[1], b = p[2];
+            sum[0] += 0.299 * r + 0.587 * g + 0.114 * b;
+            sum[1] += -0.168736 * r - 0.331264 * g + 0.5 * b;
+            sum[2] += 0.5 * r - 0.418688 * g - 0.081312 * b;
+        }
+    }
+    for (double& s : sum) s /= double(img.width()) * img.height();
+    return sum;
+}
+
+// The file with the entropy-coded data of its scan number `scan` (from 0) changed throughout,
+// leaving out every byte that is 0xFF, would become 0xFF or follows one: the data is corrupt but
+// no marker is made or unmade.
+QByteArray Corrupted(QByteArray data, const std::vector<qsizetype>& scans, size_t scan) {
+    const qsizetype header = uchar(data[scans[scan] + 2]) << 8 | uchar(data[scans[scan] + 3]);
+    const qsizetype from = scans[scan] + 2 + header;
+    qsizetype to = from;  // the next marker: a table segment or the next scan
+    while (to + 1 < data.size() &&
+           !(uchar(data[to]) == 0xFF && data[to + 1] != 0 && (uchar(data[to + 1]) & 0xF8) != 0xD0))
+        ++to;
+    for (qsizetype i = from; i < to - 1; ++i) {
+        const uchar was = uchar(data[i]);
+        const uchar now = uchar(was ^ 0x5A);
+        if (was == 0xFF || now == 0xFF || uchar(data[i - 1]) == 0xFF) continue;
+        data[i] = char(now);
+    }
+    return data;
+}
+
+}  // namespace
+
+TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
+    // Twins hold the same coefficients; only the order they are sent in differs. At every scale
+    // they must give the same colours: at 1/8 to 4/8 a progressive file is read only until the
+    // coefficients that scale uses are known but for their last bit, which must not shift them.
+    const QImage sky = Sky(960, 720);
+    const QSize boxes[] = {{120, 90}, {240, 180}, {360, 270}, {480, 360}, {960, 720}};
+    for (bool subsample : {true, false}) {
+        for (int quality : {20, 35, 50, 75, 95}) {
+            JpegOptions o;
+            o.quality = quality;
+            o.subsample = subsample;
+            const QString name = QString("%1%2.jpg").arg(quality).arg(subsample ? "s" : "f");
+            const QString baseline = Put("b" + name, EncodeJpeg(sky, o));
+            o.progressive = true;
+            const QString progressive = Put("p" + name, EncodeJpeg(sky, o));
+            for (QSize box : boxes) {
+                const DecodedPicture b = DecodePicture(baseline, box);
+                const DecodedPicture p = DecodePicture(progressive, box);
+                ASSERT_TRUE(b.ok() && p.ok()) << quality;
+                ASSERT_EQ(b.image.size(), p.image.size());
+                const auto mb = MeanYCbCr(b.image), mp = MeanYCbCr(p.image);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_LE(std::abs(mp[size_t(c)] - mb[size_t(c)]), 0.5)
+                        << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " box "
+                        << box.width() << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Jpeg, TheDcAloneIsReadAsLibjpegReadsIt) {
+    // At 1/8 a progressive file's DC scans are decoded by the decoder itself when they come first,
+    // and by libjpeg when an AC scan comes before the DC is complete. Two files with the same
+    // coefficients, one of each kind, must give the same picture, sample for sample.
+    auto script = [](bool acFirst) {
+        std::vector<jpeg_scan_info> s = {{1, {0, 0, 0, 0}, 0, 0, 0, 1}};
+        const jpeg_scan_info acLow = {1, {0, 0, 0, 0}, 1, 5, 0, 2};
+        if (acFirst) s.push_back(acLow);
+        s.push_back({1, {1, 0, 0, 0}, 0, 0, 0, 1});
+        s.push_back({1, {2, 0, 0, 0}, 0, 0, 0, 1});
+        if (!acFirst) s.push_back(acLow);
+        s.push_back({1, {2, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {1, 0, 0, 0}, 1, 63, 0, 1});
+        s.push_back({1, {0, 0, 0, 0}, 6, 63, 0, 2});
+        s.push_back({1, {0, 0, 0, 0}, 1, 63, 2, 1});
+        s.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        for (int c : {2, 1, 0}) s.push_back({1, {c, 0, 0, 0}, 1, 63, 1, 0});
+        return s;
+    };
+    const QImage sky = Sky(803, 598);  // sides no multiple of 8 or 16: part-filled edge blocks
+    for (bool subsample : {true, false}) {
+        for (unsigned restart : {0u, 7u}) {
+            for (int quality : {20, 90}) {
+                JpegOptions o;
+                o.quality = quality;
+                o.subsample = subsample;
+                o.progressive = true;
+                o.restartInterval = restart;
+                o.scans = script(false);
+                const DecodedPicture own =
+                    DecodePicture(Put("own.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                o.scans = script(true);
+                const DecodedPicture libjpeg =
+                    DecodePicture(Put("libjpeg.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
+                ASSERT_TRUE(own.ok() && libjpeg.ok()) << own.error.toStdString();
+                EXPECT_EQ(own.image.size(), QSize(101, 75));
+                EXPECT_TRUE(own.image == libjpeg.image)
+                    << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " restart "
+                    << restart;
+            }
+        }
+    }
+}
+
+TEST_F(Jpeg, DamageIsJudgedAlikeAtEveryBoxSize) {
+    JpegOptions o;
+    o.quality = 85;
+    o.progressive = true;
+    const QByteArray progressive = EncodeJpeg(Sky(800, 600), o);
+    o.progressive = false;
+    const QByteArray baseline = EncodeJpeg(Sky(800, 600), o);
+    const std::vector<qsizetype> scans = ScanStarts(progressive);
+    ASSERT_EQ(scans.size(), 10u);  // the usual script: DC, then AC bands, then refinements
+    const qsizetype lastScan = scans.back();
+
+    auto overwritten = [](QByteArray data, qsizetype at, int count) {
+        for (int i = 0; i < count; ++i) data[at + i] = char(0x5A ^ (i * 37));
+        return data;
+    };
+    // The last scan's Ah/Al byte made 2/1: a refinement of bits never sent.
+    QByteArray outOfOrder = progressive;
+    outOfOrder[lastScan + 9] = char(0x21);
+    // A Huffman table for the luma's AC that no decoder can build (three 1-bit codes), sent
+    // just before the last scan, which uses it.
+    QByteArray badTable = progressive;
+    {
+        QByteArray dht("\xFF\xC4\x00\x16\x10", 5);
+        dht += char(3);
+        dht += QByteArray(15, '\0');
+        dht += QByteArray("\x01\x02\x03", 3);
+        badTable.insert(lastScan, dht);
+    }
+    // Whether garbage is noticed depends on the garbage; that the verdict is one is the point.
+    enum Verdict { Accepted, Refused, Either };
+    const struct {
+        const char* what;
+        QByteArray data;
+        Verdict verdict;
+    } cases[] = {
+        {"whole progressive", progressive, Accepted},
+        {"cut in its 4th scan", progressive.left(scans[3] + 100), Refused},
+        {"cut in its last scan", progressive.left(lastScan + 100), Refused},
+        {"cut just before its end marker", progressive.left(progressive.size() - 2), Refused},
+        {"cut in its 2nd scan", progressive.left(scans[1] + 50), Refused},
+        {"baseline cut half-way", baseline.left(baseline.size() / 2), Refused},
+        {"baseline without its end marker", baseline.left(baseline.size() - 2), Either},
+        {"garbage in its 4th scan", overwritten(progressive, scans[3] + 40, 100), Either},
+        {"garbage in its last scan", overwritten(progressive, lastScan + 40, 100), Either},
+        {"data corrupt in its 6th scan", Corrupted(progressive, scans, 5), Accepted},
+        {"data corrupt in its 9th scan", Corrupted(progressive, scans, 8), Accepted},
+        {"data corrupt in its DC refinement", Corrupted(progressive, scans, 6), Accepted},
+        {"data corrupt in its last scan", Corrupted(progressive, scans, 9), Accepted},
+        {"data corrupt in its first scan", Corrupted(progressive, scans, 0), Either},
+        {"baseline data corrupt", Corrupted(baseline, ScanStarts(baseline), 0), Either},
+        {"a scan out of the progression's order", outOfOrder, Refused},
+        {"an unusable Huffman table before its last scan", badTable, Refused},
+        {"an unknown marker in its last scan",
+         progressive.left(lastScan + 300) + QByteArray("\xFF\x02", 2) +
+             progressive.mid(lastScan + 300),
+         Refused},
+    };
+    // 1/8, 1/8, 2/8, 3/8, 4/8, full, full.
+    const QSize boxes[] = {{40, 30}, {100, 75}, {150, 112}, {250, 187}, {400, 300}, {800, 600}, {}};
+    for (const auto& c : cases) {
+        const QString path = Put("damaged.jpg", c.data);
+        const DecodedPicture first = DecodePicture(path, boxes[0]);
+        if (c.verdict != Either) {
+            EXPECT_EQ(first.ok(), c.verdict == Accepted)
+                << c.what << ": " << first.error.toStdString();
+        }
+        for (const QSize box : boxes) {
+            const DecodedPicture p = DecodePicture(path, box);
+            EXPECT_EQ(p.ok(), first.ok()) << c.what << " at " << box.width() << "x" << box.height()
+                                          << ": " << p.error.toStdString();
+        }
+    }
+}
+
+TEST_F(Jpeg, DamageAnywhereGetsOneVerdictAtEveryScale) {
+    // Random damage of every kind, anywhere after the header: bytes changed, markers made,
+    // stretches lost. Whatever each file's verdict, it must be the same at every scale, the early
+    // stops included.
+    JpegOptions o;
+    o.quality = 80;
+    o.progressive = true;
+    const QByteArray progressive = EncodeJpeg(Sky(320, 240), o);
+    const qsizetype firstScan = ScanStarts(progressive).front();
+    const QSize boxes[] = {{40, 30}, {80, 60}, {120, 90}, {160, 120}, {}};  // 1/8 .. 4/8, full
+    unsigned seed = 2024;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    int refused = 0;
+    constexpr int kFiles = 400;
+    for (int i = 0; i < kFiles; ++i) {
+        QByteArray data = progressive;
+        const int changes = 1 + int(next(4));
+        for (int k = 0; k < changes; ++k) {
+            const qsizetype at = firstScan + qsizetype(next(unsigned(data.size() - firstScan - 2)));
+            switch (next(4)) {
+                case 0:
+                    data[at] = char(next(256));
+                    break;
+                case 1:
+                    data.insert(at, QByteArray(1, '\xFF') + char(next(256)));
+                    break;
+                case 2:
+                    data.remove(at, 1 + qsizetype(next(64)));
+                    break;
+                default:
+                    data[at] = char(data[at] ^ char(1u << next(8)));
+                    break;
+            }
+        }
+        const QString path = Put("random.jpg", data);
+        const DecodedPicture full = DecodePicture(path, QSize());
+        refused += !full.ok();
+        for (const QSize box : boxes) {
+            const DecodedPicture p = DecodePicture(path, box);
+            ASSERT_EQ(p.ok(), full.ok())
+                << "file " << i << " at " << box.width() << "x" << box.height() << ": "
+                << p.error.toStdString() << " / at full size: " << full.error.toStdString();
+        }
+    }
+    // The damage must be of both kinds for the test to mean anything.
+    EXPECT_GT(refused, kFiles / 10);
+    EXPECT_LT(refused, kFiles * 9 / 10);
+}
+
+TEST_F(Jpeg, ScansBeyondWhatTheSizeNeedsAreRefused) {
+    // Legal scans, but one coefficient per scan for each component: 190 passes over the picture
+    // where the usual script makes about 5.
+    std::vector<jpeg_scan_info> many;
+    many.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64; ++k) many.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
+    // A longer script than libjpeg's own but within reason: successive approximation on both the
+    // low and the high band of every component.
+    std::vector<jpeg_scan_info> rich = {{3, {0, 1, 2, 0}, 0, 0, 0, 1}};
+    for (int c = 0; c < 3; ++c) {
+        rich.push_back({1, {c, 0, 0, 0}, 1, 5, 0, 2});
+        rich.push_back({1, {c, 0, 0, 0}, 6, 63, 0, 2});
+        rich.push_back({1, {c, 0, 0, 0}, 1, 5, 2, 1});
+        rich.push_back({1, {c, 0, 0, 0}, 6, 63, 2, 1});
+        rich.push_back({1, {c, 0, 0, 0}, 1, 5, 1, 0});
+        rich.push_back({1, {c, 0, 0, 0}, 6, 63, 1, 0});
+    }
+    rich.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+    JpegOptions o;
+    o.progressive = true;
+    o.subsample = false;
+    o.scans = many;
+    const DecodedPicture refused =
+        DecodePicture(Put("many.jpg", EncodeJpeg(Sky(320, 240), o)), QSize(150, 112));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains("scans")) << refused.error.toStdString();
+    o.scans = rich;
+    const DecodedPicture rich20 =
+        DecodePicture(Put("rich.jpg", EncodeJpeg(Sky(320, 240), o)), QSize(150, 112));
+    EXPECT_TRUE(rich20.ok()) << rich20.error.toStdString();
+}
+
+TEST_F(Jpeg, AProgressiveFileTooLargeToHoldIsRefusedFromItsHeaderWithAWayOut) {
+    // 16384 x 16384 with full-size colour: 1.5 GiB of coefficients. The header alone says so.
+    JpegOptions o;
+    o.progressive = true;
+    o.subsample = false;
+    QByteArray jpeg = EncodeJpeg(Sky(64, 64), o);
+    const qsizetype sof = jpeg.indexOf("\xFF\xC2");
+    ASSERT_GT(sof, 0);
+    for (int at : {5, 7}) {
+        jpeg[sof + at] = char(0x40);
+        jpeg[sof + at + 1] = char(0x00);
+    }
+    const DecodedPicture p = DecodePicture(Put("panorama.jpg", jpeg), QSize(150, 150));
+    EXPECT_FALSE(p.ok());
+    EXPECT_TRUE(p.error.contains("baseline")) << p.error.toStdString();
+    EXPECT_TRUE(p.error.contains("16384 x 16384")) << p.error.toStdString();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// Fixtures shared by the engine's tests: pictures made on the fly in a fresh temporary folder.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "imaging/DIBSection.h"
+#include "imaging/IntelJPEGLibrary.h"
+
+namespace galvista::test {
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool WriteAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+/// A test with a fresh temporary folder to put files made in the test into.
+class InFreshFolder : public ::testing::Test {
+  protected:
+    /// Writes data as name in the folder; returns its path.
+    QString Put(const QString& name, const QByteArray& data) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteAll(path, data));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+/// A picture of four flat quadrants (red, green / blue, white) so that orientation shows.
+inline QImage Quadrants(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            QRgb c = !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0))
+                             : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
+            img.setPixel(x, y, c);
+        }
+    }
+    return img;
+}
+
+/// JPEG bytes of a picture, through the project's own writer.
+/// A picture as the bytes of a BMP file.
+inline QByteArray BmpBytes(const QImage& img) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+/// Whether two colours differ by at most `tolerance` in every channel (JPEG is lossy).
+inline bool Near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+inline QByteArray JpegBytes(const QImage& img, int quality = 95) {
+    cDIBSection dib;
+    dib.CreateFromPicture(img);
+    return mIntelJPEGLibrary::EncodeJPG(dib, quality);
+}
+
+/// The same JPEG with an EXIF APP1 segment carrying an orientation tag, right after SOI.
+inline QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation) {
+    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
+    tiff += QByteArray("\x00\x01", 2);                          // one entry
+    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8);  // Orientation, SHORT, 1
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray("\x00\x00", 2);
+    tiff += QByteArray("\x00\x00\x00\x00", 4);  // no next IFD
+    const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = int(payload.size()) + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1 += char(length >> 8);
+    app1 += char(length & 0xFF);
+    app1 += payload;
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+/// A 1 x 1 GIF whose one pixel is transparent.
+inline QByteArray TransparentGif() {
+    return QByteArray::fromHex(
+        "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+}
+
+/// The file names of a folder, hidden ones included, sorted.
+inline QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+/// Gives every file of `to` the modification time of the file of that name in `from`: thumbnails
+/// record their picture's time, so two folders made apart compare equal only with equal times.
+inline bool CopyTimes(const QString& from, const QString& to) {
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(from + "/" + name).constData(), &st) != 0) return false;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        const QByteArray target = QFile::encodeName(to + "/" + name);
+        if (QFile::exists(to + "/" + name) &&
+            ::utimensat(AT_FDCWD, target.constData(), times, 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace galvista::test
