@@ -56,7 +56,8 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         return out;
     }
     if (name.isEmpty() || name.contains(u'/')) {
-        out.failure = Failure{name, QStringLiteral("not a file name of the folder")};
+        out.failure =
+            Failure{name, QStringLiteral("not a file name of the folder"), FailureKind::Unreadable};
         return out;
     }
     const QString path = InFolder(job.folder, name);
@@ -64,7 +65,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     // next time, never the other way round.
     const std::optional<SourceIdentity> source = IdentifySource(job.folder, name);
     if (!source) {
-        out.failure = Failure{name, QStringLiteral("no such file")};
+        out.failure = Failure{name, QStringLiteral("no such file"), FailureKind::Unreadable};
         return out;
     }
     const QByteArray stamp = ThumbnailStamp(*source, job);
@@ -90,7 +91,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         return QSize((thumbWidth * 3 + 1) / 2, (thumbHeight * 3 + 1) / 2);
     });
     if (!picture.ok()) {
-        out.failure = Failure{name, picture.error};
+        out.failure = Failure{name, picture.error, FailureKind::Unreadable};
         return out;
     }
     // GIF and BMP decode at full size without asking; the size comes from the picture then.
@@ -173,15 +174,15 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                                  published.contains(thumbName));
         } catch (const std::bad_alloc&) {
             Outcome o;
-            o.failure = Failure{name, QStringLiteral("out of memory")};
+            o.failure = Failure{name, QStringLiteral("out of memory"), FailureKind::Unreadable};
             return o;
         } catch (const std::exception& e) {
             Outcome o;
-            o.failure = Failure{name, QString::fromLocal8Bit(e.what())};
+            o.failure = Failure{name, QString::fromLocal8Bit(e.what()), FailureKind::Unreadable};
             return o;
         } catch (...) {
             Outcome o;
-            o.failure = Failure{name, QStringLiteral("unexpected error")};
+            o.failure = Failure{name, QStringLiteral("unexpected error"), FailureKind::Unreadable};
             return o;
         }
     };
@@ -356,15 +357,16 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     RunResult result;
     if (job.prefix.isEmpty() || job.prefix.contains(u'/') || job.prefix.contains(QChar(0))) {
         // The prefix is part of every thumbnail's file name; a "/" would put files elsewhere.
-        result.failures.push_back(
-            {job.prefix, QStringLiteral("the prefix must be a plain part of a file name")});
+        result.failures.push_back({job.prefix,
+                                   QStringLiteral("the prefix must be a plain part of a file name"),
+                                   FailureKind::Folder});
         return result;
     }
     // Two runs writing one folder at once would leave pages that describe the other's thumbnails.
     FolderLock lock;
     QString error;
     if (!lock.TryLock(job.folder, &error)) {
-        result.failures.push_back({job.folder, error});
+        result.failures.push_back({job.folder, error, FailureKind::Folder});
         return result;
     }
     RemoveLeftTemporaries(job.folder);
@@ -372,7 +374,8 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         // Pictures whose names no list can show cannot be chosen, so they are not published.
         for (const QString& name : UndecodableNames(job.folder))
             result.failures.push_back(
-                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
+                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it"),
+                 FailureKind::Unreadable});
     }
     result.Images = ProcessImages(job, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
@@ -401,7 +404,8 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
     try {
         result = RunLocked(job, progress, cancel);
     } catch (const std::bad_alloc&) {
-        result.failures.push_back({job.folder, QStringLiteral("out of memory")});
+        result.failures.push_back(
+            {job.folder, QStringLiteral("out of memory"), FailureKind::Folder});
     }
     // Names come from the folder and may hold anything, terminal escape sequences included.
     for (Failure& f : result.failures) {
