@@ -48,10 +48,8 @@ ColorPage::ColorPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
         this, "Complete step 4 by selecting the desired html colors for your web pages");
 
     cmdForeColor = MakeColorButton(this, "cmdForeColor", "Fo&reground Color", 1530);
-    cmdBackColor = MakeColorButton(this, "cmdBackColor", "&Bac&kground Color", 1950);
-    // The caption marks both B and k; B already belongs to "<< Back" in the button row, so this
-    // button answers to k alone and Alt+B keeps going back.
-    cmdBackColor->setShortcut(QKeySequence(Qt::ALT | Qt::Key_K));
+    // One access key a control: B belongs to "<< Back" in the button row, so this one is k.
+    cmdBackColor = MakeColorButton(this, "cmdBackColor", "Bac&kground Color", 1950);
     cmdLinkColor = MakeColorButton(this, "cmdLinkColor", "&Link Color", 2490);
     cmdVLinkColor = MakeColorButton(this, "cmdVLinkColor", "&VLink Color", 2910);
     cmdHoverColor = MakeColorButton(this, "cmdHoverColor", "&Hover Color", 3330);

@@ -22,6 +22,7 @@
 #include "controls/InputHold.h"
 #include "platform/Platform.h"
 #include "selection/BrowseDirectorysOnly.h"
+#include "selection/PathText.h"
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SafeRename.h"
@@ -137,6 +138,16 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     imgPreview->setGeometry(
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
+    // Said in the square when a picture cannot be shown there.
+    lblPreviewProblem = new QLabel(QString::fromUtf8(kPreviewProblem), picContainer);
+    lblPreviewProblem->setObjectName("lblPreviewProblem");
+    lblPreviewProblem->setFont(UiFont());
+    lblPreviewProblem->setWordWrap(true);
+    lblPreviewProblem->setAlignment(Qt::AlignCenter);
+    lblPreviewProblem->setTextFormat(Qt::PlainText);
+    lblPreviewProblem->setGeometry(picContainer->contentsRect().adjusted(6, 6, -6, -6));
+    lblPreviewProblem->hide();
+
     chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1455, 255);
     chkHTML->setObjectName("chkHTML");
     chkHTML->setChecked(true);
@@ -163,6 +174,23 @@ void SelectionPage::ApplyRenameEnabling() {
 
 void SelectionPage::ClearPreview() {
     imgPreview->clear();
+    imgPreview->setToolTip(QString());
+    lblPreviewProblem->hide();
+}
+
+void SelectionPage::ShowPath(const QString& path) {
+    shownFolder_ = path;
+    // A long path keeps the folder's own name in view; the whole of it is in the tooltip.
+    const int room = lblPath->contentsRect().width() - 2 * lblPath->margin() - 4;
+    lblPath->setText(ElidePath(path, lblPath->fontMetrics(), room));
+    lblPath->setToolTip(lblPath->text() == path ? QString() : path);
+}
+
+void SelectionPage::ShowPreviewProblem(const QString& detail) {
+    ClearPreview();
+    lblPreviewProblem->setToolTip(detail);
+    lblPreviewProblem->show();
+    lblPreviewProblem->raise();
 }
 
 // ---- Folder and listing ----
@@ -170,7 +198,7 @@ void SelectionPage::ClearPreview() {
 void SelectionPage::cmdBrowse_Click() {
     if (moving_) return;
     const QString path =
-        BrowseDirectorysOnly::BrowseFolder(window(), "Select Image Folder", lblPath->text());
+        BrowseDirectorysOnly::BrowseFolder(window(), "Select Image Folder", shownFolder_);
     if (!path.isEmpty()) ShowFolder(path);
     form_.Manipulate_Wizard_Buttons();
 }
@@ -179,7 +207,7 @@ void SelectionPage::ShowFolder(const QString& path) {
     List1->clear();
     List2->clear();
     form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
-    lblPath->setText(path);
+    ShowPath(path);
     ListFolder();
     ApplyHeadings();
 }
@@ -324,8 +352,8 @@ void SelectionPage::LoadPreview(const QString& name) {
             return QSize(devicePixels(p.width), devicePixels(p.height));
         });
     if (!picture.ok()) {
-        // A file that cannot be read or decoded leaves the preview empty.
-        ClearPreview();
+        // An empty square would look like a slow preview, or like a blank picture.
+        ShowPreviewProblem(picture.error);
         return;
     }
     const PreviewPlacement p = FitPreview(area.width(), area.height(), picture.fullSize.width(),
@@ -338,6 +366,7 @@ void SelectionPage::LoadPreview(const QString& name) {
         shown.setDevicePixelRatio(dpr);
     }
     imgPreview->hide();
+    lblPreviewProblem->hide();
     imgPreview->setPixmap(QPixmap::fromImage(shown));
     ShowPreview(picContainer, imgPreview, picture.fullSize);
 }

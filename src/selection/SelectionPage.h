@@ -40,6 +40,11 @@ class SelectionPage : public QWidget {
     QLabel* imgPreview = nullptr;
     QCheckBox* chkHTML = nullptr;
     QCheckBox* chkPreview = nullptr;
+    /// Shown in the preview square instead of a picture that cannot be shown; the cause's own
+    /// words are its tooltip.
+    QLabel* lblPreviewProblem = nullptr;
+    static constexpr const char* kPreviewProblem =
+        "Cannot show this picture: damaged or not supported";
 
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).
@@ -51,8 +56,10 @@ class SelectionPage : public QWidget {
     /// Part of the window's button rule for this page (Form1::Manipulate_Wizard_Buttons), which
     /// the page's operations apply whenever List2 changes.
     void ApplyRenameEnabling();
-    /// Removes the picture from the preview.
+    /// Removes the picture (or the word why there is none) from the preview.
     void ClearPreview();
+    /// The folder shown in lblPath, whole (the label may show it shortened).
+    const QString& ShownFolder() const { return shownFolder_; }
 
     void cmdBrowse_Click();
     /// Lists `path` as if it had been chosen with Browse (the folder the program was started
@@ -78,6 +85,8 @@ class SelectionPage : public QWidget {
 
   private:
     void ShowFolder(const QString& path);
+    void ShowPath(const QString& path);
+    void ShowPreviewProblem(const QString& detail);
     void ListFolder();
     void MoveOne(ListBox* from, ListBox* to);
     void MoveAll(ListBox* from, ListBox* to);
@@ -86,6 +95,7 @@ class SelectionPage : public QWidget {
 
     WizardForm& form_;
     bool moving_ = false;
+    QString shownFolder_;
 };
 
 }  // namespace galvista

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/GalleryRun.h"
+
+namespace galvista {
+
+/// What the last page says of a run that has ended.
+struct RunReport {
+    QString information;     ///< the page's main text
+    QString summary;         ///< the run's counts, shown under it; empty when nothing was done
+    bool published = false;  ///< some picture of the run has its thumbnail in the folder
+    bool refused = false;    ///< the run could not work on the folder at all
+};
+
+/// The counts of a run as the batch tool gives them: "3 thumbnail(s) written, 59 already up to
+/// date; 1 page written, 5 unchanged, 2 removed" (the pages only when `html`).
+QString RunSummary(const RunResult& result, bool html);
+
+/// The last page's texts for `result`, a run of `total` pictures.
+RunReport DescribeRun(const RunResult& result, int total, bool html);
+
+}  // namespace galvista
