@@ -10,6 +10,7 @@
 #include "imaging/BlockAverage.h"
 #include "jpeg/CoefficientArrays.h"
 #include "jpeg/DctScale.h"
+#include "output/SourceFile.h"
 #include "pictures/BmpReader.h"
 #include "pictures/GifReader.h"
 #include "pictures/PictureFile.h"
@@ -77,9 +78,11 @@ bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
 }  // namespace
 
 qint64 EstimatePictureBytes(const QString& path, QSize box) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const qint64 fileSize = file.size();
+    SourceFile source = SourceFile::Open(path, SourceFile::Links::Follow);
+    if (!source.isOpen()) return 0;
+    QFile file;
+    if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return 0;
+    const qint64 fileSize = source.size();
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"jpg") {
         JpegFrame f;
