@@ -14,6 +14,7 @@
 
 #include "gallery/Thumbnails.h"
 #include "output/AtomicFile.h"
+#include "output/SourceFile.h"
 #include "pictures/PictureDecoder.h"
 
 namespace galvista {
@@ -278,17 +279,11 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         if (error) *error = reason;
         return PictureBytes();
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno == ENOENT ? QStringLiteral("no such file") : SystemReason(errno));
-    struct stat before {};
-    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("not a file"));
-    }
-    if (before.st_size == 0) {
-        ::close(fd);
-        return fail(QStringLiteral("the file is empty"));
-    }
+    QString why;
+    SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow, &why);
+    if (!file.isOpen()) return fail(why);
+    const struct stat& before = file.status();
+    if (before.st_size == 0) return fail(QStringLiteral("the file is empty"));
     PictureBytes bytes;
     const size_t size = size_t(before.st_size);
     if (tSpare.data && tSpare.capacity >= size) {
@@ -301,10 +296,7 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         const size_t capacity = RoundUp(size);
         void* fresh =
             ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (fresh == MAP_FAILED) {
-            ::close(fd);
-            return fail(QStringLiteral("out of memory"));
-        }
+        if (fresh == MAP_FAILED) return fail(QStringLiteral("out of memory"));
         bytes.m_data = fresh;
         bytes.m_capacity = capacity;
     }
@@ -312,25 +304,16 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     Observe(path, ReadMoment::Opened);
     void* data = bytes.m_data;
     char* out = static_cast<char*>(data);
-    size_t got = 0;
-    int err = 0;
-    while (got < bytes.m_size) {
-        const ssize_t n = ::read(fd, out + got, bytes.m_size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
+    const qint64 read = file.Read(out, qint64(bytes.m_size));
+    const int err = read < 0 ? errno : 0;
+    const size_t got = read < 0 ? 0 : size_t(read);
     Observe(path, ReadMoment::Read);
     // One byte more would mean the file grew while it was read.
     char extra;
-    const bool grew = err == 0 && got == bytes.m_size && ::read(fd, &extra, 1) > 0;
+    const bool grew = err == 0 && got == bytes.m_size && file.Read(&extra, 1) > 0;
     struct stat after {};
-    const bool statted = ::fstat(fd, &after) == 0;
-    ::close(fd);
+    const bool statted = ::fstat(file.fd(), &after) == 0;
+    file.Close();
     if (err != 0) return fail(SystemReason(err));
     if (grew || !statted || !SameFile(before, after))
         return fail(QStringLiteral("changed while it was read"));
@@ -355,9 +338,11 @@ QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& f
 }
 
 qint64 EstimatePictureBytes(const QString& path, QSize box) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const qint64 fileSize = file.size();
+    SourceFile source = SourceFile::Open(path, SourceFile::Links::Follow);
+    if (!source.isOpen()) return 0;
+    QFile file;
+    if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return 0;
+    const qint64 fileSize = source.size();
     constexpr qint64 kSlack = qint64(4) << 20;  // decoder state, rows, the thumbnail itself
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"jpg") {
