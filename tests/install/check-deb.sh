@@ -80,9 +80,11 @@ later=$(find "$work/root" "$work/dbgsym" -newermt "@$epoch" -printf '%P\n' | hea
 [ -z "$later" ] || fail "files dated after the changelog ($epoch): $later"
 
 # lintian: no error and no warning; the notes it still has are shown with the reasons they stay.
+# Kept: "spelling-error-in-binary writen written", the wizard's own last-page text "File(s) have
+# been writen.", which stays as it stands.
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" "$dbgsym" \
     >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
-[ -s "$work/lintian.txt" ] && sed 's/^/lintian: /' "$work/lintian.txt"
+grep -v 'running with root privileges' "$work/lintian.txt" | sed 's/^/lintian: /' || true
 
 # The desktop entry and the AppStream data as installed.
 desktop-file-validate "$work/root/usr/share/applications/galvista.desktop" ||
