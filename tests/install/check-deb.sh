@@ -58,10 +58,11 @@ for size in 16 32 48 64 128 256; do
 done
 
 # Built with dpkg-buildflags: stack protector, fortified functions, read-only relocations bound
-# at start, position-independent.
+# at start, position-independent. Not control-flow protection: Debian 12's C library start files
+# are not marked for it, so no program linked with them is (/usr/bin/ls is not either).
 dpkg-deb -x "$deb" "$work/root"
 for program in usr/bin/galvista-batch usr/libexec/galvista/galvista; do
-    hardening-check "$work/root/$program" >"$work/hardening.txt" 2>&1 ||
+    hardening-check --nocfprotection "$work/root/$program" >"$work/hardening.txt" 2>&1 ||
         fail "hardening-check $program: $(cat "$work/hardening.txt")"
 done
 
@@ -76,8 +77,12 @@ done
 
 # Reproducible: no file is dated later than the changelog's last entry.
 epoch=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
-later=$(find "$work/root" "$work/dbgsym" -newermt "@$epoch" -printf '%P\n' | head -n 5)
-[ -z "$later" ] || fail "files dated after the changelog ($epoch): $later"
+limit=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for package in "$deb" "$dbgsym"; do
+    later=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time |
+        awk -v limit="$limit" '$4 " " $5 > limit {print $6}' | head -n 5)
+    [ -z "$later" ] || fail "$(basename "$package"): files dated after the changelog ($limit): $later"
+done
 
 # lintian: no error and no warning; the notes it still has are shown with the reasons they stay.
 # Kept: "spelling-error-in-binary writen written", the wizard's own last-page text "File(s) have
