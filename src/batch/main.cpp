@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
                         result.pagesUnchanged);
             if (result.pagesRemoved > 0)
                 std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+            if (result.thumbnailsRemoved > 0)
+                std::printf(", %d unused thumbnail(s) removed", result.thumbnailsRemoved);
         }
         if (others > 0) {
             std::printf("; %d other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)",

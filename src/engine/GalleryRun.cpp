@@ -1,5 +1,7 @@
 #include "engine/GalleryRun.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -11,11 +13,13 @@
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
+#include "gallery/Thumbnails.h"
 #include "jpeg/CoefficientArrays.h"
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
 #include "output/HtmlWriter.h"
 #include "output/PictureList.h"
+#include "output/UnusedThumbnails.h"
 #include "pictures/MemoryEstimate.h"
 
 namespace galvista {
@@ -107,10 +111,21 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // A stop asked for while the pages are written comes too late to keep the earlier gallery,
     // and a part of the new one would link pages that are not there: the pages, which take
     // little time, are all written.
+    const size_t failedBefore = result.failures.size();
     result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
+    const bool pagesInPlace = result.failures.size() == failedBefore;
     // Pages beyond the new last one would still link pictures no longer published.
     result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    // Our own thumbnails that the new gallery does not show would pile up with every change of
+    // the folder or the prefix. Only once every page is in place: a page that could not be
+    // written may still be the old one, linking them. The thumbnail names of every picture of
+    // the job are kept, published or not this time.
+    if (pagesInPlace && !job.keepUnused) {
+        QSet<QString> used;
+        for (const QString& name : job.names) used.insert(ThumbnailName(job.prefix, name));
+        result.thumbnailsRemoved = RemoveUnusedThumbnails(job.folder, used, result.failures);
+    }
     return result;
 }
 

@@ -36,6 +36,7 @@ constexpr std::array kPlain{
           "the picture is damaged or of a kind that is not supported"},
     Plain{"^no such file", "the file is no longer in the folder"},
     Plain{"^not a file$", "not a picture file (a folder or a device)"},
+    Plain{"^not a regular file \\((.*)\\)$", "not a picture file (%1)"},
     Plain{"^out of memory|^Insufficient memory", "not enough memory"},
     // The system's words for a file that cannot be written.
     Plain{"No space left on device|Disk quota exceeded|File too large", "the disk is full"},
@@ -60,7 +61,7 @@ QString PlainReason(const QString& reason) {
         const QRegularExpressionMatch m = compiled[i].match(reason);
         if (!m.hasMatch()) continue;
         QString words = QString::fromLatin1(kPlain[i].words);
-        if (words.contains(QLatin1String("%1"))) words = words.arg(m.captured(1).toUpper());
+        if (words.contains(QLatin1String("%1"))) words = words.arg(m.captured(1));
         return words;
     }
     return reason;

@@ -35,6 +35,10 @@ struct GalleryJob {
     bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
+    /// Keep the thumbnails this program made that the new gallery does not show (their picture
+    /// is gone or left out, or the prefix changed); a run that writes pages removes them
+    /// otherwise.
+    bool keepUnused = false;
 };
 
 /// The run's memory budget unless the job sets one.

@@ -59,7 +59,7 @@ void Form1::DoFinish() {
     const int entryStep = CurrentStep;
     if (entryStep == 1) CountSelection();
     page5->lblInstructions->setText("Please wait ...");
-    page5->lblInformation->setText("Reading/Creating images.");
+    page5->ShowOutcome("Reading/Creating images.", QString());
     page5->ShowFailures({});
     page5->ShowResult(QString(), false);
     // The first picture is under way from the start; no text of an earlier run may show meanwhile.

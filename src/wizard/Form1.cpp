@@ -177,7 +177,7 @@ void Form1::Initialize() {
     Manipulate_Wizard_Buttons();
     ShowInfo();
     page5->lblInstructions->setText(RunPage::kInstructionsStart);
-    page5->lblInformation->setText(RunPage::kInformationStart);
+    page5->ShowOutcome(RunPage::kInformationStart, QString());
     page5->ShowResult(QString(), false);
 }
 

@@ -24,6 +24,9 @@ QString RunSummary(const RunResult& result, bool html) {
                     .arg(result.pagesUnchanged);
         if (result.pagesRemoved > 0)
             text += QStringLiteral(", %1 removed").arg(result.pagesRemoved);
+        if (result.thumbnailsRemoved > 0)
+            text +=
+                QStringLiteral("; %1 unused thumbnail(s) removed").arg(result.thumbnailsRemoved);
     }
     return text;
 }

@@ -15,7 +15,8 @@ struct RunReport {
 };
 
 /// The counts of a run as the batch tool gives them: "3 thumbnail(s) written, 59 already up to
-/// date; 1 page written, 5 unchanged, 2 removed" (the pages only when `html`).
+/// date; 1 page written, 5 unchanged, 2 removed; 4 unused thumbnail(s) removed" (the pages only
+/// when `html`, the removed thumbnails only when there were any).
 QString RunSummary(const RunResult& result, bool html);
 
 /// The last page's texts for `result`, a run of `total` pictures.

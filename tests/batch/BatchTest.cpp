@@ -243,6 +243,25 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
     for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
 }
 
+// A gallery of fewer pictures takes the thumbnails it no longer shows with its old pages, and
+// says so; --keep-unused keeps them.
+TEST(Batch, UnusedThumbnailsAreRemovedAndCountedUnlessKept) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_EQ(RunBatch({"--quiet", dir.path()}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(dir.filePath("c.gif")));
+    const Outcome kept = RunBatch({"--keep-unused", dir.path()});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_FALSE(kept.out.contains("unused")) << kept.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_c.jpg")));
+    const Outcome cleaned = RunBatch({dir.path()});
+    EXPECT_EQ(cleaned.exitCode, 0);
+    EXPECT_TRUE(cleaned.out.contains(", 1 unused thumbnail(s) removed"))
+        << cleaned.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_c.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_a.jpg")));
+}
+
 TEST(Batch, FollowsTheShellsConventions) {
     QTemporaryDir dir;
     MakePictures(dir.path());

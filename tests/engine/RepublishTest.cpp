@@ -216,6 +216,48 @@ TEST_F(Republish, ASmallerGalleryRemovesItsOldPagesAndNothingElse) {
     EXPECT_EQ(ReadAll(Path("Thumb010.html")), BuildPage(job, r.Images, 10, 10));
 }
 
+// Our own thumbnails that the new gallery does not show go with its old pages: their picture was
+// left out or the prefix changed. A run without pages removes none, --keep-unused none, and a
+// file without our stamp or a link is never touched.
+TEST_F(Republish, UnusedThumbnailsOfOursGoWithTheOldPagesAndNothingElse) {
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    ASSERT_TRUE(WriteAll(Path("th_mine.jpg"), JpegBytes(Quadrants(20, 20))));  // the user's
+    ASSERT_TRUE(QFile::link(Path("th_c.jpg"), Path("th_link.jpg")));
+    ASSERT_TRUE(IsOwnThumbnail(Path("th_link.jpg")));
+    job.names = {"a.jpg", "b.bmp"};
+    job.pageCount = 2;
+
+    job.html = false;
+    RunResult r = RunGallery(job);
+    EXPECT_EQ(r.thumbnailsRemoved, 0);
+    EXPECT_TRUE(QFile::exists(Path("th_c.jpg")));
+    job.html = true;
+    job.keepUnused = true;
+    r = RunGallery(job);
+    EXPECT_EQ(r.pagesRemoved, 1);  // the old pages go all the same
+    EXPECT_EQ(r.thumbnailsRemoved, 0);
+    EXPECT_TRUE(QFile::exists(Path("th_c.jpg")));
+
+    job.keepUnused = false;
+    r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.thumbnailsRemoved, 1);
+    EXPECT_FALSE(QFile::exists(Path("th_c.jpg")));
+    for (const char* kept : {"th_a.jpg", "th_b.jpg", "th_mine.jpg", "c.gif"})
+        EXPECT_TRUE(QFile::exists(Path(kept))) << kept;
+    EXPECT_TRUE(QFileInfo(Path("th_link.jpg")).isSymLink());
+
+    // A new prefix: the thumbnails under the old one are no longer shown.
+    job.prefix = "tn_";
+    r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.thumbnailsRemoved, 2);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              QStringList({"Thumb001.html", "Thumb002.html", "a.jpg", "b.bmp", "c.gif",
+                           "th_mine.jpg", "tn_a.jpg", "tn_b.jpg"}));
+    EXPECT_TRUE(QFileInfo(Path("th_link.jpg")).isSymLink()) << "a link, dangling now, is kept";
+}
+
 TEST_F(Republish, OneThumbnailNameIsOnePicture) {
     ASSERT_TRUE(WriteAll(Path("p.bmp"), BmpBytes(Quadrants(300, 150))));
     ASSERT_TRUE(WriteAll(Path("p.jpg"), JpegBytes(Quadrants(150, 300))));

@@ -32,6 +32,7 @@ TEST(FailureText, CausesInPlainWords) {
         {"truncated", "the file is damaged or cut short"},
         {"damaged: too little data for its size", "the file is damaged or cut short"},
         {"no such file", "the file is no longer in the folder"},
+        {"not a regular file (a FIFO)", "not a picture file (a FIFO)"},
         {"out of memory", "not enough memory"},
         // the system, through a write
         {"cannot write th_a.jpg: No space left on device", "the disk is full"},

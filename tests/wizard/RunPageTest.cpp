@@ -134,13 +134,15 @@ TEST_F(RunPageTest, AnUpToDateRepublishOffersTheGalleryAndCounts) {
               QStringList{
                   QUrl::fromLocalFile(dir.path() + "/Thumb001.html").toString(QUrl::FullyEncoded)});
 
-    // Fewer pictures: the pages of the larger gallery go, and the count says so.
+    // Fewer pictures: the pages of the larger gallery go with the thumbnails it no longer shows,
+    // and the counts say so.
     ClickFinish();
     Select({"a.jpg"});
     ClickFinish();
-    EXPECT_EQ(
-        p->lblSummary->text(),
-        "0 thumbnail(s) written, 1 already up to date; 1 page written, 0 unchanged, 2 removed");
+    EXPECT_EQ(p->lblSummary->text(),
+              "0 thumbnail(s) written, 1 already up to date; 1 page written, 0 unchanged, 2 "
+              "removed; 2 unused thumbnail(s) removed");
+    EXPECT_EQ(Files(), QStringList({"Thumb001.html", "a.jpg", "b.gif", "c.bmp", "th_a.jpg"}));
 }
 
 // A thumbnail that cannot take its name is a file that could not be written, not a picture
@@ -379,6 +381,7 @@ TEST_F(RunPageTest, TheResultOpensInTheBrowser) {
     // Restart clears the result from the page.
     ClickFinish();
     EXPECT_FALSE(p->cmdOpen->isVisibleTo(p));
+    EXPECT_FALSE(p->lblSummary->isVisibleTo(p));
 }
 
 // A reason too long for the list is still readable: wrapped, and whole in the tooltip.
