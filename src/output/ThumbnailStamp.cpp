@@ -18,13 +18,15 @@ namespace {
 constexpr qint64 kHeadBytes = 4096;
 constexpr size_t kIdentifierBytes = sizeof(kStampIdentifier);  // with its NUL
 
-/// Opens a regular file for reading; a FIFO or device is refused before anything waits on it.
+/// Opens a regular file to read its head and tail; a FIFO or device is refused before anything
+/// waits on it. Only the bytes asked for are read from the disk: no read-ahead, which would read
+/// some hundred kilobytes of every picture of a folder to look at its first four.
 class ReadOnlyFile {
   public:
-    ReadOnlyFile(const QString& path, bool followLinks) {
+    ReadOnlyFile(int dirFd, const char* path, bool followLinks) {
         int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         if (!followLinks) flags |= O_NOFOLLOW;
-        m_fd = ::open(QFile::encodeName(path).constData(), flags);
+        m_fd = ::openat(dirFd, path, flags);
         if (m_fd < 0) return;
         struct stat st {};
         if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -33,6 +35,7 @@ class ReadOnlyFile {
             return;
         }
         m_size = st.st_size;
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
     }
     ~ReadOnlyFile() {
         if (m_fd >= 0) ::close(m_fd);
@@ -165,7 +168,7 @@ QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job) {
 
 ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     ThumbnailHeader header;
-    const ReadOnlyFile file(path, /*followLinks=*/false);
+    const ReadOnlyFile file(AT_FDCWD, QFile::encodeName(path).constData(), /*followLinks=*/false);
     if (!file.ok()) return header;
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
@@ -180,7 +183,11 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
 }
 
 bool IsOwnThumbnail(const QString& path) {
-    const ReadOnlyFile file(path, /*followLinks=*/true);
+    return IsOwnThumbnailAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+bool IsOwnThumbnailAt(int dirFd, const char* name) {
+    const ReadOnlyFile file(dirFd, name, /*followLinks=*/true);
     if (!file.ok()) return false;
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);

@@ -145,32 +145,102 @@ struct JpegFrame {
     int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};
 };
 
-bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
-    uchar b[2];
-    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
+/// A file's head read window by window with pread: a FIFO or device is refused before anything
+/// waits on it, and only the windows asked for are read from the disk (no read-ahead, which would
+/// read some hundred kilobytes of every picture of a run to look at its first few).
+class HeadReader {
+  public:
+    explicit HeadReader(const QString& path) {
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (m_fd < 0) return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        m_size = st.st_size;
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
+    }
+    ~HeadReader() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    HeadReader(const HeadReader&) = delete;
+    HeadReader& operator=(const HeadReader&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+
+    /// The byte at pos, or -1 past the end or on an error.
+    int At(qint64 pos) {
+        if (pos < m_start || pos >= m_start + m_length) {
+            if (pos < 0 || pos >= m_size || !Fill(pos)) return -1;
+        }
+        return m_window[pos - m_start];
+    }
+    /// Up to n bytes from pos (fewer at the end of the file).
+    QByteArray Bytes(qint64 pos, qint64 n) {
+        QByteArray out;
+        while (n > 0 && At(pos) >= 0) {
+            const qint64 take = std::min(n, m_start + m_length - pos);
+            out.append(reinterpret_cast<const char*>(m_window + (pos - m_start)), take);
+            pos += take;
+            n -= take;
+        }
+        return out;
+    }
+
+  private:
+    bool Fill(qint64 pos) {
+        // Whole pages, so that what the disk gives is all used.
+        const qint64 from = pos & ~qint64(kWindow - 1);
+        qint64 got = 0;
+        while (got < kWindow) {
+            const ssize_t r =
+                ::pread(m_fd, m_window + got, size_t(kWindow - got), off_t(from + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += r;
+        }
+        m_start = from;
+        m_length = got;
+        return pos < from + got;
+    }
+
+    static constexpr qint64 kWindow = 4096;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    unsigned char m_window[kWindow];
+    qint64 m_start = 0, m_length = 0;
+};
+
+bool ReadJpegFrame(HeadReader& file, JpegFrame& frame) {
+    if (file.At(0) != 0xFF || file.At(1) != 0xD8) return false;
+    qint64 pos = 2;
     for (int segments = 0; segments < 100000; ++segments) {
         // Markers may be padded with any number of 0xFF bytes.
-        int marker = 0;
-        char c;
-        if (!file.getChar(&c)) return false;
-        if (uchar(c) != 0xFF) return false;
+        if (file.At(pos++) != 0xFF) return false;
+        int marker;
         do {
-            if (!file.getChar(&c)) return false;
-        } while (uchar(c) == 0xFF);
-        marker = uchar(c);
+            marker = file.At(pos++);
+            if (marker < 0) return false;
+        } while (marker == 0xFF);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
-        uchar len[2];
-        if (file.read(reinterpret_cast<char*>(len), 2) != 2) return false;
-        const int length = (len[0] << 8) | len[1];
+        const int hi = file.At(pos), lo = file.At(pos + 1);
+        if (hi < 0 || lo < 0) return false;
+        const int length = (hi << 8) | lo;
         if (length < 2) return false;
+        pos += 2;
         const bool sof =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (!sof) {
-            if (!file.seek(file.pos() + length - 2)) return false;
+            pos += length - 2;
+            if (pos > file.size()) return false;
             continue;
         }
-        const QByteArray s = file.read(length - 2);
+        const QByteArray s = file.Bytes(pos, length - 2);
         if (s.size() < 6) return false;
         frame.height = (uchar(s[1]) << 8) | uchar(s[2]);
         frame.width = (uchar(s[3]) << 8) | uchar(s[4]);
@@ -355,8 +425,8 @@ QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& f
 }
 
 qint64 EstimatePictureBytes(const QString& path, QSize box) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    HeadReader file(path);
+    if (!file.ok()) return 0;
     const qint64 fileSize = file.size();
     constexpr qint64 kSlack = qint64(4) << 20;  // decoder state, rows, the thumbnail itself
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -384,7 +454,7 @@ qint64 EstimatePictureBytes(const QString& path, QSize box) {
     }
     if (suffix == u"gif" || suffix == u"bmp") {
         // Only the size counts here: a file the decoder refuses costs nothing.
-        const QtPictureHeader h = CheckQtPictureHeader(file.read(64 << 10), suffix.toLatin1());
+        const QtPictureHeader h = CheckQtPictureHeader(file.Bytes(0, 64 << 10), suffix.toLatin1());
         if (h.size.isEmpty()) return 0;
         // Qt's picture (up to 4 bytes a pixel), its conversion to 3 bytes a pixel, and one more
         // 4-byte copy when transparency is laid on the window colour.
