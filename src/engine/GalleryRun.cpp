@@ -46,41 +46,60 @@ struct Outcome {
     bool upToDate = false;
 };
 
-Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString& thumbName,
-                      bool write, bool overwritesPicture) {
+/// What is known of a picture before any of it is read: whether its name may be published, its
+/// identity, and whether the thumbnail on disk is already up to date. `out` holds the picture's
+/// result when nothing more is to be done.
+struct Checked {
     Outcome out;
+    SourceIdentity source;
+    QByteArray stamp;
+    bool finished() const { return out.record.has_value() || out.failure.has_value(); }
+};
+
+Checked CheckThumbnail(const GalleryJob& job, const QString& name, const QString& thumbName,
+                       bool overwritesPicture) {
+    Checked c;
+    Outcome& out = c.out;
     if (overwritesPicture) {
         out.failure = Failure{name, QStringLiteral("its thumbnail %1 is one of the pictures being "
                                                    "published and is not written over")
                                         .arg(thumbName)};
-        return out;
+        return c;
     }
     if (name.isEmpty() || name.contains(u'/')) {
         out.failure = Failure{name, QStringLiteral("not a file name of the folder")};
-        return out;
+        return c;
     }
-    const QString path = InFolder(job.folder, name);
     // Taken before the picture is read: a change made while it is read shows as a change the
     // next time, never the other way round.
     const std::optional<SourceIdentity> source = IdentifySource(job.folder, name);
     if (!source) {
         out.failure = Failure{name, QStringLiteral("no such file")};
-        return out;
+        return c;
     }
-    const QByteArray stamp = ThumbnailStamp(*source, job);
+    c.source = *source;
+    c.stamp = ThumbnailStamp(*source, job);
     if (!job.force) {
         // A whole thumbnail made from this very picture with these settings holds the bytes this
         // run would write; the page takes its size from the file itself.
         const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, thumbName));
-        if (existing.stamp == stamp && existing.complete && existing.size.isValid() &&
+        if (existing.stamp == c.stamp && existing.complete && existing.size.isValid() &&
             existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
             out.record =
                 ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), name,
                             FormatFileSize(source->size)};
             out.upToDate = true;
-            return out;
         }
     }
+    return c;
+}
+
+Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString& thumbName,
+                      bool write, Checked checked) {
+    Outcome out;
+    const QString path = InFolder(job.folder, name);
+    const SourceIdentity* source = &checked.source;
+    const QByteArray& stamp = checked.stamp;
     int16_t thumbWidth = 1, thumbHeight = 1;
     const DecodedPicture picture = DecodePicture(path, [&](QSize full) {
         GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), full.width(), full.height(),
@@ -165,12 +184,11 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     int admitted = 0, delivered = 0;
     qint64 inUse = 0, peak = 0;
 
-    auto make = [&](int i) {
+    // Every step of a picture's work gives an outcome, whatever it throws.
+    auto guarded = [&](int i, const auto& step) -> Outcome {
         const QString& name = job.names[i];
-        const QString& thumbName = thumbNames[size_t(i)];
         try {
-            return MakeThumbnail(job, name, thumbName, lastWithName.value(thumbName) == i,
-                                 published.contains(thumbName));
+            return step();
         } catch (const std::bad_alloc&) {
             Outcome o;
             o.failure = Failure{name, QStringLiteral("out of memory")};
@@ -184,6 +202,24 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
             o.failure = Failure{name, QStringLiteral("unexpected error")};
             return o;
         }
+    };
+    // What needs no picture read comes first: an up-to-date thumbnail costs a stat of the picture
+    // and the head of the thumbnail, and nothing of the picture itself.
+    auto check = [&](int i) -> Checked {
+        Checked c;
+        c.out = guarded(i, [&] {
+            c = CheckThumbnail(job, job.names[i], thumbNames[size_t(i)],
+                               published.contains(thumbNames[size_t(i)]));
+            return std::move(c.out);
+        });
+        return c;
+    };
+    auto make = [&](int i, Checked checked) {
+        const QString& thumbName = thumbNames[size_t(i)];
+        return guarded(i, [&] {
+            return MakeThumbnail(job, job.names[i], thumbName, lastWithName.value(thumbName) == i,
+                                 std::move(checked));
+        });
     };
     auto estimate = [&](int i) -> qint64 {
         const QString& name = job.names[i];
@@ -202,7 +238,8 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
             if (cancelled()) break;
             const int i = next.fetch_add(1);
             if (i >= n) break;
-            const qint64 bytes = estimate(i);
+            Checked checked = check(i);
+            const qint64 bytes = checked.finished() ? 0 : estimate(i);
             {
                 std::unique_lock lock(mutex);
                 const auto may = [&] {
@@ -216,7 +253,7 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                 peak = std::max(peak, inUse);
                 ready.notify_all();
             }
-            Outcome o = make(i);
+            Outcome o = checked.finished() ? std::move(checked.out) : make(i, std::move(checked));
             std::lock_guard lock(mutex);
             inUse -= bytes;
             outcomes[size_t(i)] = std::move(o);
@@ -272,7 +309,8 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
         std::optional<Outcome> got;
         if (threads.empty()) {
             // Not even one thread: the pictures are made here, one at a time.
-            got = make(i);
+            Checked checked = check(i);
+            got = checked.finished() ? std::move(checked.out) : make(i, std::move(checked));
         } else {
             std::unique_lock lock(mutex);
             ready.wait(lock, [&] { return outcomes[size_t(i)].has_value() || running == 0; });

@@ -389,6 +389,7 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
     job.workers = 4;
     const qint64 one = EstimatePictureBytes(Path("p0.jpg"), QSize(150, 150));
     ASSERT_GT(one, 0);
+    job.force = true;  // every picture made each time
     for (const qint64 budget : {one * 5 / 2, one / 2}) {
         job.memoryBudget = budget;
         const RunResult r = RunGallery(job);
@@ -398,6 +399,12 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
         EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
         EXPECT_GE(r.peakEstimatedBytes, one);
     }
+    // A thumbnail already up to date is known before anything of its picture is read: it takes
+    // none of the budget.
+    job.force = false;
+    const RunResult again = RunGallery(job);
+    EXPECT_EQ(again.thumbnailsUpToDate, 10);
+    EXPECT_EQ(again.peakEstimatedBytes, 0);
 }
 
 // Memory that runs out in a worker fails that picture; threads the system refuses leave the run
