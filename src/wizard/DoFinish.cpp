@@ -129,12 +129,12 @@ void Form1::RunFinished(const RunResult& result) {
     page5->HideProgress();
     Images = result.Images;
     ShowInfo();
-    const RunReport report = DescribeRun(result, run_.total, run_.html);
+    const RunReport report = DescribeRun(result, run_.total, run_.html, FolderPath);
     page5->ShowOutcome(report.information, report.summary);
     // A refusal of the whole folder is said once, above; the list holds the files.
     std::vector<Failure> listed;
     for (const Failure& f : result.failures)
-        if (!(report.refused && f.kind == FailureKind::Folder)) listed.push_back(f);
+        if (!(report.refused && IsFolderFailure(f, FolderPath))) listed.push_back(f);
     page5->ShowFailures(listed);
     // The gallery opens on its first page wherever one is there now, written by this run or
     // already up to date; without pages, the folder with the thumbnails.

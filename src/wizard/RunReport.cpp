@@ -31,12 +31,16 @@ QString RunSummary(const RunResult& result, bool html) {
     return text;
 }
 
-RunReport DescribeRun(const RunResult& result, int total, bool html) {
+bool IsFolderFailure(const Failure& failure, const QString& folder) {
+    return failure.kind == FailureKind::Folder || (!folder.isEmpty() && failure.file == folder);
+}
+
+RunReport DescribeRun(const RunResult& result, int total, bool html, const QString& folderPath) {
     RunReport report;
     report.published = !result.Images.empty();
     const auto folder =
         std::find_if(result.failures.begin(), result.failures.end(),
-                     [](const Failure& f) { return f.kind == FailureKind::Folder; });
+                     [&](const Failure& f) { return IsFolderFailure(f, folderPath); });
     if (folder != result.failures.end() && !report.published) {
         // One message: the run did not start on any picture.
         report.refused = true;

@@ -85,6 +85,14 @@ TEST(RunReport, AFolderTheRunCannotUseIsSaidOnce) {
     EXPECT_TRUE(report.summary.isEmpty());
     EXPECT_FALSE(report.published);
     EXPECT_TRUE(report.refused);
+
+    // A folder the run cannot write in, named by the folder itself.
+    RunResult unwritable;
+    unwritable.failures = {
+        {"/p/", "cannot write in this folder: Permission denied; nothing was published"}};
+    const RunReport said = DescribeRun(unwritable, 5, true, "/p/");
+    EXPECT_EQ(said.information, "Nothing was written: no permission to write in the folder.");
+    EXPECT_TRUE(said.refused);
 }
 
 TEST(RunReport, AStopCountsWhatWasWrittenAndNoPages) {
