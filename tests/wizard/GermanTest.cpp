@@ -38,8 +38,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     EXPECT_EQ(form->lblInfo[1]->text(), "Ordner mit den Bildern wählen");
     QStringList buttons;
     for (auto* b : form->cmdWizard) buttons << b->text();
-    EXPECT_EQ(buttons,
-              (QStringList{"&Beenden", "<< &Zurück", "&Weiter >>", "&Fertig", "&Über"}));
+    EXPECT_EQ(buttons, (QStringList{"&Beenden", "<< &Zurück", "&Weiter >>", "&Fertig", "&Über"}));
     EXPECT_EQ(form->page1->cmdBrowse->text(), "&Durchsuchen");
     EXPECT_EQ(form->page1->chkHTML->text(), "HTML erstellen");
     EXPECT_EQ(form->page1->lblUnselected->text(), "Nicht ausgewählt - (0) Bilder");
@@ -67,7 +66,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     // The gallery page itself is not translated.
     QFile page(dir.filePath("Thumb001.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(page.readAll().contains(">Home<"));
+    EXPECT_TRUE(page.readAll().contains("Thumbnail page created with"));
 
     // Qt's own texts come in German too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
