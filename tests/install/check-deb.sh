@@ -11,7 +11,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-version=$("$build/src/galvista-batch" --version | cut -d' ' -f2)
+version=$("$build/src/galvista-batch" --version | head -n 1 | cut -d' ' -f2)
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$work/out/galvista_${version}_amd64.deb
