@@ -54,6 +54,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     QTemporaryDir dir;
     WritePicture(dir.path(), "a.jpg");
     EXPECT_EQ(form->page1->OpenFolder(dir.path()), QString());
+    WaitForListing();
     Click(form->page1->cmdMove[1]);
     Click(form->cmdWizard[2]);
     EXPECT_EQ(form->lblInfo[0]->text(), "Schritt 2 von 4");
