@@ -58,8 +58,8 @@ void Form1::DoFinish() {
     if (Running()) return;
     const int entryStep = CurrentStep;
     if (entryStep == 1) CountSelection();
-    page5->lblInstructions->setText("Please wait ...");
-    page5->ShowOutcome("Reading/Creating images.", QString());
+    page5->lblInstructions->setText(tr("Please wait ..."));
+    page5->ShowOutcome(tr("Reading/Creating images."), QString());
     page5->ShowFailures({});
     page5->ShowResult(QString(), false);
     // The first picture is under way from the start; no text of an earlier run may show meanwhile.
@@ -100,7 +100,7 @@ void Form1::StopRun() {
     runner_->stop();
     // One press is enough; a second one must not land on Exit once the run has ended.
     cmdWizard[0]->setEnabled(false);
-    page5->lblWorking->setText(QStringLiteral("Stopping after the pictures in progress..."));
+    page5->lblWorking->setText(tr("Stopping after the pictures in progress..."));
 }
 
 void Form1::RunProgress(RunPhase phase, int i, int n) {
@@ -142,7 +142,7 @@ void Form1::RunFinished(const RunResult& result) {
     run_.openTarget = gallery ? run_.htmlTarget : QDir::cleanPath(FolderPath);
     page5->ShowResult(report.published ? FolderPath : QString(), gallery || report.published,
                       gallery);
-    page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
+    page5->lblInstructions->setText(tr("Select \"Restart\" to begin a new session."));
     // The Stop button reads Exit again from now on, in the same place: a Stop click that comes a
     // moment late must not quit the program and take the report with it.
     exitGuard_ = true;
