@@ -1,5 +1,8 @@
 #include "wizard/RunReport.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <algorithm>
 
 #include "gallery/FailureText.h"
@@ -50,30 +53,32 @@ RunReport DescribeRun(const RunResult& result, int total, bool html, const QStri
         return report;
     }
     report.summary = RunSummary(result, html);
+    // The window's own texts, in the window's words (its translation too).
+    auto window = [](const char* text, int n = -1) {
+        return QCoreApplication::translate("galvista::Form1", text, nullptr, n);
+    };
     if (result.cancelled) {
         // A stop ends a run before its pages: once they are begun they are all written.
-        report.information = QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
-                                 .arg(result.Images.size())
-                                 .arg(total);
+        report.information = window("Stopped: %1 of %n thumbnail(s) have been written.", total)
+                                 .arg(result.Images.size());
         return report;
     }
     const auto unreadable =
-        std::count_if(result.failures.begin(), result.failures.end(),
-                      [](const Failure& f) { return f.kind == FailureKind::Unreadable; });
-    const auto unwritten = qsizetype(result.failures.size()) - unreadable;
+        int(std::count_if(result.failures.begin(), result.failures.end(),
+                          [](const Failure& f) { return f.kind == FailureKind::Unreadable; }));
+    const int unwritten = int(result.failures.size()) - unreadable;
     if (unreadable == 0 && unwritten == 0) {
-        report.information = QStringLiteral("File(s) have been writen.");
+        report.information = window("File(s) have been writen.");
         return report;
     }
-    QString text;
-    if (unreadable > 0) text = QStringLiteral("%1 picture(s) could not be read").arg(unreadable);
-    if (unwritten > 0) {
-        if (!text.isEmpty()) text += QStringLiteral(" and ");
-        text += QStringLiteral("%1 file(s) could not be written").arg(unwritten);
-    }
-    text += report.published ? QStringLiteral(". The others have been written.")
-                             : QStringLiteral(". No thumbnail was written.");
-    report.information = text;
+    QStringList parts;
+    if (unreadable > 0)
+        parts << QCoreApplication::translate(
+            "galvista::RunReport", "%n picture(s) could not be read.", nullptr, unreadable);
+    if (unwritten > 0) parts << window("%n file(s) could not be written.", unwritten);
+    parts << (report.published ? window("The others have been written.")
+                               : window("No thumbnail was written."));
+    report.information = parts.join(u' ');
     return report;
 }
 

@@ -60,7 +60,7 @@ TEST(RunReport, FailuresAreCountedByKind) {
          "1 file(s) could not be written. The others have been written."},
         {Result(1, 0),
          {unreadable, unreadable, unwritten},
-         "2 picture(s) could not be read and 1 file(s) could not be written. The others have been "
+         "2 picture(s) could not be read. 1 file(s) could not be written. The others have been "
          "written."},
         {Result(0, 0), {unreadable}, "1 picture(s) could not be read. No thumbnail was written."},
     };
