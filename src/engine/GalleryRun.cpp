@@ -62,9 +62,10 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     const QString path = InFolder(job.folder, name);
     // Taken before the picture is read: a change made while it is read shows as a change the
     // next time, never the other way round.
-    const std::optional<SourceIdentity> source = IdentifySource(job.folder, name);
+    QString why;
+    const std::optional<SourceIdentity> source = IdentifySource(job.folder, name, &why);
     if (!source) {
-        out.failure = Failure{name, QStringLiteral("no such file")};
+        out.failure = Failure{name, why};
         return out;
     }
     const QByteArray stamp = ThumbnailStamp(*source, job);

@@ -1,8 +1,6 @@
 #include "output/PictureList.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include "common/NameOrder.h"
 #include "common/Printable.h"
 #include "gallery/RunTypes.h"
+#include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 
 namespace galvista {
@@ -22,23 +21,34 @@ bool IsPictureName(const QString& name) {
     return ext == u".jpg" || ext == u".gif" || ext == u".bmp";
 }
 
-QStringList ListPictures(const QString& folder) {
-    QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return {};
-    dir.setNameFilters({QStringLiteral("*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.bmp")});
-    // No QDir::Hidden and no QDir::System: dot files, devices, sockets and broken links stay out.
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+QStringList ListPictures(const QString& folder, std::vector<Failure>* unreadable) {
     QStringList names;
-    for (const QString& name : dir.entryList()) {
-        // A name that is not valid UTF-8 comes back with U+FFFD in it and opens nothing.
-        if (name.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(dir.filePath(name)))
-            continue;
+    if (folder.isEmpty()) return names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(SystemPath(folder).constData()), ::closedir);
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray bytes(entry->d_name);
+        // A name that is not valid UTF-8 opens nothing once decoded; UndecodableNames says so.
+        if (!IsValidUtf8(bytes)) continue;
+        const QString name = QFile::decodeName(bytes);
         if (!IsPictureName(name)) continue;
-        // A thumbnail this program wrote is not a picture to publish, whatever its name; only a
-        // JPEG can be one, and its first bytes tell.
-        if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
-            IsOwnThumbnail(InFolder(folder, name)))
+        // What the name leads to (a link followed): only a regular file is a picture. Nothing
+        // is opened here but a .jpg, and that only through SourceFile.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;
+        if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+            // A thumbnail this program wrote is not a picture to publish, whatever its name; its
+            // first bytes tell. One that cannot be read could be one.
+            QString why;
+            const FileKind kind =
+                ExamineFile(InFolder(folder, name), SourceFile::Links::Follow, &why);
+            if (kind == FileKind::Unreadable && unreadable) {
+                unreadable->push_back(
+                    {name, QStringLiteral("cannot be read, so it is not listed: ") + why});
+            }
+            if (kind != FileKind::Other) continue;
+        }
         names.push_back(name);
     }
     SortNames(names);

@@ -10,11 +10,16 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
@@ -123,6 +128,31 @@ inline bool CopyTimes(const QString& from, const QString& to) {
             return false;
     }
     return true;
+}
+
+/// Runs work on a thread of its own and waits up to `seconds` for it. When it is still running
+/// then, unblock is called until it ends (a test that finds something waiting fails instead of
+/// hanging) and the result is false.
+inline bool FinishesWithin(int seconds, const std::function<void()>& work,
+                           const std::function<void()>& unblock) {
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    const bool inTime = done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) unblock();
+    thread.join();
+    return inTime;
+}
+
+/// Makes a FIFO; unblock (below) releases whatever waits on it.
+inline bool MakeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+/// Lets a reader that waits on the FIFO at path go on: a writer comes and goes at once.
+inline void ReleaseFifo(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace galvista::test
