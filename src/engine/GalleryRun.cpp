@@ -375,6 +375,7 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
             result.failures.push_back(
                 {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
     }
+    result.failures.insert(result.failures.end(), job.unlisted.begin(), job.unlisted.end());
     result.Images = ProcessImages(job, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;

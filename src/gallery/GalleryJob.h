@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "gallery/RunTypes.h"
 
 namespace galvista {
 
@@ -35,6 +38,9 @@ struct GalleryJob {
     bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
+    /// Files of the folder that the listing could not tell apart from the program's own files
+    /// (a .jpg whose first bytes cannot be read): not published, reported with the run's failures.
+    std::vector<Failure> unlisted;
 };
 
 /// The run's memory budget unless the job sets one.

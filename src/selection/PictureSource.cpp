@@ -6,8 +6,8 @@
 
 namespace galvista {
 
-QStringList ListFolderPictures(const QString& folder) {
-    return ListPictures(folder);
+QStringList ListFolderPictures(const QString& folder, std::vector<Failure>* unreadable) {
+    return ListPictures(folder, unreadable);
 }
 
 PreviewPicture DecodeForPreview(const QString& path,

@@ -206,7 +206,8 @@ QString SelectionPage::OpenFolder(const QString& given) {
 void SelectionPage::ListFolder() {
     // Always read afresh: files may have come, gone or been renamed since the last listing. A
     // folder that has vanished or cannot be read lists as empty.
-    File1 = ListFolderPictures(form_.FolderPath);
+    unlisted.clear();
+    File1 = ListFolderPictures(form_.FolderPath, &unlisted);
     List1->SetSortedItems(File1);
 }
 

@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
+#include "gallery/RunTypes.h"
 #include "selection/ListBox.h"
 
 class QCheckBox;
@@ -44,6 +46,9 @@ class SelectionPage : public QWidget {
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).
     QStringList File1;
+    /// The files of that listing that could not be read and so were not listed, with the reason;
+    /// a run reports them.
+    std::vector<Failure> unlisted;
 
     /// The list headings: "Unselected - (n) images" and "Selected - (n) images".
     void ApplyHeadings();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
+#include "output/SourceFile.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -33,4 +37,21 @@ TEST(ListPictures, AnUnreadableFolderGivesNothing) {
     QTemporaryDir dir;
     EXPECT_TRUE(ListPictures(dir.filePath("missing")).isEmpty());
     EXPECT_TRUE(ListPictures(QString()).isEmpty());
+}
+
+// A .jpg whose first bytes cannot be read may be a thumbnail of ours: never listed as a picture,
+// and named with the reason, so that nothing is published from it and nobody is left guessing.
+TEST(ListPictures, AJpegThatCannotBeReadIsNamedNotListed) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "th_a.jpg", "b.bmp"})
+        ASSERT_TRUE(WriteAll(dir.filePath(name), JpegBytes(Quadrants(8, 8))));
+    SetReadFault([](const QByteArray& path) { return path.endsWith("/th_a.jpg") ? EIO : 0; });
+    std::vector<Failure> unreadable;
+    const QStringList listed = ListPictures(dir.path(), &unreadable);
+    SetReadFault(nullptr);
+    EXPECT_EQ(listed, (QStringList{"a.jpg", "b.bmp"}));
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].file, "th_a.jpg");
+    EXPECT_EQ(unreadable[0].reason,
+              "cannot be read, so it is not listed: " + QString::fromLocal8Bit(strerror(EIO)));
 }
