@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "gallery/Thumbnails.h"
+#include "output/ThumbnailTarget.h"
 
 namespace galvista {
 
@@ -34,6 +35,7 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
 
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<bool>* cancel) {
     std::vector<PlannedPicture> plan = PlanNames(job);
+    const PictureFiles pictures(job.folder, job.names);
     for (size_t i = 0; i < plan.size(); ++i) {
         if (cancel && cancel->load()) {
             plan.resize(i);
@@ -45,6 +47,12 @@ std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<boo
         const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name, &why);
         if (!source) {
             p.refused = Failure{p.name, why};
+            continue;
+        }
+        // A file of the user's under the thumbnail's name stays: the picture is not made.
+        if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures);
+            !refusal.isEmpty()) {
+            p.refused = Failure{p.name, refusal};
             continue;
         }
         p.source = *source;

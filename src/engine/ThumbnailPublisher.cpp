@@ -1,26 +1,57 @@
 #include "engine/ThumbnailPublisher.h"
 
+#include <sys/stat.h>
+
+#include "gallery/RunTypes.h"
 #include "output/AtomicFile.h"
+#include "output/SourceFile.h"
 
 namespace galvista {
 
 ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
                                        const std::vector<PlannedPicture>& plan,
                                        std::vector<Failure>& failures)
-    : m_job(job), m_plan(plan), m_failures(failures) {}
+    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {}
+
+QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {
+    struct stat st {};
+    if (::lstat(SystemPath(InFolder(m_job.folder, thumbName)).constData(), &st) == 0) {
+        const auto taken = m_taken.find({st.st_dev, st.st_ino});
+        if (taken != m_taken.end() && taken->second != thumbName) {
+            return QStringLiteral(
+                       "its thumbnail %1 is the same file as %2 on this file system "
+                       "(the names differ only in case); rename one of the pictures")
+                .arg(thumbName, taken->second);
+        }
+    }
+    return WhyNotReplace(m_job.folder, thumbName, m_pictures);
+}
+
+void ThumbnailPublisher::NoteTaken(const QString& thumbName) {
+    struct stat st {};
+    if (::lstat(SystemPath(InFolder(m_job.folder, thumbName)).constData(), &st) == 0)
+        m_taken.emplace(std::make_pair(st.st_dev, st.st_ino), thumbName);
+}
 
 void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
     const PlannedPicture& planned = m_plan[size_t(i)];
     const QString& thumbName = planned.thumbName;
     if (made.record && made.staged.staged()) {
         QString error;
-        m_committed = true;
-        if (!made.staged.Commit(&error)) {
-            made.failure = Failure{made.record->FileName,
-                                   QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+        if (const QString refusal = WhyNotTake(thumbName); !refusal.isEmpty()) {
+            // The staged file goes with `made`.
+            made.failure = Failure{made.record->FileName, refusal};
             made.record.reset();
+        } else {
+            m_committed = true;
+            if (!made.staged.Commit(&error)) {
+                made.failure = Failure{made.record->FileName,
+                                       QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+                made.record.reset();
+            }
         }
     }
+    if (made.record && (made.upToDate || planned.ownsThumbName)) NoteTaken(thumbName);
     if (made.record) {
         // The page must never state the other picture's size for this file.
         if (const auto h = m_holder.constFind(thumbName); h != m_holder.cend()) {
@@ -52,11 +83,14 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
         const auto& [index, jpeg] = it.value();
         if (jpeg.isEmpty()) continue;  // the file on disk is already this picture's thumbnail
-        QString error;
-        if (!WriteFileAtomically(InFolder(m_job.folder, it.key()), jpeg, &error)) {
-            m_failures.push_back({m_made[index].record.FileName,
-                                  QStringLiteral("cannot write %1: %2").arg(it.key(), error)});
+        QString error = WhyNotTake(it.key());
+        if (error.isEmpty() && !WriteFileAtomically(InFolder(m_job.folder, it.key()), jpeg, &error))
+            error = QStringLiteral("cannot write %1: %2").arg(it.key(), error);
+        if (!error.isEmpty()) {
+            m_failures.push_back({m_made[index].record.FileName, error});
             m_made[index].published = false;
+        } else {
+            NoteTaken(it.key());
         }
     }
     std::vector<ImageRecord> images;

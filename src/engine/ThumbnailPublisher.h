@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
 #include "gallery/RunTypes.h"
+#include "output/ThumbnailTarget.h"
 
 namespace galvista {
 
@@ -21,6 +23,11 @@ namespace galvista {
 /// later one made is published, and the earlier one is named in the failures; when the later one
 /// fails, the earlier one's thumbnail is written at the end instead. When a thumbnail cannot be
 /// written at all, no picture sharing its name is published.
+///
+/// Right before a thumbnail takes its name, what bears the name is looked at again (the plan
+/// looked long before): a file of the user's stays and the picture is named in the failures
+/// (WhyNotReplace). So does a thumbnail this run made under another name that the file system
+/// takes for the same one (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
 class ThumbnailPublisher {
   public:
     /// plan: the run's plan, which outlives the publisher; failures receives every failure, in
@@ -55,6 +62,15 @@ class ThumbnailPublisher {
     /// the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> m_unwritten;
     bool m_committed = false;
+    /// The pictures, by device and inode.
+    PictureFiles m_pictures;
+    /// The files this run's thumbnails took, by device and inode, with the name each took.
+    std::map<std::pair<dev_t, ino_t>, QString> m_taken;
+
+    /// Empty when a thumbnail may take thumbName now; otherwise why not.
+    QString WhyNotTake(const QString& thumbName) const;
+    /// Notes the file that thumbName now names.
+    void NoteTaken(const QString& thumbName);
 };
 
 }  // namespace galvista

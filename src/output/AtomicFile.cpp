@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "output/SourceFile.h"
+
 namespace galvista {
 
 namespace {
@@ -145,7 +147,7 @@ bool StagedFile::Commit(QString* error) {
     if (::close(m_fd) != 0 && err == 0 && errno != EINTR) err = errno;
     m_fd = -1;
     // A link that bears the name is what gets replaced: rename never writes through it.
-    if (err == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (err == 0 && ::rename(m_temporary.constData(), SystemPath(m_path).constData()) != 0)
         err = errno;
     if (err != 0) {
         ::unlink(m_temporary.constData());

@@ -15,6 +15,7 @@
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
+#include "pictures/MemoryEstimate.h"
 #include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
 

@@ -23,6 +23,7 @@
 
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
+#include "output/ThumbnailStamp.h"
 
 namespace galvista::test {
 
@@ -83,6 +84,14 @@ inline QByteArray JpegBytes(const QImage& img, int quality = 95) {
     cDIBSection dib;
     dib.CreateFromPicture(img);
     return mIntelJPEGLibrary::EncodeJPG(dib, quality);
+}
+
+/// A thumbnail an earlier run made (of a picture since changed): JPEG bytes carrying the stamp.
+inline QByteArray EarlierThumbnailBytes(const QImage& img) {
+    cDIBSection dib;
+    dib.CreateFromPicture(img);
+    const SourceIdentity gone{QStringLiteral("gone.jpg"), 1, 1, "0"};
+    return mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(gone, GalleryJob()));
 }
 
 /// The same JPEG with an EXIF APP1 segment carrying an orientation tag, right after SOI.
