@@ -7,12 +7,12 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize test-clang format-check deb fuzz bench \
-	install uninstall format clean screenshots
+.PHONY: all deps configure build run test test-sanitize test-clang format-check deb check-release \
+	fuzz bench install uninstall format clean screenshots
 
 all: build
 
-# What scripts/install-deps.sh installs: run, test, ci, fuzz, bench or shots (see there).
+# What scripts/install-deps.sh installs: run, test, release, ci, fuzz, bench or shots (see there).
 PURPOSE ?= run
 # Whether the tests are built: ON for make test, and otherwise as the last configure left it
 # (built whenever GoogleTest is installed).
@@ -67,10 +67,18 @@ format-check: PURPOSE = test
 format-check: deps
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# The Debian package galvista_<version>_amd64.deb, in $(BUILD).
-deb: PURPOSE = test
-deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/galvista_*.deb
+# The Debian packages galvista and galvista-dbgsym, built with debhelper (debian/) from a copy of
+# the sources, into $(BUILD)/deb.
+deb: PURPOSE = release
+deb: deps
+	@bash scripts/build-deb.sh $(BUILD)/deb $(JOBS)
+
+# What a release must pass besides make test, on the package that make deb builds: the same files
+# as make install, Debian's hardening on both programs, lintian, the desktop entry and AppStream
+# data as validated, and the autopkgtest run against the package's own programs.
+check-release: PURPOSE = test release
+check-release: build deb
+	@bash tests/install/check-deb.sh $(BUILD) $(BUILD)/deb
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
 # FUZZ_SECONDS from the shared test pictures; a finding stops with the input that caused it.
@@ -119,8 +127,9 @@ uninstall:
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
 	    $(PREFIX)/share/applications/galvista.desktop \
 	    $(PREFIX)/share/metainfo/org.example.galvista.metainfo.xml \
-	    $(PREFIX)/share/icons/hicolor/32x32/apps/galvista.png \
-	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png \
+	    $(PREFIX)/share/kio/servicemenus/galvista-open-folder.desktop \
+	    $(foreach s,16 32 48 64 128 256,$(PREFIX)/share/icons/hicolor/$(s)x$(s)/apps/galvista.png) \
+	    $(PREFIX)/share/icons/hicolor/scalable/apps/galvista.svg \
 	    $(PREFIX)/share/man/man1/galvista.1.gz $(PREFIX)/share/man/man1/galvista-batch.1.gz \
 	    $(PREFIX)/share/bash-completion/completions/galvista-batch \
 	    $(PREFIX)/share/doc/galvista/copyright $(PREFIX)/share/doc/galvista/changelog.gz

@@ -137,12 +137,13 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     imgPreview->setGeometry(
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
-    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1455, 255);
+    // Wide enough for "Create HTML" in DejaVu Sans too, and still clear of the preview.
+    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1530, 255);
     chkHTML->setObjectName("chkHTML");
     chkHTML->setChecked(true);
     connect(chkHTML, &QCheckBox::clicked, this, [this] { form_.chkHTML_Click(); });
 
-    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1455, 255);
+    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1530, 255);
     chkPreview->setObjectName("chkPreview");
     connect(chkPreview, &QCheckBox::clicked, this, [this] { chkPreview_Click(); });
 }
