@@ -14,8 +14,8 @@
 #include "output/FolderLock.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
-#include "pictures/PictureDecoder.h"
 #include "pictures/MemoryEstimate.h"
+#include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
 
