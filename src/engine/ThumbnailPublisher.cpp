@@ -1,10 +1,7 @@
 #include "engine/ThumbnailPublisher.h"
 
-#include <sys/stat.h>
-
 #include "gallery/RunTypes.h"
 #include "output/AtomicFile.h"
-#include "output/SourceFile.h"
 
 namespace galvista {
 
@@ -14,23 +11,20 @@ ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
     : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {}
 
 QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {
-    struct stat st {};
-    if (::lstat(SystemPath(InFolder(m_job.folder, thumbName)).constData(), &st) == 0) {
-        const auto taken = m_taken.find({st.st_dev, st.st_ino});
-        if (taken != m_taken.end() && taken->second != thumbName) {
-            return QStringLiteral(
-                       "its thumbnail %1 is the same file as %2 on this file system "
-                       "(the names differ only in case); rename one of the pictures")
-                .arg(thumbName, taken->second);
-        }
+    QByteArray stamp;
+    if (QString refusal = WhyNotReplace(m_job.folder, thumbName, m_pictures, &stamp);
+        !refusal.isEmpty())
+        return refusal;
+    // The name leads to a thumbnail this run published under another name: the two names are
+    // one file here (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
+    const auto taken = m_taken.constFind(stamp);
+    if (!stamp.isEmpty() && taken != m_taken.cend() && *taken != thumbName) {
+        return QStringLiteral(
+                   "its thumbnail %1 is the same file as %2 on this file system (the "
+                   "names differ only in case); rename one of the pictures")
+            .arg(thumbName, *taken);
     }
-    return WhyNotReplace(m_job.folder, thumbName, m_pictures);
-}
-
-void ThumbnailPublisher::NoteTaken(const QString& thumbName) {
-    struct stat st {};
-    if (::lstat(SystemPath(InFolder(m_job.folder, thumbName)).constData(), &st) == 0)
-        m_taken.emplace(std::make_pair(st.st_dev, st.st_ino), thumbName);
+    return {};
 }
 
 void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
@@ -51,7 +45,8 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
             }
         }
     }
-    if (made.record && (made.upToDate || planned.ownsThumbName)) NoteTaken(thumbName);
+    if (made.record && (made.upToDate || planned.ownsThumbName))
+        m_taken.insert(planned.stamp, thumbName);
     if (made.record) {
         // The page must never state the other picture's size for this file.
         if (const auto h = m_holder.constFind(thumbName); h != m_holder.cend()) {
@@ -63,7 +58,7 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
                                       .arg(thumbName, planned.name)});
         }
         m_holder.insert(thumbName, m_made.size());
-        m_made.push_back({std::move(*made.record), made.upToDate});
+        m_made.push_back({std::move(*made.record), planned.stamp, made.upToDate});
         if (planned.ownsThumbName)
             m_unwritten.remove(thumbName);
         else
@@ -90,7 +85,7 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
             m_failures.push_back({m_made[index].record.FileName, error});
             m_made[index].published = false;
         } else {
-            NoteTaken(it.key());
+            m_taken.insert(m_made[index].stamp, it.key());
         }
     }
     std::vector<ImageRecord> images;

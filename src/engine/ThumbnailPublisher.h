@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +45,7 @@ class ThumbnailPublisher {
   private:
     struct Published {
         ImageRecord record;
+        QByteArray stamp;  ///< the stamp its thumbnail carries
         bool upToDate = false;
         bool published = true;  ///< false once it lost its name, or its file could not be written
     };
@@ -64,13 +64,13 @@ class ThumbnailPublisher {
     bool m_committed = false;
     /// The pictures, by device and inode.
     PictureFiles m_pictures;
-    /// The files this run's thumbnails took, by device and inode, with the name each took.
-    std::map<std::pair<dev_t, ino_t>, QString> m_taken;
+    /// The thumbnails this run published, by their stamps (one picture's each), with the name
+    /// each took. A file system may give one file another inode under each spelling of its
+    /// name (FUSE exFAT does), so the stamp is what tells the file again.
+    QHash<QByteArray, QString> m_taken;
 
     /// Empty when a thumbnail may take thumbName now; otherwise why not.
     QString WhyNotTake(const QString& thumbName) const;
-    /// Notes the file that thumbName now names.
-    void NoteTaken(const QString& thumbName);
 };
 
 }  // namespace galvista

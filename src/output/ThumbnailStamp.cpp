@@ -155,7 +155,8 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     return header;
 }
 
-FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error) {
+FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
+                     QByteArray* stamp) {
     const SourceFile file = SourceFile::Open(path, links, error);
     switch (file.refusal()) {
         case SourceFile::Refusal::None:
@@ -172,9 +173,10 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
         if (error) *error = SystemReason(errno);
         return FileKind::Unreadable;
     }
-    return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty()
-               ? FileKind::OwnThumbnail
-               : FileKind::Other;
+    QByteArray found = n >= 4 ? ScanHead(head, n, /*wantFrame=*/false).stamp : QByteArray();
+    if (found.isEmpty()) return FileKind::Other;
+    if (stamp) *stamp = std::move(found);
+    return FileKind::OwnThumbnail;
 }
 
 bool IsOwnThumbnail(const QString& path) {

@@ -88,8 +88,9 @@ enum class FileKind {
     Unreadable,    ///< a regular file that cannot be opened or read: what it is is unknown
 };
 /// Follows a link when links is Follow; a link met with Refuse is NotAFile. error (when given)
-/// receives the reason for NotAFile and Unreadable.
-FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error = nullptr);
+/// receives the reason for NotAFile and Unreadable, stamp (when given) our segment's payload.
+FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error = nullptr,
+                     QByteArray* stamp = nullptr);
 
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.

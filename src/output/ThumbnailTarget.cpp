@@ -24,8 +24,8 @@ QString PictureFiles::Find(dev_t device, ino_t inode) const {
     return it == m_files.end() ? QString() : it->second;
 }
 
-QString WhyNotReplace(const QString& folder, const QString& thumbName,
-                      const PictureFiles& pictures) {
+QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
+                      QByteArray* stamp) {
     const QString path = InFolder(folder, thumbName);
     struct stat st {};
     if (::lstat(SystemPath(path).constData(), &st) != 0) {
@@ -42,7 +42,7 @@ QString WhyNotReplace(const QString& folder, const QString& thumbName,
             .arg(thumbName, picture);
     }
     QString why;
-    switch (ExamineFile(path, SourceFile::Links::Refuse, &why)) {
+    switch (ExamineFile(path, SourceFile::Links::Refuse, &why, stamp)) {
         case FileKind::OwnThumbnail:
             return {};
         case FileKind::Unreadable:

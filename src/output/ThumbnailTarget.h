@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,9 @@ class PictureFiles {
 /// and that is none of the pictures. Otherwise why not, for people: a file of the user's ("th_a
 /// .jpg already exists and is not a thumbnail made by Galvista; rename it or choose another
 /// prefix"), a picture being published, or a file that cannot be read.
-QString WhyNotReplace(const QString& folder, const QString& thumbName,
-                      const PictureFiles& pictures);
+/// stamp (when given) receives the stamp of the thumbnail of ours that bears the name, if one
+/// does.
+QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
+                      QByteArray* stamp = nullptr);
 
 }  // namespace galvista
