@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "galvista-batch: %s: %s\n", f.file.toLocal8Bit().constData(),
                      f.reason.toLocal8Bit().constData());
     }
-    if (!o.quiet) {
+    if (!o.quiet && !result.folderUnwritable) {
         std::printf("%d of %d thumbnail(s) written, %d already up to date",
                     result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
         if (job.html) {

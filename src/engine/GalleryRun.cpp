@@ -86,6 +86,14 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         result.failures.push_back({job.folder, error});
         return result;
     }
+    // A folder the run cannot write in is said once, before any picture is read.
+    if (!ProbeFolder(job.folder, &error)) {
+        result.failures.push_back(
+            {job.folder,
+             QStringLiteral("cannot write in this folder: %1; nothing was published").arg(error)});
+        result.folderUnwritable = true;
+        return result;
+    }
     RemoveLeftTemporaries(job.folder);
     if (job.wholeFolder) {
         // Pictures whose names no list can show cannot be chosen, so they are not published.

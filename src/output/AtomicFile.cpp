@@ -183,6 +183,24 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     return SyncFolder(FolderOf(path), error);
 }
 
+bool ProbeFolder(const QString& folder, QString* error) {
+    int fd = -1;
+    QByteArray path;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        path = RandomTemporaryPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        WriteAll(fd, "x", 1, &err);
+        if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+        if (::unlink(path.constData()) != 0 && err == 0) err = errno;
+    }
+    if (err != 0 && error) *error = SystemReason(err);
+    return err == 0;
+}
+
 void RemoveLeftTemporaries(const QString& folder) {
     QDir dir(folder);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
