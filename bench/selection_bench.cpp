@@ -1,5 +1,7 @@
-// The image selection page on a folder of 10,000 pictures: listing it, moving everything across
-// and back, and clicking through 12-megapixel JPEGs with the preview on. Runs offscreen.
+// The image selection page on a folder of 10,000 pictures: the window's first paint, listing the
+// folder (against a plain read of the directory), moving everything across and back, and clicking
+// through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each goal's figure
+// beside its goal.
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -12,7 +14,19 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
@@ -29,6 +43,62 @@ namespace {
 
 constexpr int kPictures = 10000;
 constexpr int kBigJpegs = 8;
+
+/// The mean time of one iteration of each benchmark that a goal compares, in milliseconds.
+std::map<std::string, double>& Figures() {
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+/// Times each iteration by hand (the loop's own timing includes paused parts) and keeps the mean.
+class IterationTimer {
+  public:
+    explicit IterationTimer(std::string name) : m_name(std::move(name)) {}
+    ~IterationTimer() {
+        if (m_count > 0) Figures()[m_name] = m_totalMs / m_count;
+    }
+    void Start() { m_timer.start(); }
+    void Stop() {
+        m_totalMs += double(m_timer.nsecsElapsed()) / 1e6;
+        ++m_count;
+    }
+
+  private:
+    std::string m_name;
+    QElapsedTimer m_timer;
+    double m_totalMs = 0;
+    int m_count = 0;
+};
+
+/// Drops the folder's files from the page cache, as after a restart: the next read comes from
+/// the disk.
+void Evict(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+/// The floor of a listing: the directory's names read plainly (readdir), nothing else.
+QStringList PlainDirectoryRead(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) names.push_back(QFile::decodeName(e->d_name));
+    ::closedir(dir);
+    return names;
+}
+
+/// Waits, answering events, until the page has listed its folder wholly.
+void WaitForListing(SelectionPage& page) {
+    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();
+}
 
 /// One shown main window and a folder of 10,000 (empty) picture files, shared by all runs.
 struct World {
@@ -51,28 +121,49 @@ struct World {
     SelectionPage& page() { return *form->page1; }
 };
 
-World& TheWorld() {
-    static World world;
+/// The world, made on first use and ended before the application is.
+std::unique_ptr<World>& WorldSlot() {
+    static std::unique_ptr<World> world;
     return world;
 }
 
+World& TheWorld() {
+    std::unique_ptr<World>& world = WorldSlot();
+    if (!world) world = std::make_unique<World>();
+    return *world;
+}
+
+void BM_PlainDirectoryRead(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("floor");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainDirectoryRead(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainDirectoryRead)->Unit(benchmark::kMillisecond);
+
 void BM_ListFolderIntoList1(benchmark::State& state) {
     World& w = TheWorld();
+    IterationTimer timer("list");
     for (auto _ : state) {
+        timer.Start();
         w.page().cmdBrowse->click();
-        QApplication::processEvents();  // the list shown, as the user sees it
+        WaitForListing(w.page());  // the whole list shown, as the user sees it
+        timer.Stop();
     }
     if (w.page().List1->count() != kPictures) state.SkipWithError("listing incomplete");
     state.counters["pictures"] = kPictures;
 }
 BENCHMARK(BM_ListFolderIntoList1)->Unit(benchmark::kMillisecond);
 
-/// A folder published before: 5,000 photos and the 5,000 thumbnails of the earlier run, which
+/// A folder published before: 10,000 photos and the 10,000 thumbnails of the earlier run, which
 /// the listing must recognise by their first bytes and leave out.
-void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
+constexpr int kPhotos = kPictures;
+QString PublishedFolder() {
     static QTemporaryDir published;
     static bool made = false;
-    constexpr int kPhotos = kPictures / 2;
     if (!made) {
         QImage small(160, 120, QImage::Format_RGB888);
         small.fill(qRgb(90, 120, 150));
@@ -93,27 +184,106 @@ void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
         }
         made = true;
     }
-    World& w = TheWorld();
-    w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) {
-        return published.path();
-    };
+    return published.path();
+}
+
+void BM_PlainDirectoryReadPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("floor published");
     for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainDirectoryRead(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainDirectoryReadPublished)->Unit(benchmark::kMillisecond);
+
+void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    World& w = TheWorld();
+    w.platform.onChooseFolder = [folder](QWidget*, const QString&, const QString&) {
+        return folder;
+    };
+    IterationTimer timer("list published");
+    for (auto _ : state) {
+        timer.Start();
         w.page().cmdBrowse->click();
-        QApplication::processEvents();
+        WaitForListing(w.page());
+        timer.Stop();
     }
     if (w.page().List1->count() != kPhotos) state.SkipWithError("the thumbnails were listed");
-    state.counters["files"] = kPictures;
+    state.counters["files"] = 2 * kPhotos;
     w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
         return w.dir.path();
     };
 }
 BENCHMARK(BM_ListPublishedFolderIntoList1)->Unit(benchmark::kMillisecond);
 
+/// Shows `window` and returns the milliseconds from `start` until its first paint.
+double UntilFirstPaint(QWidget& window, const QElapsedTimer& start) {
+    struct Watch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    window.installEventFilter(&watch);
+    window.show();
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double ms = double(start.nsecsElapsed()) / 1e6;
+    window.removeEventFilter(&watch);
+    return ms;
+}
+
+/// The least a window of this size costs: an empty widget, made, shown and painted.
+void BM_FirstPaintMinimalWindow(benchmark::State& state) {
+    const QSize size = TheWorld().form->size();
+    IterationTimer timer("paint minimal");
+    for (auto _ : state) {
+        QElapsedTimer start;
+        start.start();
+        timer.Start();
+        QWidget window;
+        window.setFixedSize(size);
+        UntilFirstPaint(window, start);
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_FirstPaintMinimalWindow)->Unit(benchmark::kMillisecond);
+
+/// The program's window started on the published folder (10,000 photos beside 10,000
+/// thumbnails) from a cold page cache, as `galvista FOLDER` starts it: made, shown, the folder
+/// opened once the event loop runs, until the first paint.
+void BM_FirstPaintColdFolder(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    TheWorld();
+    IterationTimer timer("paint galvista");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Evict(folder);
+        state.ResumeTiming();
+        QElapsedTimer start;
+        start.start();
+        timer.Start();
+        Form1 form;
+        QTimer::singleShot(0, &form, [&form, &folder] { form.page1->OpenFolder(folder); });
+        UntilFirstPaint(form, start);
+        timer.Stop();
+        state.PauseTiming();
+        WaitForListing(*form.page1);
+        if (form.page1->List1->count() != kPhotos) state.SkipWithError("listing incomplete");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPaintColdFolder)->Unit(benchmark::kMillisecond);
+
 void MoveAll(benchmark::State& state, int button, bool toSelected) {
     World& w = TheWorld();
     for (auto _ : state) {
         state.PauseTiming();
         w.page().cmdBrowse->click();
+        WaitForListing(w.page());
         if (!toSelected) w.page().cmdMove[1]->click();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -148,7 +318,7 @@ void WriteBigJpeg(const QString& path, int seed) {
     img.save(path, "JPEG", 92);
 }
 
-void BM_Preview12MegapixelJpeg(benchmark::State& state) {
+QString BigJpegs() {
     static QTemporaryDir big;
     static bool made = false;
     if (!made) {
@@ -156,26 +326,72 @@ void BM_Preview12MegapixelJpeg(benchmark::State& state) {
             WriteBigJpeg(big.path() + QStringLiteral("/P%1.jpg").arg(i), i);
         made = true;
     }
+    return big.path();
+}
+
+void BM_Preview12MegapixelJpeg(benchmark::State& state) {
+    const QString big = BigJpegs();
     World& w = TheWorld();
-    w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) { return big.path(); };
+    w.platform.onChooseFolder = [big](QWidget*, const QString&, const QString&) { return big; };
     SelectionPage& page = w.page();
     page.cmdBrowse->click();
+    WaitForListing(page);
     if (!page.chkPreview->isChecked()) page.chkPreview->click();
     int row = 0;
+    IterationTimer timer("preview");
     for (auto _ : state) {
-        // A user's click on the next entry: select it, then the list's Click.
+        timer.Start();
+        // A user's click on the next entry: select it, then the list's Click; then the picture
+        // decoded off the window's thread, shown and painted.
         page.List1->setCurrentRow(row);
         page.List1_Click();
-        QApplication::processEvents();  // painted
+        while (page.PreviewPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents();
+        timer.Stop();
         row = (row + 1) % kBigJpegs;
     }
     if (page.imgPreview->pixmap().isNull()) state.SkipWithError("no preview shown");
-    state.counters["file_MB"] = double(QFileInfo(big.path() + "/P0.jpg").size()) / 1e6;
+    state.counters["file_MB"] = double(QFileInfo(big + "/P0.jpg").size()) / 1e6;
     w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
         return w.dir.path();
     };
 }
 BENCHMARK(BM_Preview12MegapixelJpeg)->Unit(benchmark::kMillisecond);
+
+/// The floor of a preview: what `djpeg -scale 1/8` does for the same pictures (read the file,
+/// decode it with libjpeg at 1/8, the scale that still covers the preview's box), in process.
+void BM_LibjpegAtOneEighth(benchmark::State& state) {
+    const QString big = BigJpegs();
+    int row = 0;
+    IterationTimer timer("preview floor");
+    std::vector<JSAMPLE> rowBuffer;
+    for (auto _ : state) {
+        timer.Start();
+        QFile f(big + QStringLiteral("/P%1.jpg").arg(row));
+        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("no picture");
+        const QByteArray data = f.readAll();
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr jerr{};
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                     static_cast<unsigned long>(data.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        jpeg_start_decompress(&cinfo);
+        rowBuffer.resize(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+        JSAMPROW rowPointer = rowBuffer.data();
+        while (cinfo.output_scanline < cinfo.output_height)
+            jpeg_read_scanlines(&cinfo, &rowPointer, 1);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        timer.Stop();
+        row = (row + 1) % kBigJpegs;
+    }
+}
+BENCHMARK(BM_LibjpegAtOneEighth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -185,5 +401,30 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    const std::map<std::string, double>& f = Figures();
+    bool met = true;
+    int measured = 0;
+    auto goal = [&](const char* what, const char* a, const char* b, double bar) {
+        if (!f.count(a) || !f.count(b)) return;
+        ++measured;
+        const double ratio = f.at(a) / f.at(b);
+        std::printf("  %-62s %7.1f ms / %7.1f ms = %5.2f   goal <= %.1f  %s\n", what, f.at(a),
+                    f.at(b), ratio, bar, ratio <= bar ? "met" : "NOT MET");
+        met = met && ratio <= bar;
+    };
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("The window's goals (load average %.2f):\n", load[0]);
+    goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
+    goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
+         "floor published", 2.0);
+    goal("first paint, 10,000 + 10,000 cold / a minimal window", "paint galvista", "paint minimal",
+         1.3);
+    goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
+    std::printf("WINDOW GOALS %s\n", measured == 0 ? "NOT MEASURED" : met ? "MET" : "NOT MET");
+    std::fflush(stdout);
+    // The window and its threads end while the application still runs.
+    WorldSlot().reset();
     return 0;
 }

@@ -8,7 +8,10 @@ namespace galvista {
 ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
                                        const std::vector<PlannedPicture>& plan,
                                        std::vector<Failure>& failures)
-    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {}
+    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {
+    // One entry a picture at most: grown by doubling it would keep up to twice that.
+    m_made.reserve(plan.size());
+}
 
 QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {
     QByteArray stamp;
@@ -17,7 +20,7 @@ QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {
         return refusal;
     // The name leads to a thumbnail this run published under another name: the two names are
     // one file here (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
-    const auto taken = m_taken.constFind(stamp);
+    const auto taken = m_taken.constFind(StampedSource(stamp));
     if (!stamp.isEmpty() && taken != m_taken.cend() && *taken != thumbName) {
         return QStringLiteral(
                    "its thumbnail %1 is the same file as %2 on this file system (the "
@@ -46,7 +49,7 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
         }
     }
     if (made.record && (made.upToDate || planned.ownsThumbName))
-        m_taken.insert(planned.stamp, thumbName);
+        m_taken.insert(StampSourceName(planned.name), thumbName);
     if (made.record) {
         // The page must never state the other picture's size for this file.
         if (const auto h = m_holder.constFind(thumbName); h != m_holder.cend()) {
@@ -58,7 +61,7 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
                                       .arg(thumbName, planned.name)});
         }
         m_holder.insert(thumbName, m_made.size());
-        m_made.push_back({std::move(*made.record), planned.stamp, made.upToDate});
+        m_made.push_back({std::move(*made.record), made.upToDate});
         if (planned.ownsThumbName)
             m_unwritten.remove(thumbName);
         else
@@ -85,7 +88,7 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
             m_failures.push_back({m_made[index].record.FileName, error});
             m_made[index].published = false;
         } else {
-            m_taken.insert(m_made[index].stamp, it.key());
+            m_taken.insert(StampSourceName(m_made[index].record.FileName), it.key());
         }
     }
     std::vector<ImageRecord> images;

@@ -45,7 +45,6 @@ class ThumbnailPublisher {
   private:
     struct Published {
         ImageRecord record;
-        QByteArray stamp;  ///< the stamp its thumbnail carries
         bool upToDate = false;
         bool published = true;  ///< false once it lost its name, or its file could not be written
     };
@@ -64,9 +63,9 @@ class ThumbnailPublisher {
     bool m_committed = false;
     /// The pictures, by device and inode.
     PictureFiles m_pictures;
-    /// The thumbnails this run published, by their stamps (one picture's each), with the name
-    /// each took. A file system may give one file another inode under each spelling of its
-    /// name (FUSE exFAT does), so the stamp is what tells the file again.
+    /// The thumbnails this run published, by the picture their stamps name, with the name each
+    /// took. A file system may give one file another inode under each spelling of its name
+    /// (FUSE exFAT does), so the stamp is what tells the file again.
     QHash<QByteArray, QString> m_taken;
 
     /// Empty when a thumbnail may take thumbName now; otherwise why not.

@@ -124,6 +124,18 @@ std::optional<SourceIdentity> IdentifySource(const QString& folder, const QStrin
     return id;
 }
 
+QByteArray StampedSource(const QByteArray& stamp) {
+    const qsizetype at = stamp.indexOf("\nsource=");
+    if (at < 0) return {};
+    const qsizetype start = at + 8;
+    const qsizetype end = stamp.indexOf('\n', start);
+    return end < 0 ? QByteArray() : stamp.mid(start, end - start);
+}
+
+QByteArray StampSourceName(const QString& name) {
+    return EscapedName(name);
+}
+
 QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job) {
     QByteArray out(kStampIdentifier, kIdentifierBytes);
     AppendLine(out, "format", QByteArray::number(kStampFormat));
@@ -143,6 +155,7 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     ThumbnailHeader header;
     const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
     if (!file.isOpen()) return header;
+    file.ReadingHeadOnly();
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     if (n < 4) return header;
@@ -155,9 +168,9 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     return header;
 }
 
-FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
-                     QByteArray* stamp) {
-    const SourceFile file = SourceFile::Open(path, links, error);
+namespace {
+
+FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
     switch (file.refusal()) {
         case SourceFile::Refusal::None:
             break;
@@ -165,6 +178,7 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
         case SourceFile::Refusal::NotRegular:
             return FileKind::NotAFile;
         case SourceFile::Refusal::Unreadable:
+            if (error && error->isEmpty()) *error = SystemReason(EIO);
             return FileKind::Unreadable;
     }
     unsigned char head[kHeadBytes];
@@ -179,8 +193,27 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
     return FileKind::OwnThumbnail;
 }
 
+}  // namespace
+
+FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
+                     QByteArray* stamp) {
+    const SourceFile file = SourceFile::Open(path, links, error);
+    file.ReadingHeadOnly();
+    return KindOf(file, error, stamp);
+}
+
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error) {
+    const SourceFile file = SourceFile::OpenListedHead(dirFd, name);
+    if (error && file.refusal() == SourceFile::Refusal::Unreadable) *error = SystemReason(errno);
+    return KindOf(file, error, nullptr);
+}
+
 bool IsOwnThumbnail(const QString& path) {
     return ExamineFile(path, SourceFile::Links::Follow) == FileKind::OwnThumbnail;
+}
+
+bool IsOwnListedThumbnail(int dirFd, const char* name) {
+    return ExamineListedFile(dirFd, name, nullptr) == FileKind::OwnThumbnail;
 }
 
 }  // namespace galvista

@@ -65,6 +65,11 @@ inline constexpr qint64 kContentTail = 16 << 10;
 std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name,
                                              QString* error = nullptr);
 
+/// The picture a stamp names (its source line's value, as written); empty when it names none.
+QByteArray StampedSource(const QByteArray& stamp);
+/// The value of the source line that a stamp of the picture `name` holds.
+QByteArray StampSourceName(const QString& name);
+
 /// The segment payload for a thumbnail of `source` made with the job's box and quality.
 QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job);
 
@@ -95,5 +100,9 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.
 bool IsOwnThumbnail(const QString& path);
+/// The same for the file `name` of the open folder dirFd, which a reading of that folder has
+/// just found to be a regular file.
+bool IsOwnListedThumbnail(int dirFd, const char* name);
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error = nullptr);
 
 }  // namespace galvista

@@ -5,17 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
-
-#include "gallery/RunTypes.h"
 
 namespace galvista {
-
-/// The pictures of `folder` in list order: names matching "*.jpg", "*.gif", "*.bmp" with case
-/// ignored, regular files only, hidden files and the program's own thumbnails left out; a .jpg
-/// that cannot be read is left out and added to unreadable (when given). Read afresh on every
-/// call; empty when the folder cannot be read.
-QStringList ListFolderPictures(const QString& folder, std::vector<Failure>* unreadable = nullptr);
 
 /// A picture decoded for the preview: upright, at a reduced scale where the format allows, with
 /// the picture's own full upright size.

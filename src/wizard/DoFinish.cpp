@@ -46,7 +46,6 @@ GalleryJob Form1::BuildJob() const {
     job.vlinkColor = VLinkColor;
     job.hoverColor = HoverColor;
     job.html = page1->chkHTML->isChecked();
-    job.unlisted = page1->unlisted;
     return job;
 }
 

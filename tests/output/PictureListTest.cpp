@@ -1,12 +1,20 @@
 #include "output/PictureList.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "common/NameOrder.h"
+#include "gallery/GalleryJob.h"
+#include "gallery/Thumbnails.h"
+#include "imaging/DIBSection.h"
+#include "imaging/IntelJPEGLibrary.h"
 #include "output/SourceFile.h"
+#include "output/ThumbnailStamp.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -45,13 +53,56 @@ TEST(ListPictures, AJpegThatCannotBeReadIsNamedNotListed) {
     QTemporaryDir dir;
     for (const char* name : {"a.jpg", "th_a.jpg", "b.bmp"})
         ASSERT_TRUE(WriteAll(dir.filePath(name), JpegBytes(Quadrants(8, 8))));
-    SetReadFault([](const QByteArray& path) { return path.endsWith("/th_a.jpg") ? EIO : 0; });
+    SetReadFault([](const QByteArray& path) {
+        return path == "th_a.jpg" || path.endsWith("/th_a.jpg") ? EIO : 0;
+    });
     std::vector<Failure> unreadable;
-    const QStringList listed = ListPictures(dir.path(), &unreadable);
+    const QStringList listed = ListPictures(dir.path(), {}, nullptr, &unreadable);
     SetReadFault(nullptr);
     EXPECT_EQ(listed, (QStringList{"a.jpg", "b.bmp"}));
     ASSERT_EQ(unreadable.size(), 1u);
     EXPECT_EQ(unreadable[0].file, "th_a.jpg");
     EXPECT_EQ(unreadable[0].reason,
               "cannot be read, so it is not listed: " + QString::fromLocal8Bit(strerror(EIO)));
+}
+
+TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut) {
+    QTemporaryDir dir;
+    QImage small(8, 8, QImage::Format_RGB888);
+    small.fill(Qt::gray);
+    cDIBSection dib;
+    dib.CreateFromPicture(small);
+    const QByteArray plain = mIntelJPEGLibrary::EncodeJPG(dib, 80);
+    // More pictures than one group holds, every third of them beside a thumbnail of ours.
+    QStringList expected;
+    GalleryJob job;
+    for (int i = 0; i < 1300; ++i) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(1300 - i);
+        ASSERT_TRUE(WriteAll(dir.filePath(name), plain));
+        expected << name;
+        if (i % 3 == 0) {
+            const SourceIdentity source{name, plain.size(), 1};
+            ASSERT_TRUE(WriteAll(
+                dir.filePath(ThumbnailName(job.prefix, name)),
+                mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job))));
+        }
+    }
+    SortNames(expected);
+    QStringList handed;
+    int groups = 0;
+    const QStringList listed = ListPictures(dir.path(), [&](const QStringList& names) {
+        EXPECT_FALSE(names.isEmpty());
+        handed += names;
+        ++groups;
+    });
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(handed, expected);
+    EXPECT_GT(groups, 1);
+
+    // Stopped before it began, it hands nothing on.
+    const std::atomic<bool> stop{true};
+    handed.clear();
+    ListPictures(
+        dir.path(), [&](const QStringList& names) { handed += names; }, &stop);
+    EXPECT_TRUE(handed.isEmpty());
 }
