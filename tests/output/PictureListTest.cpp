@@ -81,7 +81,7 @@ TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut)
         ASSERT_TRUE(WriteAll(dir.filePath(name), plain));
         expected << name;
         if (i % 3 == 0) {
-            const SourceIdentity source{name, plain.size(), 1};
+            const SourceIdentity source{name, plain.size(), 1, {}};
             ASSERT_TRUE(WriteAll(
                 dir.filePath(ThumbnailName(job.prefix, name)),
                 mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job))));
