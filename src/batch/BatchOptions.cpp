@@ -89,7 +89,7 @@ const std::array kOptions = {
                 SetInt<&GalleryJob::workers, 1, 256>},
     BatchOption{"--memory", "MIB",
                 "memory the pictures in progress may take at once, as estimated from their "
-                "headers, 64-1048576; a picture that needs more runs alone",
+                "headers, 64-1048576; a picture that alone needs more is refused",
                 "1024", ValueHint::Number,
                 [](BatchSettings& s, const std::string& option, const std::string& value) {
                     s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;

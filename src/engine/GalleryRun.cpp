@@ -82,13 +82,16 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         }
     }
     int16_t thumbWidth = 1, thumbHeight = 1;
-    const DecodedPicture picture = DecodePicture(path, [&](QSize full) {
-        GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), full.width(), full.height(),
-                    thumbWidth, thumbHeight);
-        // A DCT-scaled picture is already block-averaged; the resampling filter needs some room
-        // above the thumbnail's size to make a sharp one.
-        return QSize((thumbWidth * 3 + 1) / 2, (thumbHeight * 3 + 1) / 2);
-    });
+    const DecodedPicture picture = DecodePicture(
+        path,
+        [&](QSize full) {
+            GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), full.width(), full.height(),
+                        thumbWidth, thumbHeight);
+            // A DCT-scaled picture is already block-averaged; the resampling filter needs some room
+            // above the thumbnail's size to make a sharp one.
+            return QSize((thumbWidth * 3 + 1) / 2, (thumbHeight * 3 + 1) / 2);
+        },
+        job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget);
     if (!picture.ok()) {
         out.failure = Failure{name, picture.error};
         return out;
@@ -123,6 +126,8 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.deferredJpeg = std::move(jpeg);
     }
     out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(source->size)};
+    // Published, and named: damage the decode read past is never passed over in silence.
+    if (!picture.damage.isEmpty()) out.failure = Failure{name, picture.damage};
     return out;
 }
 

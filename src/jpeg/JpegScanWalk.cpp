@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace galvista {
@@ -551,6 +552,101 @@ class Walk {
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
                            size_t size, size_t pos, int marker, ScanBudget& work) {
     return Walk(cinfo, data, size, work).Run(pos, marker);
+}
+
+namespace {
+
+// The blocks a scan of the components listed (indices into comp_info) covers: one component
+// alone is coded block by block, several in whole MCUs.
+int64_t ScanBlocks(const jpeg_decompress_struct& cinfo, const int* components, int count) {
+    if (count == 1) {
+        const jpeg_component_info& c = cinfo.comp_info[components[0]];
+        return int64_t(c.width_in_blocks) * c.height_in_blocks;
+    }
+    const int64_t mcuAcross = (int64_t(cinfo.image_width) + 8 * cinfo.max_h_samp_factor - 1) /
+                              (8 * cinfo.max_h_samp_factor);
+    const int64_t mcuDown = (int64_t(cinfo.image_height) + 8 * cinfo.max_v_samp_factor - 1) /
+                            (8 * cinfo.max_v_samp_factor);
+    int64_t perMcu = 0;
+    for (int i = 0; i < count; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[components[i]];
+        perMcu += int64_t(c.h_samp_factor) * c.v_samp_factor;
+    }
+    return mcuAcross * mcuDown * perMcu;
+}
+
+}  // namespace
+
+ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                           size_t size) {
+    int first[kMaxScanComponents] = {};
+    const int firstCount = std::min(cinfo.comps_in_scan, kMaxScanComponents);
+    for (int i = 0; i < firstCount; ++i) first[i] = cinfo.cur_comp_info[i]->component_index;
+    ScansAhead ahead;
+    ahead.blocks = ScanBlocks(cinfo, first, firstCount);
+    ahead.scans = 1;
+    size_t pos = size_t(cinfo.src->next_input_byte - data);
+    while (pos < size) {
+        // The entropy-coded data: up to the next marker that is not a restart or a stuffed 0.
+        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        if (!ff) break;
+        pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
+        while (pos < size && data[pos] == 0xFF) ++pos;
+        if (pos >= size) break;
+        const int marker = data[pos++];
+        if (marker == 0 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || pos + 2 > size) break;
+        const size_t length = size_t(data[pos]) << 8 | data[pos + 1];
+        if (marker == 0xDA && pos + 3 <= size && length >= 3) {
+            const int count = data[pos + 2];
+            int components[kMaxScanComponents] = {};
+            int found = 0;
+            for (int i = 0; i < count && i < kMaxScanComponents && pos + 4 + 2 * size_t(i) <= size;
+                 ++i) {
+                const int id = data[pos + 3 + 2 * size_t(i)];
+                for (int c = 0; c < cinfo.num_components; ++c) {
+                    if (cinfo.comp_info[c].component_id == id) {
+                        components[found++] = c;
+                        break;
+                    }
+                }
+            }
+            if (found > 0) {
+                ahead.blocks += ScanBlocks(cinfo, components, found);
+                ++ahead.scans;
+            }
+        }
+        pos += length;
+    }
+    return ahead;
+}
+
+bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt) {
+    size_t pos = 2;
+    bool inScanData = false;
+    while (pos < size) {
+        // Junk before a marker, then fill bytes; in scan data, stuffed zeros too.
+        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        if (!ff) return false;
+        pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
+        while (pos < size && data[pos] == 0xFF) ++pos;
+        if (pos >= size) return false;
+        const size_t at = pos;
+        const int marker = data[pos++];
+        if (marker == 0) continue;
+        if (marker >= 0xD0 && marker <= 0xD7) {
+            if (at == codeAt) return inScanData;
+            continue;
+        }
+        if (at == codeAt) return inScanData;
+        if (at > codeAt || marker == 0xD9) return false;
+        inScanData = false;
+        if (marker == 0xD8 || marker == 0x01) continue;
+        if (pos + 2 > size) return false;
+        pos += size_t(data[pos]) << 8 | data[pos + 1];
+        inScanData = marker == 0xDA;
+    }
+    return false;
 }
 
 std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,

@@ -30,7 +30,7 @@ namespace galvista {
 /// Raised whenever a thumbnail made from the same picture with the same settings would get other
 /// pixels or bytes (a change of the decoder, the resampler, colour handling or the encoder), so
 /// that thumbnails of an earlier build are made again rather than kept.
-inline constexpr int kThumbnailerVersion = 2;
+inline constexpr int kThumbnailerVersion = 3;
 
 /// The JPEG marker of the segment (APP10) and the identifier that opens its payload.
 inline constexpr unsigned char kStampMarker = 0xEA;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "gallery/Thumbnails.h"
 #include "output/AtomicFile.h"
@@ -273,7 +274,7 @@ QByteArray PictureBytes::view() const {
     return QByteArray::fromRawData(static_cast<const char*>(m_data), qsizetype(m_size));
 }
 
-PictureBytes PictureBytes::Read(const QString& path, QString* error) {
+PictureBytes PictureBytes::Read(const QString& path, QString* error, const HeadCheck& check) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return PictureBytes();
@@ -289,8 +290,39 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         ::close(fd);
         return fail(QStringLiteral("the file is empty"));
     }
-    PictureBytes bytes;
+    // Reads up to n bytes at out; the count read, or -1 with err set.
+    int err = 0;
+    auto readFully = [&](char* out, size_t n) -> size_t {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::read(fd, out + got, n - got);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            if (r == 0) break;
+            got += size_t(r);
+        }
+        return got;
+    };
     const size_t size = size_t(before.st_size);
+    // The head first: what the file is, and whether it may be read at all, before its size in
+    // memory is taken.
+    QByteArray head;
+    if (check) {
+        head.resize(qsizetype(std::min<qint64>(before.st_size, kHeadBytes)));
+        const size_t got = readFully(head.data(), size_t(head.size()));
+        head.truncate(qsizetype(got));
+        if (err == 0) {
+            const QString refused = check(head, qint64(before.st_size));
+            if (!refused.isEmpty()) {
+                ::close(fd);
+                return fail(refused);
+            }
+        }
+    }
+    PictureBytes bytes;
     if (tSpare.data && tSpare.capacity >= size) {
         bytes.m_data = tSpare.data;
         bytes.m_capacity = tSpare.capacity;
@@ -310,20 +342,10 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     }
     bytes.m_size = size;
     Observe(path, ReadMoment::Opened);
-    void* data = bytes.m_data;
-    char* out = static_cast<char*>(data);
-    size_t got = 0;
-    int err = 0;
-    while (got < bytes.m_size) {
-        const ssize_t n = ::read(fd, out + got, bytes.m_size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
+    char* out = static_cast<char*>(bytes.m_data);
+    size_t got = std::min(size_t(head.size()), size);
+    if (got) std::memcpy(out, head.constData(), got);
+    if (err == 0) got += readFully(out + got, bytes.m_size - got);
     Observe(path, ReadMoment::Read);
     // One byte more would mean the file grew while it was read.
     char extra;
@@ -346,6 +368,16 @@ QString CheckPictureSides(qint64 width, qint64 height) {
     if (std::max(width, height) > kMaxAspectRatio * std::min(width, height))
         return QStringLiteral("picture too narrow for a thumbnail ") + size;
     return {};
+}
+
+QString OverBudget(qint64 bytes, qint64 budget) {
+    if (bytes <= budget) return {};
+    constexpr qint64 kMiB = qint64(1) << 20;
+    return QStringLiteral(
+               "needs about %1 MiB of memory, more than the %2 MiB allowed for one picture; raise "
+               "the memory budget or publish a smaller copy of it")
+        .arg((bytes + kMiB - 1) / kMiB)
+        .arg(budget / kMiB);
 }
 
 QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format) {
