@@ -189,6 +189,7 @@ class Walk {
     Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
          ScanBudget& work)
         : cinfo_(cinfo), d_(data), n_(size), work_(work) {
+        restartInterval_ = int(cinfo.restart_interval);
         bits_.resize(size_t(cinfo.num_components));
         for (int c = 0; c < cinfo.num_components; ++c)
             std::copy(cinfo.coef_bits[c], cinfo.coef_bits[c] + 64, bits_[size_t(c)].begin());
@@ -295,6 +296,15 @@ class Walk {
             if (decoding() && dcOut_->unsupported) return {};
             pos += length;
             marker = 0;
+            if (!pendingDc_ && walkedMcus_ > 0 && restartInterval_ > 0) {
+                // A scan walked, not decoded, with restart markers: passed over as libjpeg's
+                // decode would resynchronise at each of them.
+                const int64_t restarts =
+                    (walkedMcus_ + restartInterval_ - 1) / restartInterval_ - 1;
+                walkedMcus_ = 0;
+                if (!Resynchronise(restarts, pos, marker)) return Cut();
+            }
+            walkedMcus_ = 0;
             if (pendingDc_) {
                 pendingDc_ = false;
                 BitReader in(d_, n_, pos);
@@ -432,6 +442,7 @@ class Walk {
         work_.blocksDecoded += blocks;
         if (work_.blocksDecoded > work_.budget)
             return "damaged: its scans are more work than a picture of this size needs";
+        walkedMcus_ = count == 1 ? blocks : blocks / std::max(1, blocksInMcu);
         if (decoding()) {
             // Only first DC scans come before the DC is known in any usual script.
             if (!dcBand || ah != 0) {
@@ -450,6 +461,61 @@ class Walk {
     }
 
     bool decoding() const { return dcOut_ != nullptr; }
+
+    // The next marker from pos (stuffed zeros and fill bytes passed over): its code, pos moved
+    // past it; 0 when the file ends first.
+    int NextMarker(size_t& pos) const {
+        while (pos + 1 < n_) {
+            if (d_[pos] != 0xFF || d_[pos + 1] == 0x00) {
+                pos += d_[pos] == 0xFF ? 2 : 1;
+                continue;
+            }
+            if (d_[pos + 1] == 0xFF) {
+                ++pos;
+                continue;
+            }
+            pos += 2;
+            return d_[pos - 1];
+        }
+        return 0;
+    }
+
+    // The markers of a walked scan's data as libjpeg's decode meets them at each of its
+    // `restarts` restart points (jpeg_resync_to_restart): the expected restart marker is taken,
+    // anything not a marker at all passed over, a restart marker behind passed over, one just
+    // ahead or any other marker left for later. On return `marker` is the marker left unread (0
+    // for none) and pos where the walk goes on. False when the file ends first.
+    bool Resynchronise(int64_t restarts, size_t& pos, int& marker) const {
+        int pending = 0;
+        for (int64_t k = 0; k < restarts; ++k) {
+            const int desired = int(k & 7);
+            int m = pending ? pending : NextMarker(pos);
+            pending = 0;
+            for (;;) {
+                if (m == 0) return false;
+                if (m < 0xC0) {  // not a marker libjpeg knows: look further
+                    m = NextMarker(pos);
+                    continue;
+                }
+                if (m < 0xD0 || m > 0xD7) {  // a real marker: every later restart finds it too
+                    pending = m;
+                    break;
+                }
+                const int n = m - 0xD0;
+                if (n == ((desired + 1) & 7) || n == ((desired + 2) & 7)) {
+                    pending = m;  // ahead: the next restart takes it
+                    break;
+                }
+                if (n == ((desired - 1) & 7) || n == ((desired - 2) & 7)) {
+                    m = NextMarker(pos);  // behind: look further
+                    continue;
+                }
+                break;  // this one, or too far off to tell: taken
+            }
+        }
+        marker = pending;
+        return true;
+    }
 
     bool DcKnown() const {
         for (const auto& b : bits_)
@@ -538,6 +604,7 @@ class Walk {
     std::vector<std::array<int, 64>> bits_;
     std::array<HuffTable, kHuffTables> dc_, ac_;
     int restartInterval_ = 0;
+    int64_t walkedMcus_ = 0;  // the MCUs of the scan just read, when it is walked
     // While the DC is decoded: where it goes, and the scan whose data comes next.
     ProgressiveDc* dcOut_ = nullptr;
     bool pendingDc_ = false;

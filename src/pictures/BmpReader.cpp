@@ -292,6 +292,19 @@ bool ReadRunLength(const Layout& l, const uchar* p, const uchar* end, BlockAvera
 
 }  // namespace
 
+std::optional<QSize> PlainBmpSize(const QByteArray& head, qint64 fileSize) {
+    Layout l;
+    if (!ReadLayout(reinterpret_cast<const uchar*>(head.constData()), size_t(head.size()), l) ||
+        int64_t(l.width) * l.height > kMaxPicturePixels)
+        return std::nullopt;
+    const int64_t stride = ((int64_t(l.width) * l.bits + 31) / 32) * 4;
+    if (l.compression != kRle8 && l.compression != kRle4 &&
+        int64_t(l.offset) + stride * (l.height - 1) + (int64_t(l.width) * l.bits + 7) / 8 >
+            fileSize)
+        return std::nullopt;
+    return QSize(l.width, l.height);
+}
+
 std::optional<DecodedPicture> ReadPlainBmp(const QByteArray& data, const SizeRequest& minimumSize) {
     const uchar* d = reinterpret_cast<const uchar*>(data.constData());
     const size_t size = size_t(data.size());

@@ -141,6 +141,31 @@ class Lzw {
 
 }  // namespace
 
+std::optional<QSize> PlainGifSize(const QByteArray& head) {
+    Bytes in{reinterpret_cast<const uchar*>(head.constData()), size_t(head.size())};
+    if (head.size() < 13 || (!head.startsWith("GIF87a") && !head.startsWith("GIF89a")))
+        return std::nullopt;
+    in.Skip(6);
+    const int screenW = int(in.U16()), screenH = int(in.U16());
+    const uchar flags = in.U8();
+    in.Skip(2);
+    if (flags & 0x80) in.Skip(3 * (size_t(2) << (flags & 7)));
+    for (;;) {
+        const uchar block = in.U8();
+        if (!in.ok) return std::nullopt;
+        if (block == 0x2C) break;
+        if (block != 0x21) return std::nullopt;
+        in.Skip(1);
+        for (uchar len = in.U8(); len != 0 && in.ok; len = in.U8()) in.Skip(len);
+    }
+    in.Skip(8);
+    const uchar frame = in.U8();
+    if (!in.ok || screenW == 0 || screenH == 0 || (!(flags & 0x80) && !(frame & 0x80)) ||
+        qint64(screenW) * screenH > kMaxPicturePixels)
+        return std::nullopt;
+    return QSize(screenW, screenH);
+}
+
 std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
                                            const SizeRequest& minimumSize) {
     Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};

@@ -17,6 +17,7 @@
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
 #include "output/PictureList.h"
+#include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
@@ -389,6 +390,8 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
     job.workers = 4;
     const qint64 one = EstimatePictureBytes(Path("p0.jpg"), QSize(150, 150));
     ASSERT_GT(one, 0);
+    // Made again each time: a thumbnail already up to date costs nothing and is not admitted.
+    job.force = true;
     job.memoryBudget = one * 5 / 2;
     const RunResult r = RunGallery(job);
     EXPECT_TRUE(r.failures.empty());
@@ -400,13 +403,18 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
     // The budget caps one picture too: under half a picture's need each one is refused, with
     // what to do about it, and nothing is made.
     job.memoryBudget = one / 2;
-    job.force = true;
     const RunResult refused = RunGallery(job);
     EXPECT_TRUE(refused.Images.empty());
     ASSERT_EQ(refused.failures.size(), 10u);
     for (const Failure& f : refused.failures)
         EXPECT_TRUE(f.reason.contains("allowed for one picture; raise the memory budget"))
             << f.reason.toStdString();
+
+    job.force = false;
+    job.memoryBudget = one * 5 / 2;
+    const RunResult again = RunGallery(job);
+    EXPECT_EQ(again.thumbnailsUpToDate, 10);
+    EXPECT_EQ(again.peakEstimatedBytes, 0);
 }
 
 // Memory that runs out in a worker fails that picture; threads the system refuses leave the run

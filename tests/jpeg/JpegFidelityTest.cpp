@@ -319,7 +319,9 @@ TEST_F(Jpeg, LeftoverBytesAfterScanDataAreDamage) {
     const qsizetype firstRestart = restarts.indexOf("\xFF\xD0");
     ASSERT_GT(firstRestart, 0);
     const qsizetype dht = baseline.indexOf("\xFF\xC4");
-    const QByteArray junk("\x12\x34\x56\x78\x9A", 5);
+    // More than the decoder reads ahead of the data it needs.
+    QByteArray junk;
+    for (int i = 0; i < 64; ++i) junk += char(0x11 + i);
     const struct {
         const char* what;
         QByteArray data;
