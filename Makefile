@@ -94,7 +94,8 @@ fuzz: deps
 
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
 # $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
-# (republish.py), then the engine's micro benchmarks.
+# (republish.py), publishing 20,000 small photos again warm and from a cold page cache
+# (republish_at_scale.py), then the micro benchmarks and the window's.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
@@ -106,6 +107,7 @@ bench: configure
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
 	    --floor-source $(FLOOR_SOURCE)
 	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
+	@/usr/bin/python3 bench/republish_at_scale.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
 	done

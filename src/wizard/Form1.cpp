@@ -144,6 +144,7 @@ void Form1::Form_Load() {
 void Form1::Initialize() {
     CurrentStep = 1;
     for (int i = 1; i <= 6; ++i) Frame1[i]->setVisible(i == CurrentStep);
+    page1->StopListing();
     page1->List1->clear();
     page1->List2->clear();
     page1->ApplyHeadings();
