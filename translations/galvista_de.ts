@@ -302,7 +302,7 @@
     </message>
     <message>
         <source>&amp;Browse</source>
-        <translation>&amp;Durchsuchen</translation>
+        <translation>&amp;Ordner</translation>
     </message>
     <message>
         <source>Unselected</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>Apply</source>
-        <translation>Anwenden</translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>Create HTML</source>

@@ -178,9 +178,9 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
 }};
 constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
     {"FOLDER/th_NAME.jpg",
-     "The thumbnail of each picture NAME (of any of the three kinds): the prefix (--prefix) and "
-     "the picture's name up to its last dot, with .jpg. A thumbnail carries a note of the picture "
-     "and settings it was made from; one that is still up to date is left as it is, unless "
+     "The thumbnail of each picture NAME.jpg, NAME.gif or NAME.bmp: the prefix (--prefix) "
+     "before the picture's name, .jpg after it. A thumbnail carries a note of the picture and "
+     "settings it was made from; one that is still up to date is left as it is, unless "
      "--force."},
     {"FOLDER/Thumb001.html, Thumb002.html ...",
      "The gallery pages, unless --no-html. A page that already holds exactly its new text is "

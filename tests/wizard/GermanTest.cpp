@@ -39,7 +39,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     QStringList buttons;
     for (auto* b : form->cmdWizard) buttons << b->text();
     EXPECT_EQ(buttons, (QStringList{"&Beenden", "<< &Zurück", "&Weiter >>", "&Fertig", "&Über"}));
-    EXPECT_EQ(form->page1->cmdBrowse->text(), "&Durchsuchen");
+    EXPECT_EQ(form->page1->cmdBrowse->text(), "&Ordner");
     EXPECT_EQ(form->page1->chkHTML->text(), "HTML erstellen");
     EXPECT_EQ(form->page1->lblUnselected->text(), "Nicht ausgewählt - (0) Bilder");
     EXPECT_EQ(
