@@ -46,7 +46,10 @@ int PagesFor(int imageCount, int rows, int columns);
 /// picture sharing the name is published.
 ///
 /// Pictures start in list order as the memory their headers promise fits job.memoryBudget beside
-/// the pictures in progress; one that needs more than the whole budget runs alone. A worker that
+/// the pictures in progress; one whose estimate is more than the whole budget runs alone, and the
+/// decoder refuses it before any work when its decode would take more (the budget caps one
+/// picture too). A picture whose data is damaged where its decode read it is published and named
+/// in failures all the same (DecodedPicture::damage). A worker that
 /// fails (out of memory included) fails its picture only, and the run makes do with the threads
 /// the system gives. Each thumbnail is complete under a temporary name before it takes its own,
 /// which happens on the calling thread, in list order; peakBytes (when given) receives the
