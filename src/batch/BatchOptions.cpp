@@ -108,7 +108,7 @@ const std::array kOptions = {
                 SetInt<&GalleryJob::workers, 1, 256>, 'j'},
     BatchOption{"--memory", "MIB",
                 "memory the pictures in progress may take at once, as estimated from their "
-                "headers, 64-1048576; a picture that needs more runs alone",
+                "headers, 64-1048576; a picture that alone needs more is refused",
                 "1024", ValueHint::Number,
                 [](BatchSettings& s, const std::string& option, const std::string& value) {
                     s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
@@ -185,9 +185,9 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
 }};
 constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
     {"FOLDER/th_NAME.jpg",
-     "The thumbnail of each picture NAME (of any of the three kinds): the prefix (--prefix) and "
-     "the picture's name up to its last dot, with .jpg. A thumbnail carries a note of the picture "
-     "and settings it was made from; one that is still up to date is left as it is, unless "
+     "The thumbnail of each picture NAME.jpg, NAME.gif or NAME.bmp: the prefix (--prefix) "
+     "before the picture's name, .jpg after it. A thumbnail carries a note of the picture and "
+     "settings it was made from; one that is still up to date is left as it is, unless "
      "--force. When a run writes the pages, the thumbnails carrying that note that no page of the "
      "new gallery shows (their picture is gone or was left out, or the prefix changed) are "
      "removed, unless --keep-unused; a file without the note is never removed."},

@@ -91,6 +91,14 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         result.failures.push_back({job.folder, error, FailureKind::Folder});
         return result;
     }
+    // A folder the run cannot write in is said once, before any picture is read.
+    if (!ProbeFolder(job.folder, &error)) {
+        result.failures.push_back(
+            {job.folder,
+             QStringLiteral("cannot write in this folder: %1; nothing was published").arg(error)});
+        result.folderUnwritable = true;
+        return result;
+    }
     RemoveLeftTemporaries(job.folder);
     if (job.wholeFolder) {
         // Pictures whose names no list can show cannot be chosen, so they are not published.
@@ -99,6 +107,7 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
                 {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it"),
                  FailureKind::Unreadable});
     }
+    result.failures.insert(result.failures.end(), job.unlisted.begin(), job.unlisted.end());
     result.Images = ProcessImages(job, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;

@@ -26,7 +26,8 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     const QString& thumbName = planned.thumbName;
     const QSize box(job.maxWidth, job.maxHeight);
     const DecodedPicture picture = DecodePicture(
-        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); });
+        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); },
+        job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget);
     if (!picture.ok()) return Failed(name, picture.error, FailureKind::Unreadable);
     int16_t thumbWidth = 1, thumbHeight = 1;
     GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
@@ -51,6 +52,9 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
         made.deferredJpeg = std::move(jpeg);
     }
     made.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(planned.source.size)};
+    // Published, and named: damage the decode read past is never passed over in silence.
+    if (!picture.damage.isEmpty())
+        made.failure = Failure{name, picture.damage, FailureKind::Unreadable};
     return made;
 }
 

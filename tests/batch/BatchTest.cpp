@@ -16,6 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <map>
 
 #include "engine/GalleryRun.h"
@@ -618,4 +621,32 @@ TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
             << name.toStdString();
     }
     EXPECT_GT(compared, 0);
+}
+
+// A folder it cannot write in is said once, before any picture is read; nothing is left in it.
+TEST(Batch, AFolderItCannotWriteInIsSaidOnce) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    const QStringList before = FolderEntries(dir.path());
+    QProcess p;
+    // Root may write anywhere: the run then goes as nobody, who may read the folder only.
+    p.setChildProcessModifier([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    });
+    p.start(GALVISTA_BATCH, {dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_TRUE(
+        err.endsWith(": cannot write in this folder: " + QString::fromLocal8Bit(strerror(EACCES)) +
+                     "; nothing was published\n"))
+        << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path()), before);
 }

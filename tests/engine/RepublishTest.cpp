@@ -2,6 +2,7 @@
 // and the result is byte for byte what a full run writes.
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -129,6 +130,26 @@ TEST_F(Republish, AReplacedPictureRedoesOnlyItsThumbnailAndItsPage) {
     EXPECT_EQ(Bytes(Take(dir.path())), Bytes(after));
 }
 
+// exiftool -P and cp -p keep the length and the time; the picture is another all the same. An
+// edit at either end of the file is seen (a JPEG's metadata, a BMP's top rows).
+TEST_F(Republish, AnEditThatKeepsLengthAndTimeRedoesTheThumbnail) {
+    ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(300, 200))));  // 176 KiB
+    RunGallery(job);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("b.bmp")).constData(), &st), 0);
+    for (const qint64 offset : {qint64(60), QFileInfo(Path("b.bmp")).size() - 3}) {
+        QByteArray bytes = ReadAll(Path("b.bmp"));
+        bytes[offset] = char(bytes[offset] ^ 0x55);
+        ASSERT_TRUE(WriteAll(Path("b.bmp"), bytes));
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path("b.bmp")).constData(), times, 0), 0);
+
+        const RunResult r = RunGallery(job);
+        EXPECT_EQ(r.thumbnailsWritten, 1) << offset;
+        EXPECT_EQ(r.thumbnailsUpToDate, 2) << offset;
+    }
+}
+
 TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
     const std::vector<std::function<void(GalleryJob&)>> changes{
         [](GalleryJob& j) { j.quality = 80; },
@@ -147,10 +168,10 @@ TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
 TEST_F(Republish, AThumbnailIsKeptOnlyWhenItIsWholeAndOurs) {
     RunGallery(job);
     const QByteArray good = ReadAll(Path("th_a.jpg"));
-    // Cut short, a user's own picture under the name, a link to a copy of the right file.
+    // Cut short, a link to a copy of the right file. (A user's own picture under the name is
+    // never replaced: see NeverReplaceTest.)
     const std::vector<std::function<void()>> damages{
         [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), good.left(good.size() - 10))); },
-        [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), JpegBytes(Quadrants(150, 112)))); },
         [&] {
             ASSERT_TRUE(WriteAll(Path("copy.dat"), good));
             ASSERT_TRUE(QFile::remove(Path("th_a.jpg")));
