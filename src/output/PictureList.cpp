@@ -142,9 +142,9 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch,
         verdict[k].wait(kPending);
         const uint8_t said = verdict[k].load();
         if (said == kUnreadable && unreadable) {
-            unreadable->push_back(
-                {candidates[k].name,
-                 QStringLiteral("cannot be read, so it is not listed: ") + why[k]});
+            unreadable->push_back({candidates[k].name,
+                                   QStringLiteral("cannot be read, so it is not listed: ") + why[k],
+                                   FailureKind::Unreadable});
         }
         if (said != kPicture) continue;
         names.push_back(candidates[k].name);
