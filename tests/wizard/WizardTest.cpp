@@ -11,6 +11,7 @@
 #include "controls/Controls.h"
 #include "help/AboutPage.h"
 #include "properties/TablePage.h"
+#include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "wizard/RunPage.h"
@@ -156,6 +157,40 @@ TEST_F(Wizard, LeavingPageOneCountsTheSelectionEveryTime) {
     Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(form->page3->lblNumImages->text(), "10");
     EXPECT_EQ(form->page3->lblNumPages->text(), "3");
+}
+
+// The run is made of what the pages hand over: every value that a page shows reaches the job, each
+// in its own field (a swapped pair or a value read from the wrong control shows here).
+TEST_F(Wizard, TheJobTakesEachPagesValues) {
+    Select({"b.jpg", "a.gif", "c.bmp"});
+    form->FolderPath = "/pictures/";
+    form->page2->scrWidth->setValue(320);
+    form->page2->scrHeight->setValue(240);
+    form->page2->scrQuality->setValue(85);
+    form->page2->txtPrefix->setText("tn-");
+    const int table[] = {2, 3, 4, 5, 6};
+    for (int i = 0; i < 5; ++i) form->page3->scrTable[i]->setValue(table[i]);
+    form->TextColor = "#010203";
+    form->BackgroundColor = "#040506";
+    form->LinkColor = "#070809";
+    form->VLinkColor = "#0A0B0C";
+    form->HoverColor = "#0D0E0F";
+    Click(form->page1->chkHTML);  // off
+    Click(form->cmdWizard[WizardButton::Next]);
+
+    const GalleryJob job = form->BuildJob();
+    EXPECT_EQ(job.folder, "/pictures/");
+    EXPECT_EQ(job.names, QStringList({"b.jpg", "a.gif", "c.bmp"}));
+    EXPECT_FALSE(job.html);
+    EXPECT_EQ(std::vector<int>({job.maxWidth, job.maxHeight, job.quality}),
+              std::vector<int>({320, 240, 85}));
+    EXPECT_EQ(job.prefix, "tn-");
+    EXPECT_EQ(std::vector<int>({job.rows, job.columns, job.border, job.padding, job.spacing}),
+              std::vector<int>({2, 3, 4, 5, 6}));
+    EXPECT_EQ(job.pageCount, 1);
+    EXPECT_EQ(QStringList({job.textColor, job.backgroundColor, job.linkColor, job.vlinkColor,
+                           job.hoverColor}),
+              QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F"}));
 }
 
 TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
