@@ -388,14 +388,52 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const std::vector<int>
     }
 }
 
+void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays);
+
 // An AC coefficient short of its last bits (u of them) has them 0, which takes its magnitude
 // (a scan sends magnitude and sign apart) (2^u - 1) / 2 low on average: the picture's detail a
 // little flat. Each non-zero one is taken half a step further out, alternately rounded down and
 // up across blocks and bands so that the mean is right. A zero stays zero: the true value is as
 // likely either side. Only the coefficients the scaled inverse DCT reads are touched.
-void AddMissingAcBits(jpeg_decompress_struct& cinfo) {
+// A chroma DC short of its last bits is not spread evenly over its step: grey and near-grey areas,
+// most of a photograph, put it at 0 or just below. Taking the missing bits at mid-step there would
+// lay a cast of half a step over every grey (some 8 levels of red at quality 10). The value is
+// taken towards zero in the two steps around it (0 stays 0, -1 step becomes -1), and at
+// mid-step elsewhere, alternately rounded down and up across blocks. Returns whether the
+// picture's chroma was so treated (its DC then needs no shift of its own).
+bool ChromaDcTowardsZero(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3) return false;
+    for (int ci = 1; ci < 3; ++ci) {
+        const jpeg_component_info& comp = cinfo.comp_info[ci];
+        const int u = cinfo.coef_bits[ci][0];
+        if (u <= 0) continue;
+        const int steps = (1 << u) - 1, step = 1 << u;
+        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], row, 1, TRUE);
+            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
+                JCOEF& dc = blocks[0][col][0];
+                if (dc == 0) continue;
+                const int add =
+                    dc == -step ? steps : steps / 2 + ((steps % 2) & int((row + col) & 1));
+                dc = JCOEF(std::min(dc + add, 32767));
+            }
+        }
+    }
+    return true;
+}
+
+// After an early stop: the missing bits of the coefficients the scale reads, as below (AC only
+// when acToo), and the chroma DC as ChromaDcTowardsZero; returns what that does.
+bool AddMissingBits(jpeg_decompress_struct& cinfo, bool acToo) {
     jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
-    if (!arrays) return;
+    if (!arrays) return false;
+    const bool chroma = ChromaDcTowardsZero(cinfo, arrays);
+    if (acToo) AddMissingAcBits(cinfo, arrays);
+    return chroma;
+}
+
+void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
     int natural[64];
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) natural[kZigzagOf[r][c]] = r * 8 + c;
@@ -516,10 +554,15 @@ void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImag
             const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
             const int by = y * comp.v_samp_factor / cinfo.max_v_samp_factor;
             const int16_t* blocks = dc.planes[size_t(c)].data() + size_t(by) * comp.width_in_blocks;
+            // The DC in half units, its missing low bit (if any) at its expected value: mid-step
+            // for the luma, towards zero around zero for the chroma (see ChromaDcTowardsZero).
+            const int unknown = dc.unknownBits[size_t(c)] > 0 ? 1 : 0;
             for (int x = 0; x < image.width(); ++x) {
                 const int bx = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
-                const int value = blocks[bx] * q;
-                row[c][size_t(x)] = uchar(sample((value + 4) >> 3));
+                const int v = blocks[bx];
+                int half = 2 * v;
+                if (unknown) half += c == 0 || (v != 0 && v != -2) ? 1 : v == -2 ? 2 : 0;
+                row[c][size_t(x)] = uchar(sample((half * q + 8) >> 4));
             }
         }
         uchar* out = image.scanLine(y);
@@ -685,13 +728,12 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
                 return false;
             }
             PaintDc(cinfo, work.dc, work.image);
-            AddMissingDcBit(cinfo, work.dc.unknownBits, work.image);
             return true;
         }
     }
 
     jpeg_start_decompress(&cinfo);
-    bool stoppedEarly = false;
+    bool stoppedEarly = false, chromaDone = false;
     if (earlyStop) {
         for (;;) {
             const int rc = jpeg_consume_input(&cinfo);
@@ -710,7 +752,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         // The scans not decoded are still checked, so that the verdict on a damaged file does
         // not depend on the scale (see the header).
         if (stoppedEarly && !CheckRestOfFile(cinfo, work, errors)) return false;
-        if (stoppedEarly && num > 1) AddMissingAcBits(cinfo);
+        if (stoppedEarly) chromaDone = AddMissingBits(cinfo, num > 1);
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -731,7 +773,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         if (stoppedEarly) {
             std::vector<int> unknown(size_t(cinfo.num_components));
             for (int c = 0; c < cinfo.num_components; ++c)
-                unknown[size_t(c)] = cinfo.coef_bits[c][0];
+                unknown[size_t(c)] = chromaDone && c > 0 ? 0 : cinfo.coef_bits[c][0];
             AddMissingDcBit(cinfo, unknown, work.image);
         }
         return true;
