@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "gallery/RunTypes.h"
 
 namespace galvista {
 
@@ -36,6 +39,13 @@ struct GalleryJob {
     bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
+    /// Keep the thumbnails this program made that the new gallery does not show (their picture
+    /// is gone or left out, or the prefix changed); a run that writes pages removes them
+    /// otherwise.
+    bool keepUnused = false;
+    /// Files of the folder that the listing could not tell apart from the program's own files
+    /// (a .jpg whose first bytes cannot be read): not published, reported with the run's failures.
+    std::vector<Failure> unlisted;
 };
 
 /// The run's memory budget unless the job sets one.

@@ -138,11 +138,13 @@ TEST(PlainBmp, ChannelMasksReachFullWhiteUnderEveryHeader) {
         qToLittleEndian<quint16>(1, p + 26);
         qToLittleEndian<quint16>(quint16(c.bits), p + 28);
         qToLittleEndian<quint32>(c.compression, p + 30);
-        uchar* m = p + 54;  // the masks: after a 40-byte header, or its last fields
-        qToLittleEndian<quint32>(c.red, m);
-        qToLittleEndian<quint32>(c.green, m + 4);
-        qToLittleEndian<quint32>(c.blue, m + 8);
-        if (c.infoSize >= 56) qToLittleEndian<quint32>(c.alpha, m + 12);
+        if (c.compression == 3) {
+            uchar* m = p + 54;  // the masks: after a 40-byte header, or its last fields
+            qToLittleEndian<quint32>(c.red, m);
+            qToLittleEndian<quint32>(c.green, m + 4);
+            qToLittleEndian<quint32>(c.blue, m + 8);
+            if (c.infoSize >= 56) qToLittleEndian<quint32>(c.alpha, m + 12);
+        }
         const quint32 white = c.compression == 0 ? 0x7FFF : c.red | c.green | c.blue | c.alpha;
         // Half of each channel: its top bit alone.
         auto top = [](quint32 mask) { return mask ? 1u << (31 - __builtin_clz(mask)) : 0u; };
