@@ -74,6 +74,11 @@ TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
                 const DecodedPicture p = DecodePicture(progressive, box);
                 ASSERT_TRUE(b.ok() && p.ok()) << quality;
                 ASSERT_EQ(b.image.size(), p.image.size());
+                // At 1/8 a picture is its DC alone, which the progressive file gives whole (its
+                // last bit from the refinement scan): without subsampling, the same samples.
+                if (!subsample && box.width() == 120) {
+                    EXPECT_TRUE(b.image == p.image) << "quality " << quality;
+                }
                 const auto mb = MeanYCbCr(b.image), mp = MeanYCbCr(p.image);
                 for (int c = 0; c < 3; ++c) {
                     EXPECT_LE(std::abs(mp[size_t(c)] - mb[size_t(c)]), 0.5)
