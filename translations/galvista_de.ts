@@ -19,6 +19,10 @@
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
+    <message>
+        <source>The website</source>
+        <translation>Die Website</translation>
+    </message>
 </context>
 <context>
     <name>galvista::ColorPage</name>
@@ -91,6 +95,137 @@
     </message>
 </context>
 <context>
+    <name>galvista::FailureText</name>
+    <message>
+        <source>%1-bit JPEG pictures are not supported</source>
+        <translation>JPEG-Bilder mit %1 Bit werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>not a JPEG picture</source>
+        <translation>kein JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>this kind of JPEG picture is not supported</source>
+        <translation>diese Art JPEG-Bild wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>die Datei ist beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the picture is damaged</source>
+        <translation>das Bild ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>not a %1 picture</source>
+        <translation>kein %1-Bild</translation>
+    </message>
+    <message>
+        <source>not a JPEG, GIF or BMP picture</source>
+        <translation>kein JPEG-, GIF- oder BMP-Bild</translation>
+    </message>
+    <message>
+        <source>the picture is damaged or of a kind that is not supported</source>
+        <translation>das Bild ist beschädigt oder von einer Art, die nicht unterstützt wird</translation>
+    </message>
+    <message>
+        <source>the file is no longer in the folder</source>
+        <translation>die Datei ist nicht mehr im Ordner</translation>
+    </message>
+    <message>
+        <source>not a picture file (a folder or a device)</source>
+        <translation>keine Bilddatei (ein Ordner oder ein Gerät)</translation>
+    </message>
+    <message>
+        <source>not a picture file (%1)</source>
+        <translation>keine Bilddatei (%1)</translation>
+    </message>
+    <message>
+        <source>picture too large %1</source>
+        <translation>Bild zu groß %1</translation>
+    </message>
+    <message>
+        <source>picture too narrow for a thumbnail %1</source>
+        <translation>Bild zu schmal für ein Miniaturbild %1</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>wurde beim Lesen verändert</translation>
+    </message>
+    <message>
+        <source>needs about %1 MiB of memory, more than the %2 MiB allowed for one picture; raise the memory budget or publish a smaller copy of it</source>
+        <translation>braucht etwa %1 MiB Speicher, mehr als die %2 MiB, die ein Bild haben darf; erhöhen Sie das Speicherbudget oder veröffentlichen Sie eine kleinere Kopie</translation>
+    </message>
+    <message>
+        <source>the file is %1 MiB, more than the %2 MiB of memory allowed for one picture; raise the memory budget or publish a smaller copy of it</source>
+        <translation>die Datei hat %1 MiB, mehr als die %2 MiB Speicher, die ein Bild haben darf; erhöhen Sie das Speicherbudget oder veröffentlichen Sie eine kleinere Kopie</translation>
+    </message>
+    <message>
+        <source>a multi-scan JPEG of %1 needs %2 MiB to decode, more than the %3 MiB allowed; saved as a baseline (not progressive) JPEG it can be published</source>
+        <translation>ein JPEG mit mehreren Scans von %1 braucht zum Dekodieren %2 MiB, mehr als die erlaubten %3 MiB; als Baseline-JPEG (nicht progressiv) gespeichert, kann es veröffentlicht werden</translation>
+    </message>
+    <message>
+        <source>%1 already exists and is not a thumbnail made by Galvista; rename it or choose another prefix</source>
+        <translation>%1 gibt es schon, und es ist kein Miniaturbild von Galvista; benennen Sie es um oder wählen Sie ein anderes Präfix</translation>
+    </message>
+    <message>
+        <source>its thumbnail %1 is one of the pictures being published and is not written over</source>
+        <translation>sein Miniaturbild %1 ist eines der Bilder, die veröffentlicht werden, und wird nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>another run is publishing this folder; try again when it has finished</source>
+        <translation>ein anderer Lauf veröffentlicht gerade diesen Ordner; versuchen Sie es erneut, wenn er fertig ist</translation>
+    </message>
+    <message>
+        <source>not a file name of the folder</source>
+        <translation>kein Dateiname des Ordners</translation>
+    </message>
+    <message>
+        <source>corrupt data in a later scan; the thumbnail may show it</source>
+        <translation>beschädigte Daten in einem späteren Scan; das Miniaturbild kann sie zeigen</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the folder is on a disk that cannot be written to</source>
+        <translation>der Ordner liegt auf einem Datenträger, der nicht beschrieben werden kann</translation>
+    </message>
+    <message>
+        <source>no permission to open the folder</source>
+        <translation>keine Berechtigung, den Ordner zu öffnen</translation>
+    </message>
+    <message>
+        <source>no permission to write in the folder</source>
+        <translation>keine Berechtigung, in den Ordner zu schreiben</translation>
+    </message>
+    <message>
+        <source>the disk reported an error</source>
+        <translation>der Datenträger meldete einen Fehler</translation>
+    </message>
+    <message>
+        <source>could not be read</source>
+        <translation>konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>could not be written</source>
+        <translation>konnte nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>galvista::Form1</name>
     <message>
         <source>Please wait ...</source>
@@ -103,32 +238,6 @@
     <message>
         <source>Stopping after the pictures in progress...</source>
         <translation>Halte nach den begonnenen Bildern an...</translation>
-    </message>
-    <message numerus="yes">
-        <source>Stopped: %1 of %n thumbnail(s) have been written.</source>
-        <translation>
-            <numerusform>Angehalten: %1 von %n Miniaturbild wurde geschrieben.</numerusform>
-            <numerusform>Angehalten: %1 von %n Miniaturbildern wurden geschrieben.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>File(s) have been writen.</source>
-        <translation>Die Dateien wurden geschrieben.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be written.</source>
-        <translation>
-            <numerusform>%n Datei konnte nicht geschrieben werden.</numerusform>
-            <numerusform>%n Dateien konnten nicht geschrieben werden.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No thumbnail was written.</source>
-        <translation>Es wurde kein Miniaturbild geschrieben.</translation>
-    </message>
-    <message>
-        <source>The others have been written.</source>
-        <translation>Die übrigen wurden geschrieben.</translation>
     </message>
     <message>
         <source>Select &quot;Restart&quot; to begin a new session.</source>
@@ -218,6 +327,18 @@
         <source>Step 2 of 2</source>
         <translation>Schritt 2 von 2</translation>
     </message>
+    <message>
+        <source>The gallery</source>
+        <translation>Die Galerie</translation>
+    </message>
+    <message>
+        <source>The folder</source>
+        <translation>Der Ordner</translation>
+    </message>
+    <message>
+        <source>Finishing the pages…</source>
+        <translation>Die Seiten werden fertiggestellt…</translation>
+    </message>
 </context>
 <context>
     <name>galvista::HelpFile</name>
@@ -239,6 +360,43 @@
     <message>
         <source>Contents</source>
         <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>galvista::Opener</name>
+    <message>
+        <source>%1 could not be opened: %2.
+
+To open it by hand, copy this:
+%3</source>
+        <translation>%1 konnte nicht geöffnet werden: %2.
+
+Zum Öffnen von Hand kopieren Sie dies:
+%3</translation>
+    </message>
+    <message>
+        <source>the address was not understood</source>
+        <translation>die Adresse wurde nicht verstanden</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>no program to open it is installed</source>
+        <translation>kein passendes Programm zum Öffnen installiert</translation>
+    </message>
+    <message>
+        <source>the program that should open it failed to start</source>
+        <translation>das Programm zum Öffnen startete nicht</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1</source>
+        <translation>das Öffnen endete mit dem Status %1</translation>
     </message>
 </context>
 <context>
@@ -281,6 +439,70 @@
     <message>
         <source>Galvista has finished collecting properties to create HTML document(s).</source>
         <translation>Galvista hat alle Einstellungen für die HTML-Dokumente beisammen.</translation>
+    </message>
+</context>
+<context>
+    <name>galvista::RunReport</name>
+    <message>
+        <source>%1 thumbnail(s) written, %2 already up to date</source>
+        <translation>%1 Miniaturbild(er) geschrieben, %2 schon aktuell</translation>
+    </message>
+    <message>
+        <source>; 1 page written</source>
+        <translation>; 1 Seite geschrieben</translation>
+    </message>
+    <message>
+        <source>; %1 pages written</source>
+        <translation>; %1 Seiten geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 unchanged</source>
+        <translation>, %1 unverändert</translation>
+    </message>
+    <message>
+        <source>, %1 removed</source>
+        <translation>, %1 entfernt</translation>
+    </message>
+    <message>
+        <source>; %1 unused thumbnail(s) removed</source>
+        <translation>; %1 unbenutzte(s) Miniaturbild(er) entfernt</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1</source>
+        <translation>Es wurde nichts geschrieben: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %1 of %n thumbnail(s) have been written.</source>
+        <translation>
+            <numerusform>Angehalten: %1 von %n Miniaturbild wurde geschrieben.</numerusform>
+            <numerusform>Angehalten: %1 von %n Miniaturbildern wurden geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>File(s) have been writen.</source>
+        <translation>Die Dateien wurden geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n picture(s) could not be read.</source>
+        <translation>
+            <numerusform>%n Bild konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Bilder konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be written.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht geschrieben werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht geschrieben werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The others have been written.</source>
+        <translation>Die übrigen wurden geschrieben.</translation>
+    </message>
+    <message>
+        <source>No thumbnail was written.</source>
+        <translation>Es wurde kein Miniaturbild geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -389,6 +611,10 @@
             <numerusform>... und %n weitere.</numerusform>
             <numerusform>... und %n weitere.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Cannot show this picture: damaged or not supported</source>
+        <translation>Bild kann nicht gezeigt werden: beschädigt oder nicht unterstützt</translation>
     </message>
 </context>
 <context>

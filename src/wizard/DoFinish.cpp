@@ -110,7 +110,7 @@ void Form1::RunProgress(RunPhase phase, int i, int n) {
         // that are not there), so Stop can do nothing more: it says so instead of seeming to.
         run_.pagesPhase = true;
         cmdWizard[0]->setEnabled(false);
-        page5->lblInstructions->setText(QString::fromUtf8(kFinishingPages));
+        page5->lblInstructions->setText(tr(kFinishingPages));
     }
     if (phase == RunPhase::Images) {
         page5->lblWorking->setText(ProcessingText(i, n));
@@ -164,7 +164,7 @@ void Form1::OpenResult() {
     if (run_.openTarget.isEmpty()) return;
     const bool gallery = run_.openTarget == run_.htmlTarget;
     ShellDef(this, QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded),
-             gallery ? QStringLiteral("The gallery") : QStringLiteral("The folder"),
+             gallery ? tr("The gallery") : tr("The folder"),
              QDir::toNativeSeparators(run_.openTarget));
 }
 

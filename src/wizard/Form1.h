@@ -96,7 +96,8 @@ class Form1 : public WizardForm {
     void BuildWindow();
     /// For this long after a run, the Exit button (which read Stop) takes no press.
     static constexpr int kLateClickGuardMs = 1000;
-    static constexpr const char* kFinishingPages = "Finishing the pages\u2026";
+    static constexpr const char* kFinishingPages =
+        QT_TRANSLATE_NOOP("galvista::Form1", "Finishing the pages\u2026");
     bool centred_ = false;
     bool exitGuard_ = false;
     /// Escape stops a run as Stop does; on only while a run goes.

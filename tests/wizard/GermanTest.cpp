@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include "platform/Translations.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
+#include "selection/ListBox.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "wizard/RunPage.h"
@@ -71,6 +73,37 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
 
     // Qt's own texts come in German too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+}
+
+// The texts made of a run's outcome are German too: the counts, the failure list's kinds and
+// plain reasons, and the preview's word for a picture it cannot show.
+TEST_F(German, ARunWithADamagedPictureReportsInGerman) {
+    QTemporaryDir dir;
+    WritePicture(dir.path(), "a.jpg");
+    QFile broken(dir.filePath("b.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8\xFF\xE0 not really a jpeg");
+    broken.close();
+    EXPECT_EQ(form->page1->OpenFolder(dir.path()), QString());
+    WaitForListing();
+    Click(form->page1->chkPreview);
+    ListBox* list = form->page1->List1;
+    ASSERT_EQ(list->item(1)->text(), "b.jpg");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }));
+    EXPECT_EQ(form->page1->lblPreviewProblem->text(),
+              "Bild kann nicht gezeigt werden: beschädigt oder nicht unterstützt");
+    Click(form->page1->cmdMove[1]);
+    ClickFinish();
+    EXPECT_EQ(form->page5->lblInformation->text(),
+              "1 Bild konnte nicht gelesen werden. Die übrigen wurden geschrieben.");
+    EXPECT_EQ(
+        form->page5->lblSummary->text(),
+        "1 Miniaturbild(er) geschrieben, 0 schon aktuell; 1 Seite geschrieben, 0 unverändert");
+    ASSERT_EQ(form->page5->lstFailures->count(), 1);
+    EXPECT_EQ(form->page5->lstFailures->item(0)->text(),
+              "b.jpg: konnte nicht gelesen werden: die Datei ist beschädigt oder abgeschnitten");
 }
 
 // Every message of the German translation is translated and keeps the placeholders (%1, %n) and
