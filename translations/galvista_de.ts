@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>Select &quot;Restart&quot; to begin a new session.</source>
-        <translation>Wählen Sie „Neustart“, um eine neue Sitzung zu beginnen.</translation>
+        <translation>„Neustart“ beginnt eine neue Sitzung.</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>All steps complete</source>
-        <translation>Alle Schritte erledigt</translation>
+        <translation>Alles erledigt</translation>
     </message>
     <message>
         <source>Ready to read/write image(s)</source>
@@ -564,7 +564,7 @@ Zum Öffnen von Hand kopieren Sie dies:
     </message>
     <message>
         <source>Create HTML</source>
-        <translation>HTML erstellen</translation>
+        <translation>HTML-Seiten</translation>
     </message>
     <message>
         <source>Preview</source>

@@ -42,7 +42,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     for (auto* b : form->cmdWizard) buttons << b->text();
     EXPECT_EQ(buttons, (QStringList{"&Beenden", "<< &Zurück", "&Weiter >>", "&Fertig", "&Über"}));
     EXPECT_EQ(form->page1->cmdBrowse->text(), "&Ordner");
-    EXPECT_EQ(form->page1->chkHTML->text(), "HTML erstellen");
+    EXPECT_EQ(form->page1->chkHTML->text(), "HTML-Seiten");
     EXPECT_EQ(form->page1->lblUnselected->text(), "Nicht ausgewählt - (0) Bilder");
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(form->page1->cmdMove[1])->text(QAccessible::Name),
@@ -62,7 +62,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     EXPECT_EQ(form->lblInfo[0]->text(), "Schritt 2 von 4");
     EXPECT_EQ(form->lblInfo[1]->text(), "Miniaturbilder einstellen");
     ClickFinish();
-    EXPECT_EQ(form->lblInfo[0]->text(), "Alle Schritte erledigt");
+    EXPECT_EQ(form->lblInfo[0]->text(), "Alles erledigt");
     EXPECT_EQ(form->page5->lblInformation->text(), "Die Dateien wurden geschrieben.");
     EXPECT_EQ(form->page5->cmdOpen->text(), "Galerie ö&ffnen");
     EXPECT_EQ(form->cmdWizard[3]->text(), "&Neustart");
