@@ -9,7 +9,7 @@
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
-#include "platform/Translations.h"
+#include "common/Translations.h"
 #include "selection/SelectionPage.h"
 #include "wizard/Form1.h"
 

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "platform/Translations.h"
+#include "common/Translations.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"

@@ -18,7 +18,7 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 
-#include "platform/Translations.h"
+#include "common/Translations.h"
 #include "selection/ListBox.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
