@@ -67,8 +67,9 @@ TEST(HelpFile, GermanHelpHasEveryTopicAndIsChosenByTheLanguage) {
         germanTopics.push_back(n);
         EXPECT_GT(topic.Text.size(), 30) << "topic " << n;
         const auto same = english.Book.Topics.find(n);
-        if (same != english.Book.Topics.end())
+        if (same != english.Book.Topics.end()) {
             EXPECT_NE(topic.Text, same->second.Text) << "topic " << n << " is not translated";
+        }
     }
     EXPECT_EQ(germanTopics, englishTopics);
 
