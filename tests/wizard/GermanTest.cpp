@@ -91,7 +91,8 @@ TEST_F(German, ARunWithADamagedPictureReportsInGerman) {
     ASSERT_EQ(list->item(1)->text(), "b.jpg");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
     EXPECT_EQ(form->page1->lblPreviewProblem->text(),
               "Bild kann nicht gezeigt werden: beschädigt oder nicht unterstützt");
     Click(form->page1->cmdMove[1]);

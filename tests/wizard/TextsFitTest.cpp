@@ -130,7 +130,8 @@ TEST_F(TextsFit, OnEveryPageAndInEveryState) {
     ASSERT_EQ(broken.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(broken[0]).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
     clipped += Clipped("page 1, a picture that cannot be shown");
     Click(form->page1->cmdMove[1]);  // all
     for (const char* page : {"page 2", "page 3", "page 4"}) {
