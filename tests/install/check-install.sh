@@ -38,7 +38,8 @@ for f in share/metainfo/org.example.galvista.metainfo.xml share/man/man1/galvist
     [ -s "$prefix/$f" ] || fail "no $f"
 done
 "$prefix/bin/galvista-batch" --version >/dev/null || fail "galvista-batch does not run"
-LANGUAGE=de "$prefix/bin/galvista-batch" --help | grep -q '^Aufruf: galvista-batch' ||
+german_help=$(LANGUAGE=de "$prefix/bin/galvista-batch" --help)
+[[ $german_help == "Aufruf: galvista-batch "* ]] ||
     fail "the installed galvista-batch does not find its German translation"
 
 make -s -C "$(dirname "$0")/../.." uninstall PREFIX="$prefix" >/dev/null
