@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pictures/HeaderLimits.h"
 #include "pictures/PictureDecoder.h"
-#include "pictures/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =

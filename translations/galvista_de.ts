@@ -506,7 +506,7 @@ Zum Öffnen von Hand kopieren Sie dies:
     </message>
 </context>
 <context>
-    <name>galvista::RunTypes</name>
+    <name>galvista::RunProgress</name>
     <message>
         <source>Processing images...     (%1 of %2)</source>
         <translation>Bilder werden bearbeitet...     (%1 von %2)</translation>

@@ -24,6 +24,7 @@
 #include "common/Printable.h"
 #include "common/Translations.h"
 #include "engine/GalleryRun.h"
+#include "gallery/FolderPath.h"
 #include "gallery/GalleryJob.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"

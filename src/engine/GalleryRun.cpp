@@ -13,6 +13,7 @@
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
+#include "gallery/FolderPath.h"
 #include "gallery/Thumbnails.h"
 #include "jpeg/CoefficientArrays.h"
 #include "output/AtomicFile.h"

@@ -3,9 +3,10 @@
 #include <atomic>
 #include <vector>
 
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
-#include "gallery/RunTypes.h"
+#include "gallery/RunProgress.h"
 
 namespace galvista {
 

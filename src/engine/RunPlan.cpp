@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "gallery/FolderPath.h"
 #include "gallery/Thumbnails.h"
 #include "output/ThumbnailTarget.h"
 

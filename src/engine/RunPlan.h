@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
-#include "gallery/RunTypes.h"
 #include "output/ThumbnailStamp.h"
 
 namespace galvista {

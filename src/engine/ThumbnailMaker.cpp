@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "gallery/FolderPath.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/DIBSection.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/RunPlan.h"
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
-#include "gallery/RunTypes.h"
 #include "output/AtomicFile.h"
 
 namespace galvista {

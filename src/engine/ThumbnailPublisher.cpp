@@ -1,6 +1,7 @@
 #include "engine/ThumbnailPublisher.h"
 
-#include "gallery/RunTypes.h"
+#include "gallery/Failure.h"
+#include "gallery/FolderPath.h"
 #include "output/AtomicFile.h"
 
 namespace galvista {

@@ -7,9 +7,9 @@
 
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
-#include "gallery/RunTypes.h"
 #include "output/ThumbnailTarget.h"
 
 namespace galvista {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "gallery/RunTypes.h"
+#include "gallery/Failure.h"
 
 namespace galvista {
 

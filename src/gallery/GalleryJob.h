@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "gallery/RunTypes.h"
+#include "gallery/Failure.h"
 
 namespace galvista {
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/ProductInfo.h"
+#include "gallery/FolderPath.h"
 #include "gallery/Thumbnails.h"
 #include "output/AtomicFile.h"
 #include "output/SourceFile.h"

@@ -5,9 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
-#include "gallery/RunTypes.h"
+#include "gallery/RunProgress.h"
 
 namespace galvista {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "gallery/RunTypes.h"
+#include "gallery/Failure.h"
 
 namespace galvista {
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "gallery/RunTypes.h"
+#include "gallery/FolderPath.h"
 #include "output/AtomicFile.h"
 #include "output/SourceFile.h"
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "gallery/RunTypes.h"
+#include "gallery/FolderPath.h"
 #include "output/AtomicFile.h"
 #include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"

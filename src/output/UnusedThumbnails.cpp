@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "gallery/FolderPath.h"
 #include "output/AtomicFile.h"
 #include "output/ThumbnailStamp.h"
 

@@ -13,7 +13,7 @@
 #include "output/SourceFile.h"
 #include "pictures/BmpReader.h"
 #include "pictures/GifReader.h"
-#include "pictures/PictureFile.h"
+#include "pictures/HeaderLimits.h"
 
 namespace galvista {
 

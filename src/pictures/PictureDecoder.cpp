@@ -29,7 +29,9 @@
 #include "imaging/Orientation.h"
 #include "jpeg/CoefficientArrays.h"
 #include "jpeg/DctScale.h"
-#include "pictures/PictureFile.h"
+#include "pictures/HeaderLimits.h"
+#include "pictures/MemoryBudget.h"
+#include "pictures/PictureBytes.h"
 
 namespace galvista {
 
@@ -1022,15 +1024,7 @@ DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize
                 if (!other.error.isEmpty()) return other.error;
                 return QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
             }
-            if (fileSize > memoryBudget) {
-                constexpr qint64 kMiB = qint64(1) << 20;
-                return QStringLiteral(
-                           "the file is %1 MiB, more than the %2 MiB of memory allowed for one "
-                           "picture; raise the memory budget or publish a smaller copy of it")
-                    .arg((fileSize + kMiB - 1) / kMiB)
-                    .arg(memoryBudget / kMiB);
-            }
-            return {};
+            return FileOverBudget(fileSize, memoryBudget);
         });
     if (data.isEmpty()) return result;
     return DecodePictureData(data.view(), format, minimumSize, memoryBudget);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The colour chooser of the colour page (ShowColorDialog): all that is left of a common dialog.
+
 #include <cstdint>
 
 class QWidget;

@@ -9,7 +9,7 @@
 #include "decoration/BorderCanvases.h"
 #include "decoration/CBorder3D.h"
 #include "gallery/GalleryJob.h"
-#include "gallery/RunTypes.h"
+#include "gallery/RunProgress.h"
 #include "session/WizardForm.h"
 #include "session/WizardSteps.h"
 

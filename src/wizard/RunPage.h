@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/GalleryRun.h"
+#include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
-#include "gallery/RunTypes.h"
+#include "gallery/RunProgress.h"
 
 class QLabel;
 class QListWidget;

@@ -15,8 +15,8 @@
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 #include "pictures/MemoryEstimate.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/PictureDecoder.h"
-#include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;

@@ -17,8 +17,8 @@
 #include "output/FolderLock.h"
 #include "output/PictureList.h"
 #include "pictures/MemoryEstimate.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/PictureDecoder.h"
-#include "pictures/PictureFile.h"
 #include "support/ChildProcess.h"
 #include "support/EngineSupport.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "pictures/HeaderLimits.h"
 #include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
-#include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
 #include "support/TestPictures.h"
 

@@ -9,8 +9,8 @@
 #include <atomic>
 
 #include "jpeg/CoefficientArrays.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/PictureDecoder.h"
-#include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
 #include "support/JpegFixtures.h"
 

@@ -1,20 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSize>
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 namespace galvista {
-
-/// The longest side accepted in any format, and the most one side may exceed the other by: a
-/// header claiming more is refused before any pixel memory is allocated.
-inline constexpr qint64 kMaxPictureSide = 65535;
-inline constexpr qint64 kMaxAspectRatio = 10000;
-
-/// Below this many pixels a picture is cheap whatever its file holds; above it, the file must
-/// hold enough data to describe that many pixels.
-inline constexpr qint64 kFreePixels = qint64(16) << 20;
 
 /// The bytes of a whole picture file, copied into memory of their own: no shared mapping is
 /// kept, so a file that another program cuts short or rewrites while it is read gives an error
@@ -59,24 +50,5 @@ enum class ReadMoment { Opened, Read };
 /// exactly that moment. Unset (the program's case) it costs one load per moment.
 using ReadObserver = void (*)(const QString& path, ReadMoment moment);
 void SetReadObserver(ReadObserver observer);
-
-/// Empty when a picture of width x height is within the sane limits (sides, aspect ratio, pixel
-/// count); otherwise the reason for refusing it.
-QString CheckPictureSides(qint64 width, qint64 height);
-
-/// What the header of a GIF or BMP file says, checked against what the file can hold. `error`
-/// is set (and size may be empty) when the file is refused before any pixel is decoded: a side or
-/// aspect ratio beyond the limits, BMP pixel data shorter than the header claims, a GIF logical
-/// screen or frame beyond the limits, or more pixels than the file's data could describe.
-struct QtPictureHeader {
-    QSize size;  ///< what the decoder allocates: a GIF's logical screen, a BMP's picture
-    QString error;
-};
-QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format);
-
-/// Why a picture that needs `bytes` of memory to make a thumbnail of is refused under a memory
-/// budget of `budget` bytes for one picture, with what the user can do about it; empty when it
-/// fits.
-QString OverBudget(qint64 bytes, qint64 budget);
 
 }  // namespace galvista
