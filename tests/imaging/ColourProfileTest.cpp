@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "engine/GalleryRun.h"
 #include "pictures/PictureDecoder.h"
+#include "support/ChildProcess.h"
 #include "support/ColourFixtures.h"
 #include "support/EngineSupport.h"
 #include "support/JpegFixtures.h"
@@ -95,12 +94,11 @@ QImage ThumbnailOf(const QByteArray& jpeg) {
 // scaled to `size` with its own filter; a null picture when it fails.
 QImage ImageMagickSRgb(const QString& convert, const QString& source, const QString& srgb,
                        QSize size, const QString& reference) {
-    QProcess im;
-    im.start(convert,
-             {source, "-profile", srgb, "-type", "TrueColor", "-resize",
-              QString("%1x%2!").arg(size.width()).arg(size.height()), "PNG24:" + reference});
-    if (!im.waitForFinished(60000) || im.exitCode() != 0) {
-        ADD_FAILURE() << im.readAllStandardError().toStdString();
+    const ChildRun im = RunChild(
+        convert, {source, "-profile", srgb, "-type", "TrueColor", "-resize",
+                  QString("%1x%2!").arg(size.width()).arg(size.height()), "PNG24:" + reference});
+    if (im.exitCode != 0) {
+        ADD_FAILURE() << im.errText().toStdString();
         return {};
     }
     return QImage(reference);
@@ -216,9 +214,8 @@ TEST(ColourProfile, CmykPicturesAreConvertedThroughTheirProfile) {
     if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
     const QString cmykProfile = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
     if (!QFileInfo::exists(cmykProfile)) GTEST_SKIP() << "Ghostscript's CMYK profile is missing";
-    QFile profileFile(cmykProfile);
-    ASSERT_TRUE(profileFile.open(QIODevice::ReadOnly));
-    const QByteArray icc = profileFile.readAll();
+    const QByteArray icc = ReadAll(cmykProfile);
+    ASSERT_FALSE(icc.isEmpty());
     QTemporaryDir dir;
     const QString srgb = dir.filePath("sRGB.icc");
     ASSERT_TRUE(WriteAll(srgb, SaveProfile(cmsCreate_sRGBProfile())));
@@ -231,14 +228,11 @@ TEST(ColourProfile, CmykPicturesAreConvertedThroughTheirProfile) {
     for (int y = 128; y < 192; ++y)
         for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgb(x, x, x));
     ASSERT_TRUE(picture.save(dir.filePath("picture.png")));
-    QProcess separate;
-    separate.start(convert, {dir.filePath("picture.png"), "-profile", srgb, "-profile", cmykProfile,
-                             "-quality", "95", dir.filePath("magick.jpg")});
-    ASSERT_TRUE(separate.waitForFinished(60000));
-    ASSERT_EQ(separate.exitCode(), 0) << separate.readAllStandardError().toStdString();
-    QFile magickFile(dir.filePath("magick.jpg"));
-    ASSERT_TRUE(magickFile.open(QIODevice::ReadOnly));
-    const QByteArray magick = magickFile.readAll();
+    const ChildRun separate =
+        RunChild(convert, {dir.filePath("picture.png"), "-profile", srgb, "-profile", cmykProfile,
+                           "-quality", "95", dir.filePath("magick.jpg")});
+    ASSERT_EQ(separate.exitCode, 0) << separate.errText().toStdString();
+    const QByteArray magick = ReadAll(dir.filePath("magick.jpg"));
     int width = 0, height = 0;
     const std::vector<unsigned char> samples = StoredCmyk(magick, width, height);
     ASSERT_EQ(QSize(width, height), picture.size());
