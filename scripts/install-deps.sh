@@ -14,6 +14,8 @@ run=(
     make cmake g++ pkg-config
     qt6-base-dev libgl-dev
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
+    # metadata for captions and capture dates; PNG and WebP through Qt; HEIC (optional in CMake)
+    libexiv2-dev qt6-image-formats-plugins libheif-dev
     fonts-dejavu-core
 )
 test=(
@@ -23,6 +25,8 @@ test=(
     dpkg-dev lintian clang-format
     # an independent colour conversion that the thumbnails' colours are checked against
     imagemagick
+    # a HEIC file to read, and a browser that loads the pages as visitors' browsers do
+    libheif-examples chromium
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev

@@ -2,7 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+
+#include "gallery/Formats.h"
 
 namespace galvista::batch {
 
@@ -50,6 +53,48 @@ void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     s.job.prefix = p;
 }
 
+void SetOrder(BatchSettings& s, const std::string& option, const std::string& value) {
+    if (value == "name") {
+        s.job.order = GalleryJob::Order::Names;
+    } else if (value == "date") {
+        s.job.order = GalleryJob::Order::Date;
+    } else {
+        Fail(option + " takes name or date (got \"" + value + "\")");
+    }
+}
+
+void SetCaption(BatchSettings& s, const std::string& option, const std::string& value) {
+    if (value == "name") {
+        s.job.caption = GalleryJob::Caption::Name;
+    } else if (value == "description") {
+        s.job.caption = GalleryJob::Caption::Description;
+    } else {
+        Fail(option + " takes name or description (got \"" + value + "\")");
+    }
+}
+
+void SetFormats(BatchSettings& s, const std::string& option, const std::string& value) {
+    QStringList formats;
+    for (const QString& f : QString::fromStdString(value).toLower().split(u',')) {
+        const QString format = f.trimmed();
+        if (!KnownPictureFormats().contains(format)) {
+            Fail(option + " takes formats from " + KnownPictureFormats().join(u',').toStdString() +
+                 ", joined by commas (got \"" + f.toStdString() + "\")");
+        }
+        if (format == u"heic" && !CanReadHeic()) {
+            Fail(option +
+                 " heic: this build of galvista-batch cannot read HEIC pictures (it was "
+                 "built without libheif)");
+        }
+        if (!formats.contains(format)) formats.push_back(format);
+    }
+    s.job.formats = formats;
+}
+
+void SetWebSize(BatchSettings& s, const std::string& option, const std::string& value) {
+    s.job.webSize = ParseInt(option, value, kMinWebSize, 16384);
+}
+
 // The rows of --help, of the manual page and of the completion.
 const std::array kOptions = {
     BatchOption{"--width", "N",
@@ -85,6 +130,46 @@ const std::array kOptions = {
     BatchOption{
         "--no-html", nullptr, "write the thumbnails only, no pages", nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
+    BatchOption{"--order", "name|date",
+                "order of the pictures on the pages: by name, or by the time each was taken (EXIF "
+                "DateTimeOriginal, else the file's modification time)",
+                "name", ValueHint::Choice, SetOrder},
+    BatchOption{"--caption", "name|description",
+                "what the caption and ALT text of a thumbnail say: the file name, or the "
+                "picture's own description (EXIF, XMP or IPTC) where it has one",
+                "name", ValueHint::Choice, SetCaption},
+    BatchOption{
+        "--lazy", nullptr,
+        "let browsers load the thumbnails after a page's first row only as they are scrolled to",
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.lazy = true; }},
+    BatchOption{
+        "--index", nullptr,
+        "write index.html too: the gallery's pages, each with its first thumbnail", nullptr,
+        ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.index = true; }},
+    BatchOption{"--formats", "jpg,jpeg,gif,bmp,png,webp,heic",
+                "the kinds of picture to publish (jpeg takes .jpe too, heic .heif too; heic needs "
+                "--web-size, as most browsers cannot show it)",
+                "jpg,gif,bmp", ValueHint::List, SetFormats},
+    BatchOption{"--web-size", "N",
+                "link a JPEG copy at most N pixels on its longer side, in the folder web, instead "
+                "of every picture larger than that, 64-16384",
+                "off", ValueHint::Number, SetWebSize},
+    BatchOption{"--web-quality", "N", "JPEG quality of the web copies, 45-100", "85",
+                ValueHint::Number, SetInt<&GalleryJob::webQuality, 45, 100>},
+    BatchOption{
+        "--keep-exif", nullptr,
+        "keep the pictures' EXIF in their web copies, less orientation, GPS position and maker "
+        "notes",
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.keepExif = true; }},
+    BatchOption{
+        "--hidpi", nullptr,
+        "a second thumbnail at twice the size, in the folder web, for screens with two device "
+        "pixels to a pixel",
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.hidpi = true; }},
     BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
                 SetInt<&GalleryJob::workers, 1, 256>},
     BatchOption{"--memory", "MIB",
@@ -112,7 +197,8 @@ constexpr const char* kWhat =
     "Writes a JPEG thumbnail of every picture of FOLDER (or of the NAMEs given) and, unless "
     "--no-html, the gallery pages Thumb001.html and on, into FOLDER.";
 constexpr const char* kNames =
-    "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored). A NAME is a file "
+    "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored), or those of "
+    "--formats. A NAME is a file "
     "name of FOLDER, with or without FOLDER's path in front (so FOLDER/*.jpg works); other files "
     "of FOLDER are counted in the summary and left alone.";
 constexpr const char* kDashes =
@@ -126,6 +212,29 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
      "holds no pictures"},
     {"2", "a usage error: a bad option or value, or a FOLDER or NAME that is not there"},
 }};
+
+bool Given(const QStringList& args, const char* option) {
+    for (const QString& a : args) {
+        if (a == u"--") break;
+        if (a == QLatin1String(option) || a.startsWith(QLatin1String(option) + u'=')) return true;
+    }
+    return false;
+}
+
+// Options that mean something only beside another.
+void CheckOptionsTogether(const BatchSettings& s, const QStringList& args) {
+    if (s.job.webSize == 0) {
+        for (const char* o : {"--web-quality", "--keep-exif"}) {
+            if (Given(args, o))
+                Fail(std::string(o) + " is about the web copies: give --web-size too");
+        }
+        if (s.job.formats.contains(QStringLiteral("heic"))) {
+            Fail(
+                "--formats heic needs --web-size: most browsers cannot show a HEIC picture, so "
+                "the pages link a JPEG copy of it");
+        }
+    }
+}
 
 std::string ValuePart(const BatchOption& o) {
     return o.value ? std::string(" ") + o.value : std::string();
@@ -213,6 +322,7 @@ BatchSettings ParseBatchArguments(const QStringList& args) {
         option->apply(s, name, value);
     }
     if (s.help || s.version) return s;
+    CheckOptionsTogether(s, args);
     if (positional.isEmpty()) Fail("FOLDER is missing");
     s.folder = positional.takeFirst();
     s.names = positional;
@@ -309,7 +419,12 @@ std::string BatchCompletion() {
     for (const BatchOption& o : kOptions) {
         if (!o.value) continue;
         std::string hint;
-        if (o.start && o.hint == ValueHint::Colour) {
+        if (o.hint == ValueHint::Choice) {
+            hint = o.value;
+            std::replace(hint.begin(), hint.end(), '|', ' ');
+        } else if (o.start && o.hint == ValueHint::List) {
+            hint = o.start;
+        } else if (o.start && o.hint == ValueHint::Colour) {
             hint = o.start;
         } else if (o.start && o.hint != ValueHint::Text && o.start[0] >= '0' && o.start[0] <= '9') {
             hint = o.start;

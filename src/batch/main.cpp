@@ -17,6 +17,7 @@
 #include "common/NameOrder.h"
 #include "common/Printable.h"
 #include "engine/GalleryRun.h"
+#include "gallery/Formats.h"
 #include "gallery/GalleryJob.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
@@ -37,12 +38,14 @@ QString NameInFolder(const QString& given, const QString& folder) {
 
 // Files of the folder that are not pictures, nor the pages and thumbnails of a gallery: counted
 // in the summary, so that a folder of .jpeg or .png files does not look like an empty one.
-int OtherFiles(const QString& folder, const QStringList& listing, const QString& prefix) {
+int OtherFiles(const QString& folder, const QStringList& listing, const GalleryJob& job) {
+    const QString& prefix = job.prefix;
     static const QRegularExpression page(QStringLiteral("^Thumb\\d{3,}\\.html$"));
     int count = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (IsPictureName(name) || page.match(name).hasMatch()) continue;
+        if (HasPictureExtension(name, job.formats) || page.match(name).hasMatch()) continue;
+        if (job.index && name == u"index.html") continue;
         if (name.startsWith(prefix) && listing.contains(name.mid(prefix.size()))) continue;
         ++count;
     }
@@ -112,14 +115,17 @@ int main(int argc, char** argv) {
     }
     GalleryJob& job = o.job;
     job.folder = o.folder.endsWith(u'/') ? o.folder : o.folder + u'/';
-    const QStringList listing = ListPictures(job.folder);
+    const QStringList listing = ListPictures(job.folder, job.formats);
+    // The kinds of picture published, for the messages: "*.jpg, *.gif, *.bmp".
+    const std::string patterns =
+        PictureNameFilters(job.formats).join(QStringLiteral(", ")).toStdString();
     if (o.names.isEmpty()) {
         job.names = listing;
     } else {
         for (const QString& given : o.names) {
             const QString name = NameInFolder(given, o.folder);
             if (name.isEmpty() || !listing.contains(name)) {
-                const bool ours = !name.isEmpty() && IsPictureName(name) &&
+                const bool ours = !name.isEmpty() && HasPictureExtension(name, job.formats) &&
                                   IsOwnThumbnail(InFolder(job.folder, name));
                 std::fprintf(stderr,
                              ours ? "galvista-batch: NAME \"%s\" is a thumbnail of an earlier "
@@ -134,10 +140,10 @@ int main(int argc, char** argv) {
         SortNames(job.names);
         job.wholeFolder = false;
     }
-    const int others = OtherFiles(job.folder, listing, job.prefix);
+    const int others = OtherFiles(job.folder, listing, job);
     if (job.names.isEmpty() && job.wholeFolder) {
         // Pictures whose names cannot be listed still deserve a word.
-        const QStringList unlisted = UndecodableNames(job.folder);
+        const QStringList unlisted = UndecodableNames(job.folder, job.formats);
         for (const QString& name : unlisted) {
             std::fprintf(stderr,
                          "galvista-batch: %s: the name is not valid UTF-8; rename it to publish "
@@ -147,8 +153,8 @@ int main(int argc, char** argv) {
         if (!unlisted.isEmpty()) return 1;
     }
     if (job.names.isEmpty()) {
-        std::fprintf(stderr, "galvista-batch: %s holds no pictures (*.jpg, *.gif, *.bmp)",
-                     PrintableText(o.folder).toLocal8Bit().constData());
+        std::fprintf(stderr, "galvista-batch: %s holds no pictures (%s)",
+                     PrintableText(o.folder).toLocal8Bit().constData(), patterns.c_str());
         if (others > 0) std::fprintf(stderr, "; %d other file(s) left alone", others);
         std::fprintf(stderr, "\n");
         return 1;
@@ -175,8 +181,8 @@ int main(int argc, char** argv) {
                 std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
         }
         if (others > 0) {
-            std::printf("; %d other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)",
-                        others);
+            std::printf("; %d other file(s) of the folder left alone (not %s)", others,
+                        patterns.c_str());
         }
         std::printf("\n");
     }

@@ -16,6 +16,8 @@
 #include <malloc.h>
 
 #include "common/Printable.h"
+#include "engine/PictureOrder.h"
+#include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/DIBSection.h"
@@ -29,6 +31,7 @@
 #include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureMetadata.h"
 
 namespace galvista {
 
@@ -67,6 +70,15 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
         out.failure = Failure{name, QStringLiteral("no such file")};
         return out;
     }
+    if (DecoderFormat(name) == u"heic" && job.webSize <= 0) {
+        out.failure = Failure{name, QStringLiteral("most browsers cannot show a HEIC picture: it "
+                                                   "is published only with web-size copies")};
+        return out;
+    }
+    // The caption does not change the thumbnail: read whether or not that is up to date.
+    const QString caption = job.caption == GalleryJob::Caption::Description
+                                ? ReadPictureMetadata(path).description
+                                : QString();
     const QByteArray stamp = ThumbnailStamp(*source, job);
     if (!job.force) {
         // A whole thumbnail made from this very picture with these settings holds the bytes this
@@ -76,7 +88,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
             existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
             out.record =
                 ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), name,
-                            FormatFileSize(source->size)};
+                            FormatFileSize(source->size), caption};
             out.upToDate = true;
             return out;
         }
@@ -122,7 +134,7 @@ Outcome MakeThumbnail(const GalleryJob& job, const QString& name, const QString&
     } else {
         out.deferredJpeg = std::move(jpeg);
     }
-    out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(source->size)};
+    out.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(source->size), caption};
     return out;
 }
 
@@ -370,11 +382,17 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     RemoveLeftTemporaries(job.folder);
     if (job.wholeFolder) {
         // Pictures whose names no list can show cannot be chosen, so they are not published.
-        for (const QString& name : UndecodableNames(job.folder))
+        for (const QString& name : UndecodableNames(job.folder, job.formats))
             result.failures.push_back(
                 {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
     }
-    result.Images = ProcessImages(job, progress, result.failures, cancel,
+    GalleryJob ordered;
+    if (job.order == GalleryJob::Order::Date) {
+        ordered = job;
+        ordered.names = OrderNamesByDate(job.folder, job.names);
+    }
+    const GalleryJob& run = job.order == GalleryJob::Order::Date ? ordered : job;
+    result.Images = ProcessImages(run, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
@@ -386,7 +404,7 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // A stop asked for while the pages are written comes too late to keep the earlier gallery,
     // and a part of the new one would link pages that are not there: the pages, which take
     // little time, are all written.
-    result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
+    result.pagesWritten = CreateHTML(run, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
     // Pages beyond the new last one would still link pictures no longer published.
     result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);

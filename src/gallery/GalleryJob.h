@@ -35,6 +35,32 @@ struct GalleryJob {
     bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
+
+    // Opt-ins of galvista-batch (the wizard offers none of them yet). Off, a run writes exactly
+    // what it writes without them.
+
+    /// The order of the pictures on the pages: as listed (names), or by the time each was taken.
+    enum class Order { Names, Date };
+    Order order = Order::Names;
+    /// What the ALT text and the caption under a thumbnail say: the file name (and, in ALT, its
+    /// size), or the picture's own description where it has one.
+    enum class Caption { Name, Description };
+    Caption caption = Caption::Name;
+    /// loading="lazy" and decoding="async" on every thumbnail after a page's first row.
+    bool lazy = false;
+    /// An index.html that lists the pages, each with its first thumbnail.
+    bool index = false;
+    /// The file extensions taken as pictures, lower case, without the dot: "jpg", "gif", "bmp"
+    /// and any of "jpeg" (with "jpe"), "png", "webp", "heic" (with "heif").
+    QStringList formats = {QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp")};
+    /// When above 0, a JPEG copy at most this many pixels on its longer side for every picture
+    /// larger than that, linked by its thumbnail instead of the picture.
+    int webSize = 0;
+    int webQuality = 85;    ///< JPEG quality of the web copies, 45..100
+    bool keepExif = false;  ///< web copies keep the picture's EXIF, less orientation and GPS
+    /// A second thumbnail at twice the size (within the picture's pixels), offered to screens of
+    /// two device pixels per pixel.
+    bool hidpi = false;
 };
 
 /// The run's memory budget unless the job sets one.

@@ -11,6 +11,7 @@
 
 #include "common/NameOrder.h"
 #include "common/Printable.h"
+#include "gallery/Formats.h"
 #include "gallery/RunTypes.h"
 #include "output/ThumbnailStamp.h"
 
@@ -23,9 +24,13 @@ bool IsPictureName(const QString& name) {
 }
 
 QStringList ListPictures(const QString& folder) {
+    return ListPictures(folder, DefaultPictureFormats());
+}
+
+QStringList ListPictures(const QString& folder, const QStringList& formats) {
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return {};
-    dir.setNameFilters({QStringLiteral("*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.bmp")});
+    dir.setNameFilters(PictureNameFilters(formats));
     // No QDir::Hidden and no QDir::System: dot files, devices, sockets and broken links stay out.
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     QStringList names;
@@ -33,7 +38,7 @@ QStringList ListPictures(const QString& folder) {
         // A name that is not valid UTF-8 comes back with U+FFFD in it and opens nothing.
         if (name.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(dir.filePath(name)))
             continue;
-        if (!IsPictureName(name)) continue;
+        if (!HasPictureExtension(name, formats) || name.size() < 5) continue;
         // A thumbnail this program wrote is not a picture to publish, whatever its name; only a
         // JPEG can be one, and its first bytes tell.
         if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
@@ -46,6 +51,10 @@ QStringList ListPictures(const QString& folder) {
 }
 
 QStringList UndecodableNames(const QString& folder) {
+    return UndecodableNames(folder, DefaultPictureFormats());
+}
+
+QStringList UndecodableNames(const QString& folder, const QStringList& formats) {
     QStringList names;
     const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
@@ -53,8 +62,7 @@ QStringList UndecodableNames(const QString& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
         if (name.startsWith('.') || name.size() < 5 || IsValidUtf8(name)) continue;
-        const QByteArray ext = name.right(4).toLower();
-        if (ext != ".jpg" && ext != ".gif" && ext != ".bmp") continue;
+        if (!HasPictureExtension(QString::fromLatin1(name), formats)) continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;

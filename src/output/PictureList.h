@@ -12,9 +12,13 @@ namespace galvista {
 /// when the folder cannot be read.
 QStringList ListPictures(const QString& folder);
 
+/// The same for the given formats (see Formats.h) instead of the three.
+QStringList ListPictures(const QString& folder, const QStringList& formats);
+
 /// The pictures of a folder (as ListPictures takes them) whose names are not valid UTF-8, and so
 /// cannot be listed or published, each shown with PrintableName.
 QStringList UndecodableNames(const QString& folder);
+QStringList UndecodableNames(const QString& folder, const QStringList& formats);
 
 /// True when a listed name has one of the three picture extensions (case ignored).
 bool IsPictureName(const QString& name);

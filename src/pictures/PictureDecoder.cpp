@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include "gallery/Formats.h"
+#include "heif/HeicReader.h"
 #include "jpeg/CoefficientArrays.h"
 #include "pictures/PictureFile.h"
 
@@ -41,10 +43,6 @@ constexpr qint64 kJpegWorkingMemory = qint64(256) << 20;
 // The largest DCT scale (in eighths) at which a progressive file stops before its refinement
 // scans; above it the last bit of every coefficient is read.
 constexpr int kEarlyStopScale = 4;
-
-QString SuffixOf(const QString& path) {
-    return QFileInfo(path).suffix().toLower();
-}
 
 // ---- EXIF orientation ----------------------------------------------------------------------
 
@@ -809,6 +807,14 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
+    if (format == "webp" && !QImageReader::supportedImageFormats().contains("webp")) {
+        result.error = QStringLiteral(
+            "this system has no reader for WebP pictures (Qt's image "
+            "format plug-ins are not installed)");
+        return result;
+    }
+    // Photos from phones may say how they are to be turned.
+    if (format == "png" || format == "webp") reader.setAutoTransform(true);
     if (!reader.canRead()) {
         result.error = QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
         return result;
@@ -956,16 +962,31 @@ DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& forma
         if (plain) return std::move(*plain);
         return DecodeWithQt(data, format);
     }
+    if (format == "png" || format == "webp") return DecodeWithQt(data, format);
     DecodedPicture result;
-    result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+    if (format == "heic") {
+#ifdef GALVISTA_HEIF
+        HeicPicture heic = DecodeHeic(data, kMaxPictureSide, kMaxAspectRatio, kMaxPicturePixels);
+        result.error = heic.error;
+        if (!heic.error.isEmpty()) return result;
+        result.image = std::move(heic.image);
+        result.iccProfile = std::move(heic.iccProfile);
+        result.fullSize = result.image.size();
+        result.area = QRectF(QPointF(0, 0), QSizeF(result.fullSize));
+#else
+        result.error = QStringLiteral("this build reads no HEIC pictures (built without libheif)");
+#endif
+        return result;
+    }
+    result.error = QStringLiteral("not a picture format this program reads");
     return result;
 }
 
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
-    const QString suffix = SuffixOf(path);
-    if (suffix != u"jpg" && suffix != u"gif" && suffix != u"bmp") {
+    const QString suffix = DecoderFormat(QFileInfo(path).fileName());
+    if (suffix.isEmpty()) {
         DecodedPicture result;
-        result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+        result.error = QStringLiteral("not a picture format this program reads");
         return result;
     }
     DecodedPicture result;
