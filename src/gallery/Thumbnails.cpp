@@ -27,6 +27,13 @@ void GetActualXY(int16_t MaxWidth, int16_t MaxHeight, int ImageWidth, int ImageH
     if (ThumbHeight < 1) ThumbHeight = 1;
 }
 
+QSize ThumbnailDecodeRequest(QSize box, QSize full) {
+    int16_t thumbWidth = 1, thumbHeight = 1;
+    GetActualXY(int16_t(box.width()), int16_t(box.height()), full.width(), full.height(),
+                thumbWidth, thumbHeight);
+    return QSize((thumbWidth * 3 + 1) / 2, (thumbHeight * 3 + 1) / 2);
+}
+
 int32_t PixelsToTwips_width(int pxls) {
     return ToInt32(double(TwipsPerPixelX()) * pxls);
 }

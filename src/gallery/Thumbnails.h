@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +15,12 @@ namespace galvista {
 /// 0 becomes 1. Picture sizes are taken as int so that very large pictures do not overflow.
 void GetActualXY(int16_t MaxWidth, int16_t MaxHeight, int ImageWidth, int ImageHeight,
                  int16_t& ThumbWidth, int16_t& ThumbHeight);
+
+/// The least size a picture of the given full size is decoded at for its thumbnail in box: half
+/// as large again as the thumbnail (GetActualXY) in each direction, rounded up. A picture that
+/// was scaled while decoded (DCT scaling, block averages) is already averaged; the resampling
+/// filter needs this room above the thumbnail's size to make a sharp one.
+QSize ThumbnailDecodeRequest(QSize box, QSize full);
 
 /// Pixels to twips with the screen's twips per pixel, rounded half to even.
 int32_t PixelsToTwips_width(int pxls);

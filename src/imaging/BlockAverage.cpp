@@ -14,15 +14,27 @@ void AddInto(uint32_t* __restrict sums, const uchar* __restrict row, size_t n) {
     for (size_t i = 0; i < n; ++i) sums[i] += row[i];
 }
 
+// The block's width and height: as large as still leave at least want (empty: 1 x 1).
+QSize BlockSize(QSize full, QSize want) {
+    if (want.isEmpty()) return QSize(1, 1);
+    return QSize(std::max(1, full.width() / std::max(1, want.width())),
+                 std::clamp(full.height() / std::max(1, want.height()), 1, kMaxBlockRows));
+}
+
 }  // namespace
+
+QSize BlockAverage::ResultSize(QSize full, QSize want) {
+    const QSize block = BlockSize(full, want);
+    return QSize((full.width() + block.width() - 1) / block.width(),
+                 (full.height() + block.height() - 1) / block.height());
+}
 
 BlockAverage::BlockAverage(QSize full, QSize want)
     : w_(full.width()),
       h_(full.height()),
-      kx_(want.isEmpty() ? 1 : std::max(1, w_ / std::max(1, want.width()))),
-      ky_(want.isEmpty() ? 1 : std::clamp(h_ / std::max(1, want.height()), 1, kMaxBlockRows)) {
-    if (w_ > 0 && h_ > 0)
-        image_ = QImage((w_ + kx_ - 1) / kx_, (h_ + ky_ - 1) / ky_, QImage::Format_RGB888);
+      kx_(BlockSize(full, want).width()),
+      ky_(BlockSize(full, want).height()) {
+    if (w_ > 0 && h_ > 0) image_ = QImage(ResultSize(full, want), QImage::Format_RGB888);
 }
 
 QRectF BlockAverage::Area() const {

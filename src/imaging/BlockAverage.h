@@ -17,6 +17,10 @@ class BlockAverage {
     /// full: the picture's size; want: the least result size, empty for the full size.
     BlockAverage(QSize full, QSize want);
 
+    /// The size of the result for a picture of size full and the least size want: the rule the
+    /// constructor follows, for those that plan memory before any pixel is read.
+    static QSize ResultSize(QSize full, QSize want);
+
     /// False when the result could not be allocated.
     bool ok() const { return !image_.isNull(); }
 

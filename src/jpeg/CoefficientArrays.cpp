@@ -110,7 +110,7 @@ void RealizeArrays(j_common_ptr cinfo) {
     size_t needed = 0;
     for (const BlockArray* a : d->arrays) {
         if (!a->rowPointers.empty()) continue;
-        needed += size_t(a->blocksPerRow) * a->rows * sizeof(JBLOCK);
+        needed += size_t(BlockBytes(a->blocksPerRow, a->rows));
     }
     if (needed > 0) {
         if (d->pages.data) Fail(cinfo, JERR_VIRTUAL_BUG);  // realized once per picture
@@ -212,6 +212,23 @@ void SetCoefficientLimit(qint64 bytes) {
 
 size_t KeptCoefficientBytes() {
     return tState.spare.capacity;
+}
+
+qint64 WholeCoefficientBytes(qint64 width, qint64 height,
+                             std::span<const ComponentSampling> components) {
+    int hMax = 1, vMax = 1;
+    for (const ComponentSampling& c : components) {
+        hMax = std::max(hMax, c.h);
+        vMax = std::max(vMax, c.v);
+    }
+    qint64 bytes = 0;
+    for (const ComponentSampling& c : components) {
+        const qint64 h = std::max(1, c.h), v = std::max(1, c.v);
+        const qint64 across = (width * h + 8 * hMax - 1) / (8 * hMax);
+        const qint64 down = (height * v + 8 * vMax - 1) / (8 * vMax);
+        bytes += BlockBytes((across + h - 1) / h * h, (down + v - 1) / v * v);
+    }
+    return bytes;
 }
 
 }  // namespace galvista

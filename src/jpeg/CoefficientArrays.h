@@ -2,12 +2,31 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 
 #include <QtGlobal>
 
 #include <jpeglib.h>
 
 namespace galvista {
+
+/// One component's sampling factors, as a frame header gives them.
+struct ComponentSampling {
+    int h = 1;
+    int v = 1;
+};
+
+/// The bytes of across x down blocks of coefficients: 64 of 2 bytes each a block.
+inline qint64 BlockBytes(qint64 across, qint64 down) {
+    return across * down * qint64(sizeof(JBLOCK));
+}
+
+/// The bytes of a width x height picture's whole coefficients as libjpeg lays them out for a file
+/// sent in several scans: per component, its blocks (ceil(side x factor / (largest factor x 8))
+/// each way) padded to whole sampling units. The decoder refuses a picture by it and the memory
+/// estimate charges it, so that the two cannot disagree.
+qint64 WholeCoefficientBytes(qint64 width, qint64 height,
+                             std::span<const ComponentSampling> components);
 
 /// Where a decompressor keeps the whole picture's coefficients (a progressive file, or one whose
 /// components come in separate scans: tens of MiB for a camera photo). libjpeg takes them from

@@ -10,6 +10,7 @@
 #include "common/ProductInfo.h"
 #include "gallery/Thumbnails.h"
 #include "output/AtomicFile.h"
+#include "output/SourceFile.h"
 
 namespace galvista {
 
@@ -52,10 +53,10 @@ constexpr char kPageFooter[] = "    <CENTER><SMALL>Thumbnail page created with <
 
 /// True when path is a regular file (not a link) holding exactly data.
 bool HoldsExactly(const QString& path, const QByteArray& data) {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || info.size() != data.size()) return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == data;
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
+    if (!file.isOpen() || file.size() != data.size()) return false;
+    QByteArray held(data.size(), Qt::Uninitialized);
+    return file.ReadAt(0, held.data(), held.size()) == held.size() && held == data;
 }
 
 }  // namespace
@@ -340,10 +341,10 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
 }
 
 bool IsOwnPage(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
+    if (!file.isOpen()) return false;
+    QFile f;
+    if (!f.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return false;
     const qint64 headSize = qint64(sizeof(kPageHead)) - 1;
     if (f.read(headSize) != QByteArray(kPageHead, headSize)) return false;
     // The footer and the page's end, which follow the last table.

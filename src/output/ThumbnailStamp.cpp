@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gallery/RunTypes.h"
+#include "output/SourceFile.h"
 
 namespace galvista {
 
@@ -17,51 +18,6 @@ namespace {
 
 constexpr qint64 kHeadBytes = 4096;
 constexpr size_t kIdentifierBytes = sizeof(kStampIdentifier);  // with its NUL
-
-/// Opens a regular file for reading; a FIFO or device is refused before anything waits on it.
-class ReadOnlyFile {
-  public:
-    ReadOnlyFile(const QString& path, bool followLinks) {
-        int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-        if (!followLinks) flags |= O_NOFOLLOW;
-        m_fd = ::open(QFile::encodeName(path).constData(), flags);
-        if (m_fd < 0) return;
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(m_fd);
-            m_fd = -1;
-            return;
-        }
-        m_size = st.st_size;
-    }
-    ~ReadOnlyFile() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool ok() const { return m_fd >= 0; }
-    qint64 size() const { return m_size; }
-
-    /// Up to `count` bytes from `offset`; fewer at the end of the file, -1 on an error.
-    qint64 ReadAt(qint64 offset, unsigned char* buffer, qint64 count) const {
-        qint64 got = 0;
-        while (got < count) {
-            const ssize_t r = ::pread(m_fd, buffer + got, size_t(count - got), off_t(offset + got));
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                return -1;
-            }
-            if (r == 0) break;
-            got += r;
-        }
-        return got;
-    }
-
-  private:
-    int m_fd = -1;
-    qint64 m_size = 0;
-};
 
 /// What the head of a JPEG holds: our segment, looked for among the application segments that
 /// open the file (where the writer puts it), and the frame size.
@@ -165,8 +121,8 @@ QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job) {
 
 ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     ThumbnailHeader header;
-    const ReadOnlyFile file(path, /*followLinks=*/false);
-    if (!file.ok()) return header;
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
+    if (!file.isOpen()) return header;
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     if (n < 4) return header;
@@ -180,8 +136,8 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
 }
 
 bool IsOwnThumbnail(const QString& path) {
-    const ReadOnlyFile file(path, /*followLinks=*/true);
-    if (!file.ok()) return false;
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+    if (!file.isOpen()) return false;
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();

@@ -18,4 +18,9 @@ namespace galvista {
 /// Refuses, with a reason, a picture beyond kMaxPicturePixels.
 std::optional<DecodedPicture> ReadPlainBmp(const QByteArray& data, const SizeRequest& minimumSize);
 
+/// The size of the picture when ReadPlainBmp takes the file whose first bytes are head and whose
+/// length is fileSize (it then holds no more than a row of sums at full size); nothing when the
+/// general reader takes it.
+std::optional<QSize> PlainBmpSize(const QByteArray& head, qint64 fileSize);
+
 }  // namespace galvista

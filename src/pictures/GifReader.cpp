@@ -139,25 +139,32 @@ class Lzw {
     std::array<uint16_t, kMaxCodes> length_{};
 };
 
-}  // namespace
+// What comes before a plain GIF's picture data: its size, colours and where the data starts.
+struct PlainHead {
+    int width = 0, height = 0;
+    std::array<uchar, 256 * 3> palette{};  ///< laid out RGB; a missing entry is black
+    int transparent = -1;
+    size_t dataAt = 0;  ///< the LZW code size, then the data's sub-blocks
+};
 
-std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
-                                           const SizeRequest& minimumSize) {
+// The head of a GIF this reader takes: the first frame fills the screen, is not interlaced and
+// has colours; nothing for any other. Where bytes ends within the colours, the data is found
+// missing when it is read.
+std::optional<PlainHead> ReadPlainHead(const QByteArray& bytes) {
     Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
     if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
         return std::nullopt;
+    PlainHead head;
     in.Skip(6);
     const int screenW = int(in.U16()), screenH = int(in.U16());
     const uchar flags = in.U8();
     in.Skip(2);  // background colour and aspect
-    // The colours, laid out RGB; a missing entry is black.
-    std::array<uchar, 256 * 3> global{}, palette{};
+    std::array<uchar, 256 * 3> global{};
     const bool hasGlobal = flags & 0x80;
     if (hasGlobal) {
         const int count = 2 << (flags & 7);
         for (int i = 0; i < count * 3; ++i) global[size_t(i)] = in.U8();
     }
-    int transparent = -1;
     for (;;) {
         const uchar block = in.U8();
         if (!in.ok || block == 0x3B) return std::nullopt;  // no picture
@@ -168,7 +175,7 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
                 const uchar gce = in.U8();
                 in.Skip(2);
                 const uchar index = in.U8();
-                transparent = (gce & 1) ? index : -1;
+                head.transparent = (gce & 1) ? index : -1;
                 in.Skip(1);  // the terminator
                 if (!in.ok) return std::nullopt;
                 continue;
@@ -187,12 +194,35 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
         return std::nullopt;
     if (frame & 0x80) {
         const int count = 2 << (frame & 7);
-        for (int i = 0; i < count * 3; ++i) palette[size_t(i)] = in.U8();
+        for (int i = 0; i < count * 3; ++i) head.palette[size_t(i)] = in.U8();
     } else if (hasGlobal) {
-        palette = global;
+        head.palette = global;
     } else {
         return std::nullopt;
     }
+    head.width = w;
+    head.height = h;
+    head.dataAt = in.at;
+    return head;
+}
+
+}  // namespace
+
+std::optional<QSize> PlainGifSize(const QByteArray& head) {
+    const std::optional<PlainHead> gif = ReadPlainHead(head);
+    if (!gif || qint64(gif->width) * gif->height > kMaxPicturePixels) return std::nullopt;
+    return QSize(gif->width, gif->height);
+}
+
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
+                                           const SizeRequest& minimumSize) {
+    std::optional<PlainHead> head = ReadPlainHead(bytes);
+    if (!head) return std::nullopt;
+    const int w = head->width, h = head->height;
+    std::array<uchar, 256 * 3>& palette = head->palette;
+    const int transparent = head->transparent;
+    Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
+    in.Skip(head->dataAt);
     if (qint64(w) * h > kMaxPicturePixels) {
         DecodedPicture refused;
         refused.error = QStringLiteral("picture too large (%1 x %2)").arg(w).arg(h);

@@ -19,4 +19,9 @@ namespace galvista {
 /// kMaxPicturePixels.
 std::optional<DecodedPicture> ReadPlainGif(const QByteArray& data, const SizeRequest& minimumSize);
 
+/// The size of the picture when ReadPlainGif takes the GIF file whose first bytes are head (it
+/// then holds no more than a row of sums at full size); nothing when the general reader takes
+/// it.
+std::optional<QSize> PlainGifSize(const QByteArray& head);
+
 }  // namespace galvista

@@ -29,6 +29,7 @@
 #include "gallery/Formats.h"
 #include "heif/HeicReader.h"
 #include "jpeg/CoefficientArrays.h"
+#include "jpeg/DctScale.h"
 #include "pictures/PictureFile.h"
 
 namespace galvista {
@@ -419,20 +420,13 @@ qint64 PictureBlocks(const jpeg_decompress_struct& cinfo) {
 }
 
 // What libjpeg allocates for the whole-picture coefficient buffer of a file sent in several
-// scans (progressive, or sequential with components in separate scans): per component, its
-// blocks padded to whole sampling units, 64 coefficients of 2 bytes each.
+// scans (progressive, or sequential with components in separate scans); nothing otherwise.
 qint64 ProgressiveCoefficientBytes(const jpeg_decompress_struct& cinfo) {
     if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
-    qint64 bytes = 0;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        const jpeg_component_info& comp = cinfo.comp_info[c];
-        const qint64 across = (qint64(comp.width_in_blocks) + comp.h_samp_factor - 1) /
-                              comp.h_samp_factor * comp.h_samp_factor;
-        const qint64 down = (qint64(comp.height_in_blocks) + comp.v_samp_factor - 1) /
-                            comp.v_samp_factor * comp.v_samp_factor;
-        bytes += across * down * qint64(sizeof(JBLOCK));
-    }
-    return bytes;
+    std::vector<ComponentSampling> sampling;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        sampling.push_back({cinfo.comp_info[c].h_samp_factor, cinfo.comp_info[c].v_samp_factor});
+    return WholeCoefficientBytes(cinfo.image_width, cinfo.image_height, sampling);
 }
 
 // Whether ReadProgressiveDc and PaintDc can stand in for libjpeg's decode at 1/8: YCbCr or grey,
@@ -570,16 +564,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     if (transposed) want.transpose();
 
     // The smallest DCT scale whose output still covers the wanted size.
-    int num = 8;
-    if (!want.isEmpty()) {
-        for (int n = 1; n <= 8; ++n) {
-            const qint64 sw = (qint64(w) * n + 7) / 8, sh = (qint64(h) * n + 7) / 8;
-            if (sw >= want.width() && sh >= want.height()) {
-                num = n;
-                break;
-            }
-        }
-    }
+    const int num = SmallestDctScale(w, h, want);
     cinfo.scale_num = unsigned(num);
     cinfo.scale_denom = 8;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;

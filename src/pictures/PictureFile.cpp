@@ -1,8 +1,5 @@
 #include "pictures/PictureFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,10 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "gallery/Formats.h"
-#include "gallery/Thumbnails.h"
-#include "heif/HeicReader.h"
 #include "output/AtomicFile.h"
+#include "output/SourceFile.h"
 #include "pictures/PictureDecoder.h"
 
 namespace galvista {
@@ -140,72 +135,6 @@ QtPictureHeader CheckGif(const QByteArray& d) {
     return h;
 }
 
-// What a JPEG's frame header says, read by walking the markers from the start of the file.
-struct JpegFrame {
-    qint64 width = 0, height = 0;
-    bool progressive = false;
-    int components = 0;
-    int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};
-};
-
-bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
-    uchar b[2];
-    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
-    for (int segments = 0; segments < 100000; ++segments) {
-        // Markers may be padded with any number of 0xFF bytes.
-        int marker = 0;
-        char c;
-        if (!file.getChar(&c)) return false;
-        if (uchar(c) != 0xFF) return false;
-        do {
-            if (!file.getChar(&c)) return false;
-        } while (uchar(c) == 0xFF);
-        marker = uchar(c);
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
-        uchar len[2];
-        if (file.read(reinterpret_cast<char*>(len), 2) != 2) return false;
-        const int length = (len[0] << 8) | len[1];
-        if (length < 2) return false;
-        const bool sof =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (!sof) {
-            if (!file.seek(file.pos() + length - 2)) return false;
-            continue;
-        }
-        const QByteArray s = file.read(length - 2);
-        if (s.size() < 6) return false;
-        frame.height = (uchar(s[1]) << 8) | uchar(s[2]);
-        frame.width = (uchar(s[3]) << 8) | uchar(s[4]);
-        frame.components = std::clamp(int(uchar(s[5])), 1, 4);
-        for (int i = 0; i < frame.components && 6 + 3 * i + 2 < s.size(); ++i) {
-            frame.h[i] = std::max(1, uchar(s[6 + 3 * i + 1]) >> 4);
-            frame.v[i] = std::max(1, uchar(s[6 + 3 * i + 1]) & 15);
-        }
-        frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-        return frame.width > 0 && frame.height > 0;
-    }
-    return false;
-}
-
-// The size libjpeg's DCT scaling gives for the run's thumbnail of a picture of full size.
-QSize ScaledDecodeSize(QSize full, QSize box) {
-    int16_t tw = 1, th = 1;
-    GetActualXY(int16_t(box.width()), int16_t(box.height()), full.width(), full.height(), tw, th);
-    const qint64 ww = (tw * 3 + 1) / 2, wh = (th * 3 + 1) / 2;
-    for (int n = 1; n <= 8; ++n) {
-        const qint64 sw = (qint64(full.width()) * n + 7) / 8,
-                     sh = (qint64(full.height()) * n + 7) / 8;
-        // Either way round, as an EXIF orientation may turn the picture.
-        if ((sw >= ww && sh >= wh) && (sw >= wh && sh >= ww)) return QSize(int(sw), int(sh));
-    }
-    return full;
-}
-
-}  // namespace
-
-namespace {
-
 // One mapping per thread kept between pictures, so that reading the next file costs no fresh
 // pages; it goes with its thread (the run's workers end with the run).
 struct SpareMapping {
@@ -281,17 +210,11 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         if (error) *error = reason;
         return PictureBytes();
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno == ENOENT ? QStringLiteral("no such file") : SystemReason(errno));
-    struct stat before {};
-    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("not a file"));
-    }
-    if (before.st_size == 0) {
-        ::close(fd);
-        return fail(QStringLiteral("the file is empty"));
-    }
+    QString why;
+    SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow, &why);
+    if (!file.isOpen()) return fail(why);
+    const struct stat& before = file.status();
+    if (before.st_size == 0) return fail(QStringLiteral("the file is empty"));
     PictureBytes bytes;
     const size_t size = size_t(before.st_size);
     if (tSpare.data && tSpare.capacity >= size) {
@@ -304,10 +227,7 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
         const size_t capacity = RoundUp(size);
         void* fresh =
             ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (fresh == MAP_FAILED) {
-            ::close(fd);
-            return fail(QStringLiteral("out of memory"));
-        }
+        if (fresh == MAP_FAILED) return fail(QStringLiteral("out of memory"));
         bytes.m_data = fresh;
         bytes.m_capacity = capacity;
     }
@@ -315,25 +235,16 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     Observe(path, ReadMoment::Opened);
     void* data = bytes.m_data;
     char* out = static_cast<char*>(data);
-    size_t got = 0;
-    int err = 0;
-    while (got < bytes.m_size) {
-        const ssize_t n = ::read(fd, out + got, bytes.m_size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
+    const qint64 read = file.Read(out, qint64(bytes.m_size));
+    const int err = read < 0 ? errno : 0;
+    const size_t got = read < 0 ? 0 : size_t(read);
     Observe(path, ReadMoment::Read);
     // One byte more would mean the file grew while it was read.
     char extra;
-    const bool grew = err == 0 && got == bytes.m_size && ::read(fd, &extra, 1) > 0;
+    const bool grew = err == 0 && got == bytes.m_size && file.Read(&extra, 1) > 0;
     struct stat after {};
-    const bool statted = ::fstat(fd, &after) == 0;
-    ::close(fd);
+    const bool statted = ::fstat(file.fd(), &after) == 0;
+    file.Close();
     if (err != 0) return fail(SystemReason(err));
     if (grew || !statted || !SameFile(before, after))
         return fail(QStringLiteral("changed while it was read"));
@@ -422,51 +333,6 @@ QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& f
     if (format == "png") return CheckPng(data);
     if (format == "webp") return CheckWebp(data);
     return {};
-}
-
-qint64 EstimatePictureBytes(const QString& path, QSize box) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const qint64 fileSize = file.size();
-    constexpr qint64 kSlack = qint64(4) << 20;  // decoder state, rows, the thumbnail itself
-    const QString suffix = DecoderFormat(QFileInfo(path).fileName());
-    if (suffix == u"jpg") {
-        JpegFrame f;
-        if (!ReadJpegFrame(file, f)) return 0;
-        const QSize out = ScaledDecodeSize(QSize(int(f.width), int(f.height)), box);
-        // The decoded picture, an upright copy, and the resampler's work.
-        qint64 bytes = fileSize + 3 * qint64(out.width()) * out.height() * 3 + kSlack;
-        if (f.progressive) {
-            // The whole picture's coefficients stay in memory: 64 of 2 bytes per 8 x 8 block.
-            int hMax = 1, vMax = 1;
-            for (int i = 0; i < f.components; ++i) {
-                hMax = std::max(hMax, f.h[i]);
-                vMax = std::max(vMax, f.v[i]);
-            }
-            for (int i = 0; i < f.components; ++i) {
-                const qint64 w = (f.width * f.h[i] + hMax - 1) / hMax;
-                const qint64 h = (f.height * f.v[i] + vMax - 1) / vMax;
-                bytes += ((w + 8 * hMax - 1) / (8 * hMax) * hMax) *
-                         ((h + 8 * vMax - 1) / (8 * vMax) * vMax) * 128;
-            }
-        }
-        return bytes;
-    }
-    if (suffix == u"heic") {
-        // The decoded picture in RGB and its upright copy; the size is in the file's head.
-        const QSize size = HeicSize(file.read(1 << 20));
-        if (size.isEmpty()) return 0;
-        return fileSize + qint64(size.width()) * size.height() * 9 + kSlack;
-    }
-    if (suffix == u"gif" || suffix == u"bmp" || suffix == u"png" || suffix == u"webp") {
-        // Only the size counts here: a file the decoder refuses costs nothing.
-        const QtPictureHeader h = CheckQtPictureHeader(file.read(64 << 10), suffix.toLatin1());
-        if (h.size.isEmpty()) return 0;
-        // Qt's picture (up to 4 bytes a pixel), its conversion to 3 bytes a pixel, and one more
-        // 4-byte copy when transparency is laid on the window colour.
-        return fileSize + qint64(h.size.width()) * h.size.height() * 11 + kSlack;
-    }
-    return 0;
 }
 
 }  // namespace galvista

@@ -67,9 +67,4 @@ struct QtPictureHeader {
 };
 QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format);
 
-/// A generous estimate of the memory in bytes that making a thumbnail of the picture at path
-/// takes (file, decoded pixels, decoder buffers), read from its header alone; box is the
-/// thumbnail box. 0 when the header cannot be read (the decoder then reports why).
-qint64 EstimatePictureBytes(const QString& path, QSize box);
-
 }  // namespace galvista

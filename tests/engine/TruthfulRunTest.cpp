@@ -17,6 +17,7 @@
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
 #include "output/PictureList.h"
+#include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
@@ -389,6 +390,8 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
     job.workers = 4;
     const qint64 one = EstimatePictureBytes(Path("p0.jpg"), QSize(150, 150));
     ASSERT_GT(one, 0);
+    // Made again each time: a thumbnail already up to date costs nothing and is not admitted.
+    job.force = true;
     for (const qint64 budget : {one * 5 / 2, one / 2}) {
         job.memoryBudget = budget;
         const RunResult r = RunGallery(job);
@@ -398,6 +401,10 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
         EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
         EXPECT_GE(r.peakEstimatedBytes, one);
     }
+    job.force = false;
+    const RunResult again = RunGallery(job);
+    EXPECT_EQ(again.thumbnailsUpToDate, 10);
+    EXPECT_EQ(again.peakEstimatedBytes, 0);
 }
 
 // Memory that runs out in a worker fails that picture; threads the system refuses leave the run

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
 #include "support/EngineSupport.h"
+#include "support/TestPictures.h"
 
 using namespace galvista;
 using namespace galvista::test;
@@ -128,18 +130,42 @@ TEST(MemoryEstimate, FollowsThePictureAndItsDecodeScale) {
     QTemporaryDir dir;
     const QByteArray big = JpegBytes(Quadrants(1600, 1200));
     ASSERT_TRUE(WriteAll(dir.filePath("big.jpg"), big));
-    ASSERT_TRUE(WriteAll(dir.filePath("big.bmp"), BmpBytes(Quadrants(1600, 1200))));
     ASSERT_TRUE(WriteAll(dir.filePath("bad.jpg"), "no picture"));
-    // A 150 box decodes the JPEG at 1/8: far less than the BMP, which Qt decodes whole.
+    // A 150 box decodes the JPEG at 1/8, a 1500 box at full size.
     const qint64 jpeg = EstimatePictureBytes(dir.filePath("big.jpg"), QSize(150, 150));
     const qint64 jpegLarge = EstimatePictureBytes(dir.filePath("big.jpg"), QSize(1500, 1500));
-    const qint64 bmp = EstimatePictureBytes(dir.filePath("big.bmp"), QSize(150, 150));
     EXPECT_GT(jpeg, big.size());
     EXPECT_LT(jpeg, jpegLarge);
     EXPECT_GE(jpegLarge, qint64(1600) * 1200 * 3);
-    EXPECT_GE(bmp, qint64(1600) * 1200 * 7);
     EXPECT_EQ(EstimatePictureBytes(dir.filePath("bad.jpg"), QSize(150, 150)), 0);
     // A crafted file claiming a huge screen is not taken at its word.
     ASSERT_TRUE(WriteAll(dir.filePath("screen.gif"), Gif(16000, 16000)));
     EXPECT_TRUE(DecodePicture(dir.filePath("screen.gif")).error.contains("too little data"));
+}
+
+// A plain BMP or GIF is averaged by whole blocks while it is read, so beside its file it costs
+// what its reduced picture does; one that only Qt reads (a palette BMP, a GIF whose frame does
+// not fill its screen) is decoded whole and costs its full size, several bytes a pixel.
+TEST(MemoryEstimate, ChargesAStreamedPictureItsReducedSizeOnly) {
+    QTemporaryDir dir;
+    const QImage picture = Quadrants(1600, 1200);
+    const QByteArray plain = BmpBytes(picture);
+    ASSERT_TRUE(WriteAll(dir.filePath("plain.bmp"), plain));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_Indexed8).save(dir.filePath("palette.bmp")));
+    ASSERT_TRUE(WriteAll(dir.filePath("plain.gif"), GifBytes(picture)));
+    const qint64 fullSize = qint64(1600) * 1200;
+    const QSize box(150, 150);
+
+    const qint64 streamedBmp = EstimatePictureBytes(dir.filePath("plain.bmp"), box);
+    EXPECT_GE(streamedBmp, plain.size());
+    EXPECT_LT(streamedBmp, fullSize * 7);
+    const qint64 streamedGif = EstimatePictureBytes(dir.filePath("plain.gif"), box);
+    EXPECT_GT(streamedGif, 0);
+    EXPECT_LT(streamedGif, fullSize * 7);
+    // A larger box keeps more of the streamed picture.
+    EXPECT_GT(EstimatePictureBytes(dir.filePath("plain.bmp"), QSize(800, 800)), streamedBmp);
+
+    EXPECT_GE(EstimatePictureBytes(dir.filePath("palette.bmp"), box), fullSize * 7);
+    ASSERT_TRUE(WriteAll(dir.filePath("small-frame.gif"), Gif(1600, 1200)));
+    EXPECT_GE(EstimatePictureBytes(dir.filePath("small-frame.gif"), box), fullSize * 7);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "gallery/GalleryJob.h"
+#include "gallery/ImageRecord.h"
+#include "gallery/RunTypes.h"
+#include "output/ThumbnailStamp.h"
+
+namespace galvista {
+
+/// What a run decides about one picture before any picture is read.
+struct PlannedPicture {
+    QString name;       ///< the picture's file name, as listed
+    QString thumbName;  ///< its thumbnail's file name
+    /// This picture writes the thumbnail file: the last of the pictures whose thumbnails share
+    /// its name. An earlier one keeps its encoded thumbnail instead, in case that one fails.
+    bool ownsThumbName = true;
+    /// Set when the picture is refused before any work; it is then not made.
+    std::optional<Failure> refused;
+    /// The picture as it was when planned, and the stamp its thumbnail carries. Taken before the
+    /// picture is read: a change made while it is read shows as a change the next time, never
+    /// the other way round.
+    SourceIdentity source;
+    QByteArray stamp;
+    /// Set when the thumbnail on disk was made from this very picture with these settings (and
+    /// the job does not force): its record, sized from the file itself. It is not made again.
+    std::optional<ImageRecord> upToDate;
+
+    /// Whether the picture has to be decoded and its thumbnail made.
+    bool needsWork() const { return !refused && !upToDate; }
+};
+
+/// The naming part of the plan, from the job alone (no file is looked at): each picture's
+/// thumbnail name, which picture owns a name that several share (the last in list order), and
+/// the pictures refused for their names (one that is no file name of the folder, one whose
+/// thumbnail would be written over a picture of the list).
+std::vector<PlannedPicture> PlanNames(const GalleryJob& job);
+
+/// The whole plan, one entry per name of job.names in order: PlanNames, then each picture's
+/// identity (refused when it is no file), its stamp and whether its thumbnail is up to date.
+/// Decided up front so that what is published does not depend on which worker finishes first.
+/// When cancel becomes true it stops early; the plan is then shorter than the list.
+std::vector<PlannedPicture> PlanRun(const GalleryJob& job,
+                                    const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace galvista

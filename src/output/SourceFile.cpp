@@ -1,0 +1,126 @@
+#include "output/SourceFile.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "output/AtomicFile.h"
+
+namespace galvista {
+
+QString NotRegularReason(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    const char* what = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                                        : "a special file";
+    return QStringLiteral("not a regular file (%1)").arg(QLatin1String(what));
+}
+
+SourceFile::SourceFile(SourceFile&& other) noexcept : m_fd(other.m_fd), m_status(other.m_status) {
+    other.m_fd = -1;
+}
+
+SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_status = other.m_status;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+SourceFile::~SourceFile() {
+    Close();
+}
+
+void SourceFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
+    auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return SourceFile();
+    };
+    auto failErrno = [&](int err) {
+        if (err == ENOENT) return fail(QStringLiteral("no such file"));
+        if (err == ELOOP && links == Links::Refuse) return fail(QStringLiteral("a link"));
+        return fail(SystemReason(err));
+    };
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at first, so that a device is never even opened (opening one can have effects of
+    // its own: a terminal allocated, a tape rewound).
+    struct stat seen {};
+    const int statted =
+        links == Links::Follow ? ::stat(name.constData(), &seen) : ::lstat(name.constData(), &seen);
+    if (statted != 0) return failErrno(errno);
+    if (links == Links::Refuse && S_ISLNK(seen.st_mode)) return fail(QStringLiteral("a link"));
+    if (const QString why = NotRegularReason(seen.st_mode); !why.isEmpty()) return fail(why);
+
+    // The name may be given to a FIFO in between: opening never waits for a writer, and fstat
+    // says what was really opened.
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
+    SourceFile file;
+    do {
+        file.m_fd = ::open(name.constData(), flags);
+    } while (file.m_fd < 0 && errno == EINTR);
+    if (file.m_fd < 0) return failErrno(errno);
+    if (::fstat(file.m_fd, &file.m_status) != 0) {
+        const int err = errno;
+        file.Close();
+        return failErrno(err);
+    }
+    if (const QString why = NotRegularReason(file.m_status.st_mode); !why.isEmpty()) {
+        file.Close();
+        return fail(why);
+    }
+    // A regular file: reads block as they normally do from here on.
+    const int status = ::fcntl(file.m_fd, F_GETFL);
+    if (status < 0 || ::fcntl(file.m_fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        file.Close();
+        return failErrno(err);
+    }
+    return file;
+}
+
+qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
+    auto* out = static_cast<char*>(buffer);
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(m_fd, out + got, size_t(count - got), off_t(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+qint64 SourceFile::Read(void* buffer, qint64 count) {
+    auto* out = static_cast<char*>(buffer);
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(m_fd, out + got, size_t(count - got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+}  // namespace galvista

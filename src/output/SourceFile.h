@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace galvista {
+
+/// A file of the user's folder (a picture, or a file that may be a thumbnail or a page) opened
+/// for reading in the one way that never waits on it: whatever bears the name is examined
+/// before it is opened, opened without blocking and without taking a terminal, and checked
+/// again by fstat once open; only a regular file is ever read. A FIFO, socket or device (or a
+/// link to one) is refused with a reason before anything reads from it, so no special file can
+/// hang a run, a listing or the preview. Every open of a source goes through here.
+class SourceFile {
+  public:
+    enum class Links {
+        Follow,  ///< a link to a regular file is read
+        Refuse,  ///< a link is refused (O_NOFOLLOW): it is not a file of ours
+    };
+
+    SourceFile() = default;
+    SourceFile(SourceFile&& other) noexcept;
+    SourceFile& operator=(SourceFile&& other) noexcept;
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+    ~SourceFile();
+
+    /// Opens path for reading. On failure the result is closed and error (when given) receives a
+    /// reason for people: "no such file", "not a regular file (a FIFO)", the system's text ...
+    static SourceFile Open(const QString& path, Links links, QString* error = nullptr);
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    /// What fstat said when the file was opened.
+    const struct stat& status() const { return m_status; }
+    qint64 size() const { return qint64(m_status.st_size); }
+
+    /// Up to count bytes from offset into buffer, looping over short reads and interrupts; fewer
+    /// only at the end of the file. -1 on an error, with errno set.
+    qint64 ReadAt(qint64 offset, void* buffer, qint64 count) const;
+    /// The same from the current position, which it advances.
+    qint64 Read(void* buffer, qint64 count);
+
+    void Close();
+
+  private:
+    int m_fd = -1;
+    struct stat m_status {};
+};
+
+/// Why a file of this mode is not read as a picture ("not a regular file (a FIFO)"); empty for a
+/// regular file.
+QString NotRegularReason(mode_t mode);
+
+/// True when a and b are the same file: same device and inode (a hard link, or a name that a
+/// case-insensitive file system folds onto another).
+inline bool SameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace galvista
