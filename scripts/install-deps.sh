@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   ci      test and fuzz, plus git: the continuous integration
+#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check
+#   ci      test, release and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
 #   shots   run, plus the virtual X server that takes the README's pictures
@@ -16,17 +17,21 @@ run=(
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
     # metadata for captions and capture dates; PNG and WebP through Qt; HEIC (optional in CMake)
     libexiv2-dev qt6-image-formats-plugins libheif-dev
-    fonts-dejavu-core
+    # the font the window is drawn for, and the one a desktop without it falls back to
+    fonts-liberation2 fonts-dejavu-core
 )
 test=(
-    libgtest-dev fonts-liberation
+    libgtest-dev
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
-    bsdutils bash-completion groff-base desktop-file-utils appstream
+    bsdutils bash-completion groff-base desktop-file-utils appstream file
     dpkg-dev lintian clang-format
     # an independent colour conversion that the thumbnails' colours are checked against
     imagemagick
     # a HEIC file to read, and a browser that loads the pages as visitors' browsers do
     libheif-examples chromium
+)
+release=(
+    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
@@ -47,12 +52,13 @@ for purpose in "$@"; do
     case $purpose in
         run) PACKAGES+=("${run[@]}") ;;
         test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
-        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${fuzz[@]}" "${ci[@]}") ;;
+        release) PACKAGES+=("${run[@]}" "${release[@]}") ;;
+        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${release[@]}" "${fuzz[@]}" "${ci[@]}") ;;
         fuzz) PACKAGES+=("${run[@]}" "${fuzz[@]}") ;;
         bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;
         shots) PACKAGES+=("${run[@]}" "${shots[@]}") ;;
         *)
-            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, fuzz, bench or shots)" >&2
+            echo "install-deps: unknown purpose \"$purpose\" (run, test, release, ci, fuzz, bench or shots)" >&2
             exit 2
             ;;
     esac

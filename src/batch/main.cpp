@@ -2,9 +2,10 @@
 // the same results as the wizard's Finish.
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -37,18 +38,20 @@ QString NameInFolder(const QString& given, const QString& folder) {
 }
 
 // Files of the folder that are not pictures, nor the pages and thumbnails of a gallery: counted
-// in the summary, so that a folder of .jpeg or .png files does not look like an empty one.
+// in the summary, so that a folder of .jpeg or .png files does not look like an empty one. The
+// folder is read name by name and nothing of it kept: it may hold tens of thousands of files.
 int OtherFiles(const QString& folder, const QStringList& listing, const GalleryJob& job) {
     const QString& prefix = job.prefix;
     static const QRegularExpression page(QStringLiteral("^Thumb\\d{3,}\\.html$"));
+    const QSet<QString> pictures(listing.begin(), listing.end());
     int count = 0;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (HasPictureExtension(name, job.formats) || page.match(name).hasMatch()) continue;
-        if (job.index && name == u"index.html") continue;
-        if (name.startsWith(prefix) && listing.contains(name.mid(prefix.size()))) continue;
+    ForEachFileName(folder, [&](const QByteArray& bytes) {
+        const QString name = QFile::decodeName(bytes);
+        if (HasPictureExtension(name, job.formats) || page.match(name).hasMatch()) return;
+        if (job.index && name == u"index.html") return;
+        if (name.startsWith(prefix) && pictures.contains(name.mid(prefix.size()))) return;
         ++count;
-    }
+    });
     return count;
 }
 

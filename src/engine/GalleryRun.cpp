@@ -1,5 +1,8 @@
 #include "engine/GalleryRun.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
+#include "engine/WebCopies.h"
 #include "jpeg/CoefficientArrays.h"
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
@@ -43,7 +47,10 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     limits.budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
     // Each thumbnail waiting to take its name holds an open file.
     limits.lookahead = 64 + 2 * limits.workers;
-    const QSize box(job.maxWidth, job.maxHeight);
+    // A web copy or twice-size thumbnail decodes the picture at its own, larger size.
+    const int copySide =
+        std::max(job.webSize, job.hidpi ? 2 * std::max(job.maxWidth, job.maxHeight) : 0);
+    const QSize box(std::max(job.maxWidth, copySide), std::max(job.maxHeight, copySide));
     // A picture the plan settled costs nothing; one whose header cannot be read is left to the
     // decoder to say why.
     auto cost = [&](int i) -> qint64 {
@@ -93,6 +100,13 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         return result;
     }
     RemoveLeftTemporaries(job.folder);
+    const bool copies = job.webSize > 0 || job.hidpi;
+    if (copies && !MakeWebFolder(job.folder, &error)) {
+        result.failures.push_back({QLatin1String(kWebFolder), error});
+        return result;
+    }
+    if (QFileInfo(InFolder(job.folder, QLatin1String(kWebFolder))).isDir())
+        RemoveLeftTemporaries(InFolder(job.folder, QLatin1String(kWebFolder)));
     if (job.wholeFolder) {
         // Pictures whose names no list can show cannot be chosen, so they are not published.
         for (const QString& name : UndecodableNames(job.folder, job.formats))
@@ -109,6 +123,15 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
+    if (!result.cancelled) {
+        // Copies of pictures no longer published, or made with other settings, are not kept.
+        QSet<QString> used;
+        for (const ImageRecord& r : result.Images) {
+            if (!r.Link.isEmpty()) used.insert(r.Link);
+            if (!r.Thumb2x.isEmpty()) used.insert(r.Thumb2x);
+        }
+        RemoveUnusedCopies(job.folder, used, result.failures);
+    }
     if (result.cancelled || !job.html || result.Images.empty()) return result;
     const int imageCount = int(result.Images.size());
     const int pageCount = (imageCount == job.names.size() && job.pageCount > 0)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "engine/WebCopies.h"
 #include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
 
@@ -37,6 +38,49 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
     return plan;
 }
 
+namespace {
+
+// A copy on disk made from this very picture with these settings.
+bool CopyUpToDate(const GalleryJob& job, const QString& name, const QByteArray& stamp) {
+    if (job.force) return false;
+    const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, name));
+    return existing.stamp == stamp && existing.complete && existing.size.isValid();
+}
+
+bool IsHeic(const QString& name) {
+    return DecoderFormat(name) == u"heic";
+}
+
+void PlanCopies(const GalleryJob& job, PlannedPicture& p) {
+    if (job.webSize <= 0 && !job.hidpi) return;
+    if (job.webSize > 0) {
+        p.webName = WebCopyName(p.name);
+        p.webStamp = WebCopyStamp(p.source, job);
+        p.webCopyUpToDate = CopyUpToDate(job, p.webName, p.webStamp);
+    }
+    if (job.hidpi) {
+        p.name2x = Thumb2xName(p.name);
+        p.stamp2x = Thumb2xStamp(p.source, job);
+        p.upToDate2x = CopyUpToDate(job, p.name2x, p.stamp2x);
+    }
+    // What is up to date is used as it is; otherwise the header says whether a copy is due.
+    if ((job.webSize > 0 && !p.webCopyUpToDate) || (job.hidpi && !p.upToDate2x)) {
+        const QSize size = PictureHeaderSize(InFolder(job.folder, p.name));
+        const int longer = std::max(size.width(), size.height());
+        // An unknown size is found out by decoding.
+        // Most browsers cannot show a HEIC picture: it always gets its copy.
+        p.wantsWebCopy = job.webSize > 0 && (p.webCopyUpToDate || size.isEmpty() ||
+                                             longer > job.webSize || IsHeic(p.name));
+        p.wants2x = job.hidpi && (p.upToDate2x || size.isEmpty() ||
+                                  longer > std::min(job.maxWidth, job.maxHeight));
+    } else {
+        p.wantsWebCopy = job.webSize > 0;
+        p.wants2x = job.hidpi;
+    }
+}
+
+}  // namespace
+
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<bool>* cancel) {
     std::vector<PlannedPicture> plan = PlanNames(job);
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -53,6 +97,7 @@ std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<boo
         }
         p.source = *source;
         p.stamp = ThumbnailStamp(p.source, job);
+        PlanCopies(job, p);
         if (job.force) continue;
         // A whole thumbnail made from this very picture with these settings holds the bytes this
         // run would write; the page takes its size from the file itself.

@@ -3,12 +3,15 @@
 #include <exception>
 #include <new>
 
+#include "engine/WebCopies.h"
+#include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
 #include "pictures/PictureDecoder.h"
+#include "pictures/PictureMetadata.h"
 
 namespace galvista {
 
@@ -18,6 +21,53 @@ MadeThumbnail Failed(const QString& name, const QString& reason) {
     MadeThumbnail made;
     made.failure = Failure{name, reason};
     return made;
+}
+
+// The web copy and the twice-size thumbnail the plan wants, made unless up to date; the record
+// links those there are.
+void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbnail& made) {
+    ImageRecord& record = *made.record;
+    const QString path = InFolder(job.folder, planned.name);
+    if (planned.wantsWebCopy && planned.webCopyUpToDate) {
+        record.Link = planned.webName;
+    } else if (planned.wantsWebCopy) {
+        const bool heic = DecoderFormat(planned.name) == u"heic";
+        MadeCopy copy = MakeScaledCopy(
+            path,
+            [&](QSize full) {
+                const QSize size = WebCopySize(full, job.webSize);
+                return size.isEmpty() && heic ? full : size;
+            },
+            job.webQuality, planned.webStamp,
+            job.keepExif ? ExifForPublishedCopy(path) : QByteArray(),
+            InFolder(job.folder, planned.webName));
+        if (copy.staged.staged()) {
+            record.Link = planned.webName;
+            made.copies.emplace_back(planned.webName, std::move(copy.staged));
+        } else if (!copy.error.isEmpty()) {
+            made.failure = Failure{
+                planned.name,
+                QStringLiteral("cannot make its web copy %1: %2").arg(planned.webName, copy.error)};
+            // A browser cannot show the picture itself.
+            if (heic) made.record.reset();
+            if (heic) return;
+        }
+    }
+    if (planned.wants2x && planned.upToDate2x) {
+        record.Thumb2x = planned.name2x;
+    } else if (planned.wants2x) {
+        MadeCopy copy = MakeScaledCopy(
+            path, [&](QSize full) { return Thumb2xSize(full, job.maxWidth, job.maxHeight); },
+            job.quality, planned.stamp2x, {}, InFolder(job.folder, planned.name2x));
+        if (copy.staged.staged()) {
+            record.Thumb2x = planned.name2x;
+            made.copies.emplace_back(planned.name2x, std::move(copy.staged));
+        } else if (!copy.error.isEmpty() && !made.failure) {
+            made.failure = Failure{
+                planned.name,
+                QStringLiteral("cannot make its thumbnail %1: %2").arg(planned.name2x, copy.error)};
+        }
+    }
 }
 
 MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
@@ -50,6 +100,7 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
         made.deferredJpeg = std::move(jpeg);
     }
     made.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(planned.source.size)};
+    MakeCopies(job, planned, made);
     return made;
 }
 
@@ -61,6 +112,8 @@ MadeThumbnail SettledByPlan(const PlannedPicture& planned) {
     if (planned.upToDate) {
         made.record = planned.upToDate;
         made.upToDate = true;
+        if (planned.wantsWebCopy && planned.webCopyUpToDate) made.record->Link = planned.webName;
+        if (planned.wants2x && planned.upToDate2x) made.record->Thumb2x = planned.name2x;
     }
     return made;
 }

@@ -1,5 +1,6 @@
 #include "engine/ThumbnailPublisher.h"
 
+#include "engine/WebCopies.h"
 #include "output/AtomicFile.h"
 
 namespace galvista {
@@ -20,6 +21,19 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
                                    QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
             made.record.reset();
         }
+    }
+    if (made.record) {
+        // The copies take their names with the thumbnail; one that cannot is not linked.
+        for (auto& [copyName, staged] : made.copies) {
+            QString error;
+            m_copiesCommitted = true;
+            if (staged.Commit(&error)) continue;
+            m_failures.push_back({made.record->FileName,
+                                  QStringLiteral("cannot write %1: %2").arg(copyName, error)});
+            if (made.record->Thumb2x == copyName) made.record->Thumb2x.clear();
+            if (made.record->Link == copyName) made.record->Link.clear();
+        }
+        made.copies.clear();
     }
     if (made.record) {
         // The page must never state the other picture's size for this file.
@@ -47,6 +61,11 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
     if (m_committed && !SyncFolder(m_job.folder, &syncError)) {
         m_failures.push_back(
             {m_job.folder, QStringLiteral("cannot sync the folder: ") + syncError});
+    }
+    if (m_copiesCommitted &&
+        !SyncFolder(InFolder(m_job.folder, QLatin1String(kWebFolder)), &syncError)) {
+        m_failures.push_back(
+            {m_job.folder, QStringLiteral("cannot sync the folder web: ") + syncError});
     }
     // No record may link to a thumbnail that is missing or left from an earlier run.
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {

@@ -55,6 +55,7 @@ class ThumbnailPublisher {
     /// the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> m_unwritten;
     bool m_committed = false;
+    bool m_copiesCommitted = false;
 };
 
 }  // namespace galvista

@@ -123,6 +123,7 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     ThumbnailHeader header;
     const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
     if (!file.isOpen()) return header;
+    file.ReadingHeadOnly();
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     if (n < 4) return header;
@@ -136,8 +137,13 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
 }
 
 bool IsOwnThumbnail(const QString& path) {
-    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+    return IsOwnThumbnailAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+bool IsOwnThumbnailAt(int dirFd, const char* name) {
+    const SourceFile file = SourceFile::OpenAt(dirFd, name, SourceFile::Links::Follow);
     if (!file.isOpen()) return false;
+    file.ReadingHeadOnly();
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();

@@ -82,6 +82,7 @@ bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
 qint64 EstimatePictureBytes(const QString& path, QSize box) {
     SourceFile source = SourceFile::Open(path, SourceFile::Links::Follow);
     if (!source.isOpen()) return 0;
+    source.ReadingHeadOnly();
     QFile file;
     if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return 0;
     const qint64 fileSize = source.size();

@@ -40,6 +40,10 @@ void ListBox::SetSortedItems(const QStringList& sortedNames) {
     for (const QString& name : sortedNames) addItem(NewEntry(name));
 }
 
+void ListBox::AppendInOrder(const QStringList& names) {
+    for (const QString& name : names) addItem(NewEntry(name));
+}
+
 void ListBox::InsertSorted(QListWidgetItem* item) {
     const QString name = NameOf(item);
     int lo = 0;

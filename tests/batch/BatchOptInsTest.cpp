@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
 
 #include "gallery/Formats.h"
+#include "pictures/PictureMetadata.h"
 #include "support/EngineSupport.h"
 #include "support/MetadataFixtures.h"
 
@@ -175,4 +178,121 @@ TEST_F(BatchOptIns, AHeicPictureIsReadThroughLibheif) {
     ASSERT_EQ(thumb.size(), QSize(150, 112));
     EXPECT_TRUE(Near(thumb.pixel(10, 10), qRgb(255, 0, 0), 40));
     EXPECT_TRUE(Near(thumb.pixel(140, 100), qRgb(255, 255, 255), 40));
+}
+
+TEST_F(BatchOptIns, WebCopiesAreLinkedKeptUpToDateAndCleaned) {
+    // 1600 x 1200 stored, turned a quarter by its EXIF: upright 1200 x 1600.
+    Put("big.jpg", WithMetadata(WithExifOrientation(JpegBytes(Quadrants(1600, 1200)), 6),
+                                {{"Exif.Image.ImageDescription", "Harbour"},
+                                 {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+                                 {"Exif.Photo.DateTimeOriginal", "2024:01:01 10:00:00"}}));
+    Put("small.jpg", JpegBytes(Quadrants(300, 200)));
+    ASSERT_TRUE(QDir(Folder()).mkdir("web"));
+    Put("web/notes.txt", "");  // not ours: left alone
+    BatchRun r = Batch({"--web-size", "800", "--columns", "2", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString copy = dir.filePath("web/big.jpg.jpg");
+    const QImage web(copy);
+    ASSERT_EQ(web.size(), QSize(600, 800));
+    // Upright: the quadrants turned a quarter clockwise put blue at the top left.
+    EXPECT_TRUE(Near(web.pixel(20, 20), qRgb(0, 0, 255), 40));
+    EXPECT_TRUE(Near(web.pixel(580, 20), qRgb(255, 0, 0), 40));
+    EXPECT_TRUE(ReadPictureMetadata(copy).description.isEmpty());  // stripped
+    EXPECT_FALSE(ReadPictureMetadata(copy).taken);
+    EXPECT_FALSE(QFile::exists(dir.filePath("web/small.jpg.jpg")));
+    QByteArray page = Page();
+    EXPECT_TRUE(page.contains("<A HREF=\"web/big.jpg.jpg\"><IMG SRC=\"th_big.jpg\""));
+    EXPECT_TRUE(page.contains("<A HREF=\"small.jpg\"><IMG SRC=\"th_small.jpg\""));
+    EXPECT_TRUE(page.contains("<A HREF=\"big.jpg\">big.jpg</A>"));  // the name: the original
+
+    // Again: kept as it is.
+    const QDateTime made = QFileInfo(copy).lastModified();
+    QThread::msleep(20);
+    r = Batch({"--web-size", "800", "--columns", "2", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(copy).lastModified(), made);
+    EXPECT_TRUE(r.out.contains("2 already up to date")) << r.out.toStdString();
+
+    // With --keep-exif: the EXIF less orientation and position.
+    r = Batch({"--web-size", "800", "--keep-exif", "--columns", "2", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const PictureMetadata kept = ReadPictureMetadata(copy);
+    EXPECT_EQ(kept.description, "Harbour");
+    EXPECT_TRUE(kept.taken);
+    const QByteArray head = ReadAll(copy).left(2000);
+    EXPECT_FALSE(head.contains("GPS"));
+    EXPECT_EQ(QImage(copy).size(), QSize(600, 800));  // no reader turns it again
+
+    // Without --web-size the copies go, and the pages link the pictures.
+    r = Batch({"--columns", "2", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(dir.filePath("web/notes.txt")));
+    EXPECT_TRUE(Page().contains("<A HREF=\"big.jpg\"><IMG SRC=\"th_big.jpg\""));
+    ASSERT_TRUE(QFile::remove(dir.filePath("web/notes.txt")));
+    r = Batch({"--columns", "2", Folder()});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("web")));  // empty: removed
+}
+
+TEST_F(BatchOptIns, TwiceSizeThumbnailsStayWithinThePicturesPixels) {
+    Put("big.jpg", JpegBytes(Quadrants(800, 600)));
+    Put("mid.jpg", JpegBytes(Quadrants(200, 100)));
+    Put("tiny.jpg", JpegBytes(Quadrants(100, 80)));
+    const BatchRun r = Batch({"--hidpi", "--columns", "3", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("web/big.jpg.2x.jpg")).size(), QSize(300, 225));
+    EXPECT_EQ(QImage(dir.filePath("web/mid.jpg.2x.jpg")).size(), QSize(200, 100));
+    EXPECT_FALSE(QFile::exists(dir.filePath("web/tiny.jpg.2x.jpg")));
+    const QByteArray page = Page();
+    EXPECT_TRUE(
+        page.contains("<IMG SRC=\"th_big.jpg\" srcset=\"web/big.jpg.2x.jpg 2x\" "
+                      "WIDTH=\"150\" HEIGHT=\"112\""))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("srcset=\"web/mid.jpg.2x.jpg 2x\" WIDTH=\"150\" HEIGHT=\"75\""));
+    EXPECT_TRUE(page.contains("<IMG SRC=\"th_tiny.jpg\" WIDTH="));
+}
+
+TEST_F(BatchOptIns, ABrowserLoadsEveryImageAndTakesTheTwiceSizeOnesAtDensityTwo) {
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    if (chromium.isEmpty()) GTEST_SKIP() << "no chromium to load the pages with";
+    for (int i = 1; i <= 5; ++i) {
+        Put(QString("p%1.jpg").arg(i),
+            WithMetadata(JpegBytes(Quadrants(900 + 40 * i, 700)),
+                         {{"Exif.Image.ImageDescription", "Photo <" + std::to_string(i) + ">"}}));
+    }
+    const BatchRun r = Batch({"--web-size", "640", "--hidpi", "--lazy", "--caption", "description",
+                              "--rows", "2", "--columns", "3", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The page as written, with a script that reports what the browser made of its images.
+    QByteArray page = Page();
+    ASSERT_TRUE(page.contains("loading=\"lazy\""));
+    page.replace("  </body>",
+                 "<pre id=\"result\"></pre><script>\n"
+                 "function check() {\n"
+                 "  const imgs = Array.from(document.images);\n"
+                 "  const loaded = imgs.filter(i => i.complete && i.naturalWidth > 0).length;\n"
+                 "  const twice = imgs.filter(i => i.currentSrc.endsWith('.2x.jpg')).length;\n"
+                 "  const links = Array.from(document.querySelectorAll('a > img'))\n"
+                 "      .filter(i => i.parentNode.href.includes('/web/')).length;\n"
+                 "  document.getElementById('result').textContent = 'RESULT images=' +\n"
+                 "      imgs.length + ' loaded=' + loaded + ' twice=' + twice + ' links=' +\n"
+                 "      links + ' dpr=' + window.devicePixelRatio + ' END';\n"
+                 "}\n"
+                 "window.addEventListener('load', () => setTimeout(check, 500));\n"
+                 "</script>\n  </body>");
+    Put("check.html", page);
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                             "--no-first-run", "--disable-background-networking",
+                             "--disable-component-update", "--disable-sync",
+                             "--user-data-dir=" + profile.path(), "--force-device-scale-factor=2",
+                             "--window-size=1000,1400", "--virtual-time-budget=10000", "--dump-dom",
+                             QUrl::fromLocalFile(dir.filePath("check.html")).toString()});
+    ASSERT_TRUE(browser.waitForFinished(120000)) << "chromium did not finish";
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    ASSERT_TRUE(dom.contains("RESULT")) << browser.readAllStandardError().toStdString();
+    const QString result =
+        dom.mid(dom.indexOf("RESULT"), dom.indexOf("END") - dom.indexOf("RESULT"));
+    EXPECT_EQ(result.trimmed(), "RESULT images=5 loaded=5 twice=5 links=5 dpr=2");
 }
