@@ -128,8 +128,8 @@ QStringList ListPictures(const QString& folder, const QStringList& formats,
     auto check = [&] {
         for (size_t k; !stop.load(std::memory_order_relaxed) && (k = next.fetch_add(1)) < n;) {
             if (verdict[k].load(std::memory_order_relaxed) != kPending) continue;
-            verdict[k].store(IsOwnThumbnailAt(dirFd, candidates[k].bytes.constData()) ? kOurs
-                                                                                      : kPicture);
+            verdict[k].store(
+                IsOwnListedThumbnail(dirFd, candidates[k].bytes.constData()) ? kOurs : kPicture);
             verdict[k].notify_one();
         }
     };

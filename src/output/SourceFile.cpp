@@ -49,6 +49,20 @@ void SourceFile::ReadingHeadOnly() const {
     if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
 }
 
+SourceFile SourceFile::OpenListedHead(int dirFd, const char* name) {
+    SourceFile file;
+    do {
+        file.m_fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (file.m_fd < 0 && errno == EINTR);
+    if (file.m_fd < 0) return file;
+    if (::fstat(file.m_fd, &file.m_status) != 0 || !S_ISREG(file.m_status.st_mode)) {
+        file.Close();
+        return file;
+    }
+    file.ReadingHeadOnly();
+    return file;
+}
+
 SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
     return OpenAt(AT_FDCWD, QFile::encodeName(path).constData(), links, error);
 }

@@ -136,17 +136,25 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     return header;
 }
 
-bool IsOwnThumbnail(const QString& path) {
-    return IsOwnThumbnailAt(AT_FDCWD, QFile::encodeName(path).constData());
-}
+namespace {
 
-bool IsOwnThumbnailAt(int dirFd, const char* name) {
-    const SourceFile file = SourceFile::OpenAt(dirFd, name, SourceFile::Links::Follow);
+bool CarriesStamp(const SourceFile& file) {
     if (!file.isOpen()) return false;
-    file.ReadingHeadOnly();
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();
+}
+
+}  // namespace
+
+bool IsOwnThumbnail(const QString& path) {
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+    file.ReadingHeadOnly();
+    return CarriesStamp(file);
+}
+
+bool IsOwnListedThumbnail(int dirFd, const char* name) {
+    return CarriesStamp(SourceFile::OpenListedHead(dirFd, name));
 }
 
 }  // namespace galvista

@@ -41,7 +41,16 @@ void ListBox::SetSortedItems(const QStringList& sortedNames) {
 }
 
 void ListBox::AppendInOrder(const QStringList& names) {
-    for (const QString& name : names) addItem(NewEntry(name));
+    // One insertion for the whole group: a model row inserted at a time makes the view take
+    // note of each, which for thousands of names costs more than reading the folder.
+    QStringList captions;
+    captions.reserve(names.size());
+    for (const QString& name : names) captions.push_back(PrintableText(name));
+    const int first = count();
+    insertItems(first, captions);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (captions[i] != names[i]) item(first + int(i))->setData(Qt::UserRole, names[i]);
+    }
 }
 
 void ListBox::InsertSorted(QListWidgetItem* item) {
