@@ -204,15 +204,23 @@ int main(int argc, char** argv) {
     }
     GalleryJob& job = o.job;
     job.folder = o.folder.endsWith(u'/') ? o.folder : o.folder + u'/';
-    const QStringList listing = ListPictures(job.folder, job.formats);
+    std::vector<Failure> unreadable;
+    const QStringList listing = ListPictures(job.folder, job.formats, {}, nullptr, &unreadable);
     // The kinds of picture published, for the messages: "*.jpg, *.gif, *.bmp".
     const std::string patterns =
         PictureNameFilters(job.formats).join(QStringLiteral(", ")).toStdString();
     if (o.names.isEmpty()) {
         job.names = listing;
+        job.unlisted = unreadable;
     } else {
         for (const QString& given : o.names) {
             const QString name = NameInFolder(given, o.folder);
+            const auto unread = std::find_if(unreadable.begin(), unreadable.end(),
+                                             [&](const Failure& f) { return f.file == name; });
+            if (!name.isEmpty() && unread != unreadable.end()) {
+                job.unlisted.push_back(*unread);
+                continue;
+            }
             if (name.isEmpty() || !listing.contains(name)) {
                 const bool ours = !name.isEmpty() && HasPictureExtension(name, job.formats) &&
                                   IsOwnThumbnail(InFolder(job.folder, name));
@@ -241,6 +249,14 @@ int main(int argc, char** argv) {
         }
         if (!unlisted.isEmpty()) return 1;
     }
+    if (job.names.isEmpty() && !job.unlisted.empty()) {
+        for (const Failure& f : job.unlisted) {
+            std::fprintf(stderr, "galvista-batch: %s: %s\n",
+                         PrintableText(f.file).toLocal8Bit().constData(),
+                         PrintableText(f.reason).toLocal8Bit().constData());
+        }
+        return 1;
+    }
     if (job.names.isEmpty()) {
         std::fprintf(stderr, "galvista-batch: %s holds no pictures (%s)",
                      PrintableText(o.folder).toLocal8Bit().constData(), patterns.c_str());
@@ -263,7 +279,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "galvista-batch: %s: %s\n", f.file.toLocal8Bit().constData(),
                      f.reason.toLocal8Bit().constData());
     }
-    if (!o.quiet) {
+    if (!o.quiet && !result.folderUnwritable) {
         if (result.cancelled) std::printf("Stopped: ");
         std::printf("%d of %d thumbnail(s) written, %d already up to date",
                     result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
@@ -274,6 +290,10 @@ int main(int argc, char** argv) {
                         result.pagesUnchanged);
             if (result.pagesRemoved > 0)
                 std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+            if (result.thumbnailsRemoved > 0)
+                std::printf(", %d unused thumbnail(s) removed", result.thumbnailsRemoved);
+            if (result.copiesRemoved > 0)
+                std::printf(", %d unused cop(ies) in web removed", result.copiesRemoved);
         }
         if (others > 0) {
             std::printf("; %d other file(s) of the folder left alone (not %s)", others,

@@ -16,11 +16,13 @@
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
 #include "engine/WebCopies.h"
+#include "gallery/Thumbnails.h"
 #include "jpeg/CoefficientArrays.h"
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
 #include "output/HtmlWriter.h"
 #include "output/PictureList.h"
+#include "output/UnusedThumbnails.h"
 #include "pictures/MemoryEstimate.h"
 #include "pictures/PictureMetadata.h"
 
@@ -88,15 +90,24 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     RunResult result;
     if (job.prefix.isEmpty() || job.prefix.contains(u'/') || job.prefix.contains(QChar(0))) {
         // The prefix is part of every thumbnail's file name; a "/" would put files elsewhere.
-        result.failures.push_back(
-            {job.prefix, QStringLiteral("the prefix must be a plain part of a file name")});
+        result.failures.push_back({job.prefix,
+                                   QStringLiteral("the prefix must be a plain part of a file name"),
+                                   FailureKind::Folder});
         return result;
     }
     // Two runs writing one folder at once would leave pages that describe the other's thumbnails.
     FolderLock lock;
     QString error;
     if (!lock.TryLock(job.folder, &error)) {
-        result.failures.push_back({job.folder, error});
+        result.failures.push_back({job.folder, error, FailureKind::Folder});
+        return result;
+    }
+    // A folder the run cannot write in is said once, before any picture is read.
+    if (!ProbeFolder(job.folder, &error)) {
+        result.failures.push_back(
+            {job.folder,
+             QStringLiteral("cannot write in this folder: %1; nothing was published").arg(error)});
+        result.folderUnwritable = true;
         return result;
     }
     RemoveLeftTemporaries(job.folder);
@@ -111,8 +122,10 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         // Pictures whose names no list can show cannot be chosen, so they are not published.
         for (const QString& name : UndecodableNames(job.folder, job.formats))
             result.failures.push_back(
-                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
+                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it"),
+                 FailureKind::Unreadable});
     }
+    result.failures.insert(result.failures.end(), job.unlisted.begin(), job.unlisted.end());
     GalleryJob ordered;
     if (job.order == GalleryJob::Order::Date) {
         ordered = job;
@@ -123,15 +136,6 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
-    if (!result.cancelled) {
-        // Copies of pictures no longer published, or made with other settings, are not kept.
-        QSet<QString> used;
-        for (const ImageRecord& r : result.Images) {
-            if (!r.Link.isEmpty()) used.insert(r.Link);
-            if (!r.Thumb2x.isEmpty()) used.insert(r.Thumb2x);
-        }
-        RemoveUnusedCopies(job.folder, used, result.failures);
-    }
     if (result.cancelled || !job.html || result.Images.empty()) return result;
     const int imageCount = int(result.Images.size());
     const int pageCount = (imageCount == job.names.size() && job.pageCount > 0)
@@ -140,10 +144,37 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // A stop asked for while the pages are written comes too late to keep the earlier gallery,
     // and a part of the new one would link pages that are not there: the pages, which take
     // little time, are all written.
+    const size_t failedBefore = result.failures.size();
     result.pagesWritten = CreateHTML(run, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
+    const bool pagesInPlace = result.failures.size() == failedBefore;
     // Pages beyond the new last one would still link pictures no longer published.
     result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    // Our own thumbnails that the new gallery does not show would pile up with every change of
+    // the folder or the prefix. Only once every page is in place: a page that could not be
+    // written may still be the old one, linking them. The thumbnail names of every picture of
+    // the job are kept, published or not this time.
+    if (pagesInPlace && !job.keepUnused) {
+        QSet<QString> used;
+        for (const QString& name : job.names) used.insert(ThumbnailName(job.prefix, name));
+        result.thumbnailsRemoved = RemoveUnusedThumbnails(job.folder, used, result.failures);
+        // The same for the copies in "web": a published picture keeps the ones its thumbnail
+        // links (a picture now small enough, or a run without the option, links none), one not
+        // published this time all of its own.
+        QSet<QString> usedCopies;
+        QSet<QString> published;
+        for (const ImageRecord& r : result.Images) {
+            published.insert(r.FileName);
+            if (!r.Link.isEmpty()) usedCopies.insert(r.Link);
+            if (!r.Thumb2x.isEmpty()) usedCopies.insert(r.Thumb2x);
+        }
+        for (const QString& name : job.names) {
+            if (published.contains(name)) continue;
+            usedCopies.insert(WebCopyName(name));
+            usedCopies.insert(Thumb2xName(name));
+        }
+        result.copiesRemoved = RemoveUnusedCopies(job.folder, usedCopies, result.failures);
+    }
     return result;
 }
 
@@ -155,7 +186,8 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
     try {
         result = RunLocked(job, progress, cancel);
     } catch (const std::bad_alloc&) {
-        result.failures.push_back({job.folder, QStringLiteral("out of memory")});
+        result.failures.push_back(
+            {job.folder, QStringLiteral("out of memory"), FailureKind::Folder});
     }
     // Names come from the folder and may hold anything, terminal escape sequences included.
     for (Failure& f : result.failures) {

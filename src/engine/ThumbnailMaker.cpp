@@ -17,9 +17,10 @@ namespace galvista {
 
 namespace {
 
-MadeThumbnail Failed(const QString& name, const QString& reason) {
+MadeThumbnail Failed(const QString& name, const QString& reason,
+                     FailureKind kind = FailureKind::Unwritten) {
     MadeThumbnail made;
-    made.failure = Failure{name, reason};
+    made.failure = Failure{name, reason, kind};
     return made;
 }
 
@@ -28,6 +29,7 @@ MadeThumbnail Failed(const QString& name, const QString& reason) {
 void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbnail& made) {
     ImageRecord& record = *made.record;
     const QString path = InFolder(job.folder, planned.name);
+    const qint64 budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
     if (planned.wantsWebCopy && planned.webCopyUpToDate) {
         record.Link = planned.webName;
     } else if (planned.wantsWebCopy) {
@@ -40,17 +42,23 @@ void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbn
             },
             job.webQuality, planned.webStamp,
             job.keepExif ? ExifForPublishedCopy(path) : QByteArray(),
-            InFolder(job.folder, planned.webName));
+            InFolder(job.folder, planned.webName), budget);
         if (copy.staged.staged()) {
             record.Link = planned.webName;
             made.copies.emplace_back(planned.webName, std::move(copy.staged));
         } else if (!copy.error.isEmpty()) {
-            made.failure = Failure{
-                planned.name,
-                QStringLiteral("cannot make its web copy %1: %2").arg(planned.webName, copy.error)};
+            const QString why =
+                QStringLiteral("cannot make its web copy %1: %2").arg(planned.webName, copy.error);
+            // Damage found by the thumbnail's decode is named as well.
+            if (made.failure)
+                made.failure->reason += QStringLiteral("; ") + why;
+            else
+                made.failure = Failure{planned.name, why, FailureKind::Unwritten};
             // A browser cannot show the picture itself.
-            if (heic) made.record.reset();
-            if (heic) return;
+            if (heic) {
+                made.record.reset();
+                return;
+            }
         }
     }
     if (planned.wants2x && planned.upToDate2x) {
@@ -58,7 +66,7 @@ void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbn
     } else if (planned.wants2x) {
         MadeCopy copy = MakeScaledCopy(
             path, [&](QSize full) { return Thumb2xSize(full, job.maxWidth, job.maxHeight); },
-            job.quality, planned.stamp2x, {}, InFolder(job.folder, planned.name2x));
+            job.quality, planned.stamp2x, {}, InFolder(job.folder, planned.name2x), budget);
         if (copy.staged.staged()) {
             record.Thumb2x = planned.name2x;
             made.copies.emplace_back(planned.name2x, std::move(copy.staged));
@@ -75,8 +83,9 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     const QString& thumbName = planned.thumbName;
     const QSize box(job.maxWidth, job.maxHeight);
     const DecodedPicture picture = DecodePicture(
-        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); });
-    if (!picture.ok()) return Failed(name, picture.error);
+        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); },
+        job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget);
+    if (!picture.ok()) return Failed(name, picture.error, FailureKind::Unreadable);
     int16_t thumbWidth = 1, thumbHeight = 1;
     GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
                 picture.fullSize.height(), thumbWidth, thumbHeight);
@@ -100,6 +109,9 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
         made.deferredJpeg = std::move(jpeg);
     }
     made.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(planned.source.size)};
+    // Published, and named: damage the decode read past is never passed over in silence.
+    if (!picture.damage.isEmpty())
+        made.failure = Failure{name, picture.damage, FailureKind::Unreadable};
     MakeCopies(job, planned, made);
     return made;
 }
@@ -122,11 +134,11 @@ MadeThumbnail MakeThumbnail(const GalleryJob& job, const PlannedPicture& planned
     try {
         return Make(job, planned);
     } catch (const std::bad_alloc&) {
-        return Failed(planned.name, QStringLiteral("out of memory"));
+        return Failed(planned.name, QStringLiteral("out of memory"), FailureKind::Unreadable);
     } catch (const std::exception& e) {
-        return Failed(planned.name, QString::fromLocal8Bit(e.what()));
+        return Failed(planned.name, QString::fromLocal8Bit(e.what()), FailureKind::Unreadable);
     } catch (...) {
-        return Failed(planned.name, QStringLiteral("unexpected error"));
+        return Failed(planned.name, QStringLiteral("unexpected error"), FailureKind::Unreadable);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +19,7 @@
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
 #include "output/SourceFile.h"
+#include "output/UnusedThumbnails.h"
 #include "pictures/PictureDecoder.h"
 
 namespace galvista {
@@ -106,15 +110,18 @@ QSize PictureHeaderSize(const QString& path) {
 
 MadeCopy MakeScaledCopy(const QString& path, const std::function<QSize(QSize)>& sizeFor,
                         int quality, const QByteArray& stamp, const QByteArray& exif,
-                        const QString& target) {
+                        const QString& target, qint64 memoryBudget) {
     MadeCopy out;
-    const DecodedPicture picture = DecodePicture(path, [&](QSize full) {
-        out.size = sizeFor(full);
-        if (out.size.isEmpty()) return QSize(1, 1);
-        // Room above the size for the resampling filter, as for a thumbnail.
-        return QSize(std::min(full.width(), (out.size.width() * 3 + 1) / 2),
-                     std::min(full.height(), (out.size.height() * 3 + 1) / 2));
-    });
+    const DecodedPicture picture = DecodePicture(
+        path,
+        [&](QSize full) {
+            out.size = sizeFor(full);
+            if (out.size.isEmpty()) return QSize(1, 1);
+            // Room above the size for the resampling filter, as for a thumbnail.
+            return QSize(std::min(full.width(), (out.size.width() * 3 + 1) / 2),
+                         std::min(full.height(), (out.size.height() * 3 + 1) / 2));
+        },
+        memoryBudget);
     if (!picture.ok()) {
         out.error = picture.error;
         return out;
@@ -156,22 +163,23 @@ bool MakeWebFolder(const QString& folder, QString* error) {
 int RemoveUnusedCopies(const QString& folder, const QSet<QString>& used,
                        std::vector<Failure>& failures) {
     const QString path = WebPath(folder);
-    const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink()) return 0;
-    QDir dir(path);
-    int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString relative = QLatin1String(kWebFolder) + u'/' + name;
-        if (used.contains(relative) || !IsOwnThumbnail(dir.filePath(name))) continue;
-        if (QFile::remove(dir.filePath(name))) {
-            ++removed;
-        } else {
-            failures.push_back({relative, QStringLiteral("cannot remove this copy, which no "
-                                                         "picture uses any more")});
-        }
+    // Looked at without following a link: a link named "web" is the user's.
+    struct stat seen {};
+    if (::lstat(SystemPath(path).constData(), &seen) != 0 || !S_ISDIR(seen.st_mode)) return 0;
+    const QString inWeb = QLatin1String(kWebFolder) + u'/';
+    QSet<QString> usedHere;
+    for (const QString& name : used) {
+        if (name.startsWith(inWeb)) usedHere.insert(name.mid(inWeb.size()));
     }
-    // Left only when something is still in it.
-    QDir(folder).rmdir(QLatin1String(kWebFolder));
+    std::vector<Failure> failed;
+    const int removed = RemoveUnusedThumbnails(path, usedHere, failed);
+    for (Failure& f : failed) {
+        f.file = inWeb + f.file;
+        failures.push_back(std::move(f));
+    }
+    // The folder goes with the last copy, when nothing else is in it; one the user made and
+    // left empty is not ours to remove.
+    if (removed > 0) ::rmdir(SystemPath(path).constData());
     return removed;
 }
 

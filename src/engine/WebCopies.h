@@ -50,8 +50,9 @@ QSize PictureHeaderSize(const QString& path);
 /// Decodes the picture at path at the least scale that gives the size that sizeFor asks for
 /// (sizeFor gets the full upright size; an empty answer means no copy), resamples it to exactly
 /// that size, converts it to sRGB, and encodes it with the stamp and, when given, the EXIF APP1
-/// payload, into a temporary file beside target. staged() is false with error set on failure,
-/// and also (error empty) when sizeFor wanted no copy.
+/// payload, into a temporary file beside target. The decode keeps to memoryBudget as a
+/// thumbnail's does. staged() is false with error set on failure, and also (error empty) when
+/// sizeFor wanted no copy.
 struct MadeCopy {
     StagedFile staged;
     QSize size;
@@ -59,16 +60,16 @@ struct MadeCopy {
 };
 MadeCopy MakeScaledCopy(const QString& path, const std::function<QSize(QSize)>& sizeFor,
                         int quality, const QByteArray& stamp, const QByteArray& exif,
-                        const QString& target);
+                        const QString& target, qint64 memoryBudget = kDefaultMemoryBudget);
 
 /// Makes the folder's "web" sub-folder when it is not there; false (error set) when it cannot
 /// be made or something else bears its name.
 bool MakeWebFolder(const QString& folder, QString* error);
 
-/// Removes the copies in the folder's "web" sub-folder that carry our stamp and are not among
-/// used ("web/NAME.jpg" ...), then the sub-folder itself if that leaves it empty. Files without
-/// our stamp are left alone. Returns the number removed; a copy that cannot be removed is added
-/// to failures.
+/// Removes the copies in the folder's "web" sub-folder that are not among used ("web/NAME.jpg"
+/// ...), as RemoveUnusedThumbnails removes thumbnails: only regular files that carry our stamp,
+/// never a link or a file without it. Removes the sub-folder too when that leaves it empty.
+/// Returns the number removed; a copy that cannot be removed is added to failures.
 int RemoveUnusedCopies(const QString& folder, const QSet<QString>& used,
                        std::vector<Failure>& failures);
 

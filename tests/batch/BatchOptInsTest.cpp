@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "gallery/Formats.h"
+#include "output/ThumbnailStamp.h"
 #include "pictures/PictureMetadata.h"
 #include "support/EngineSupport.h"
 #include "support/MetadataFixtures.h"
@@ -229,9 +230,42 @@ TEST_F(BatchOptIns, WebCopiesAreLinkedKeptUpToDateAndCleaned) {
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(dir.filePath("web/notes.txt")));
     EXPECT_TRUE(Page().contains("<A HREF=\"big.jpg\"><IMG SRC=\"th_big.jpg\""));
+    // The folder goes with the last copy once nothing of the user's is in it.
     ASSERT_TRUE(QFile::remove(dir.filePath("web/notes.txt")));
+    ASSERT_EQ(Batch({"--web-size", "800", "--columns", "2", Folder()}).exitCode, 0);
+    ASSERT_TRUE(QFile::exists(copy));
     r = Batch({"--columns", "2", Folder()});
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("web")));  // empty: removed
+    EXPECT_TRUE(r.out.contains("1 unused cop(ies) in web removed")) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("web")));
+}
+
+// The copies keep the thumbnails' rules: never over a file of the user's, kept by --keep-unused.
+TEST_F(BatchOptIns, CopiesNeverReplaceAUsersFileAndAreKeptWhenAsked) {
+    Put("big.jpg", JpegBytes(Quadrants(1000, 800)));
+    ASSERT_TRUE(QDir(Folder()).mkdir("web"));
+    const QByteArray users = JpegBytes(Quadrants(30, 20));
+    Put("web/big.jpg.jpg", users);
+    BatchRun r = Batch({"--web-size", "500", "--hidpi", Folder()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "galvista-batch: big.jpg: web/big.jpg.jpg already exists and is not a file made by "
+              "Galvista; rename or move it\n");
+    EXPECT_EQ(ReadAll(dir.filePath("web/big.jpg.jpg")), users);
+    // Published all the same, linking the picture itself; its twice-size thumbnail is made.
+    QByteArray page = Page();
+    EXPECT_TRUE(
+        page.contains("<A HREF=\"big.jpg\"><IMG SRC=\"th_big.jpg\" "
+                      "srcset=\"web/big.jpg.2x.jpg 2x\""))
+        << page.toStdString();
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("web/big.jpg.jpg")));
+    ASSERT_EQ(Batch({"--web-size", "500", "--hidpi", Folder()}).exitCode, 0);
+    ASSERT_TRUE(IsOwnThumbnail(dir.filePath("web/big.jpg.jpg")));
+    r = Batch({"--keep-unused", Folder()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("web/big.jpg.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("web/big.jpg.2x.jpg")));
+    EXPECT_TRUE(Page().contains("<A HREF=\"big.jpg\"><IMG SRC=\"th_big.jpg\" WIDTH="));
 }
 
 TEST_F(BatchOptIns, TwiceSizeThumbnailsStayWithinThePicturesPixels) {
