@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gallery/GalleryJob.h"
+#include "jpeg/JpegMarkers.h"
 
 namespace galvista {
 
@@ -33,7 +34,7 @@ namespace galvista {
 inline constexpr int kThumbnailerVersion = 2;
 
 /// The JPEG marker of the segment (APP10) and the identifier that opens its payload.
-inline constexpr unsigned char kStampMarker = 0xEA;
+inline constexpr unsigned char kStampMarker = jpeg_marker::kAPP0 + 10;
 inline constexpr char kStampIdentifier[] = "Galvista thumbnail";  // followed by its NUL
 
 /// What identifies a picture's contents without reading them.
