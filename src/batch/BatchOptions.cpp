@@ -33,9 +33,9 @@ QString ParseColour(const std::string& option, const std::string& value) {
 }
 
 // A whole-number option with its range, applied to one field of the job.
-template <int GalleryJob::*Field, int Lo, int Hi>
+template <int GalleryJob::*Field, ValueRange Range>
 void SetInt(BatchSettings& s, const std::string& option, const std::string& value) {
-    s.job.*Field = ParseInt(option, value, Lo, Hi);
+    s.job.*Field = ParseInt(option, value, Range.min, Range.max);
 }
 
 template <QString GalleryJob::*Field>
@@ -45,7 +45,8 @@ void SetColour(BatchSettings& s, const std::string& option, const std::string& v
 
 void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     const QString p = QString::fromStdString(value);
-    if (p.isEmpty() || p.size() > 10) Fail("--prefix takes 1 to 10 characters");
+    if (p.isEmpty() || p.size() > kMaxPrefixLength)
+        Fail("--prefix takes 1 to " + std::to_string(kMaxPrefixLength) + " characters");
     if (p.contains(u'/') || p.contains(QChar(0))) Fail("--prefix must not contain \"/\"");
     s.job.prefix = p;
 }
@@ -54,24 +55,24 @@ void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
 const std::array kOptions = {
     BatchOption{"--width", "N",
                 "thumbnail width of a landscape picture (its height follows), 1-1500", "150",
-                ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
+                ValueHint::Number, SetInt<&GalleryJob::maxWidth, kBoxSideRange>},
     BatchOption{"--height", "N",
                 "thumbnail height of a portrait or square picture (its width follows), 1-1500",
-                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, 1, 1500>},
+                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, kBoxSideRange>},
     BatchOption{"--quality", "N", "JPEG quality of the thumbnails, 45-100", "65", ValueHint::Number,
-                SetInt<&GalleryJob::quality, 45, 100>},
+                SetInt<&GalleryJob::quality, kQualityRange>},
     BatchOption{"--prefix", "TEXT", "thumbnail file-name prefix, 1-10 characters", "th_",
                 ValueHint::Text, SetPrefix},
     BatchOption{"--rows", "N", "table rows per page, 1-100", "1", ValueHint::Number,
-                SetInt<&GalleryJob::rows, 1, 100>},
+                SetInt<&GalleryJob::rows, kTableCellsRange>},
     BatchOption{"--columns", "N", "thumbnails per row, 1-100", "1", ValueHint::Number,
-                SetInt<&GalleryJob::columns, 1, 100>},
+                SetInt<&GalleryJob::columns, kTableCellsRange>},
     BatchOption{"--border", "N", "table border, 0-20", "1", ValueHint::Number,
-                SetInt<&GalleryJob::border, 0, 20>},
+                SetInt<&GalleryJob::border, kTableSpacingRange>},
     BatchOption{"--padding", "N", "cell padding, 0-20", "3", ValueHint::Number,
-                SetInt<&GalleryJob::padding, 0, 20>},
+                SetInt<&GalleryJob::padding, kTableSpacingRange>},
     BatchOption{"--spacing", "N", "cell spacing, 0-20", "2", ValueHint::Number,
-                SetInt<&GalleryJob::spacing, 0, 20>},
+                SetInt<&GalleryJob::spacing, kTableSpacingRange>},
     BatchOption{"--text-color", "#RRGGBB", "colour of the pages' text", "#000000",
                 ValueHint::Colour, SetColour<&GalleryJob::textColor>},
     BatchOption{"--background-color", "#RRGGBB", "background colour of the pages", "#C0C0C0",
@@ -86,7 +87,7 @@ const std::array kOptions = {
         "--no-html", nullptr, "write the thumbnails only, no pages", nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
     BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
-                SetInt<&GalleryJob::workers, 1, 256>},
+                SetInt<&GalleryJob::workers, ValueRange{1, 256}>},
     BatchOption{"--memory", "MIB",
                 "memory the pictures in progress may take at once, as estimated from their "
                 "headers, 64-1048576; a picture that needs more runs alone",

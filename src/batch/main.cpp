@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "common/Printable.h"
 #include "engine/GalleryRun.h"
 #include "gallery/GalleryJob.h"
+#include "output/HtmlWriter.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 
@@ -38,11 +38,10 @@ QString NameInFolder(const QString& given, const QString& folder) {
 // Files of the folder that are not pictures, nor the pages and thumbnails of a gallery: counted
 // in the summary, so that a folder of .jpeg or .png files does not look like an empty one.
 int OtherFiles(const QString& folder, const QStringList& listing, const QString& prefix) {
-    static const QRegularExpression page(QStringLiteral("^Thumb\\d{3,}\\.html$"));
     int count = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (IsPictureName(name) || page.match(name).hasMatch()) continue;
+        if (IsPictureName(name) || PageNumber(name) > 0) continue;
         if (name.startsWith(prefix) && listing.contains(name.mid(prefix.size()))) continue;
         ++count;
     }

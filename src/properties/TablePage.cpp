@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "controls/Controls.h"
+#include "gallery/GalleryJob.h"
 #include "properties/PageParts.h"
 #include "session/WizardForm.h"
 
@@ -16,11 +17,12 @@ struct TableRow {
     int min, max;      // the scroll bar's range; a typed value must be 1 to max
     int start, y;
 };
-constexpr std::array<TableRow, 5> kRows{{{8, "Rows (Y)", 1, 100, 1, 1905},
-                                         {7, "Columns (X)", 1, 100, 1, 2265},
-                                         {10, "Border Size", 0, 20, 1, 2985},
-                                         {9, "Cell Padding", 0, 20, 3, 3705},
-                                         {11, "Cell Spacing", 0, 20, 2, 4065}}};
+constexpr std::array<TableRow, 5> kRows{
+    {{8, "Rows (Y)", kTableCellsRange.min, kTableCellsRange.max, 1, 1905},
+     {7, "Columns (X)", kTableCellsRange.min, kTableCellsRange.max, 1, 2265},
+     {10, "Border Size", kTableSpacingRange.min, kTableSpacingRange.max, 1, 2985},
+     {9, "Cell Padding", kTableSpacingRange.min, kTableSpacingRange.max, 3, 3705},
+     {11, "Cell Spacing", kTableSpacingRange.min, kTableSpacingRange.max, 2, 4065}}};
 constexpr int kBoxLeft = 3615;
 
 QLabel* MakeCount(QWidget* page, const char* name, int top) {
