@@ -7,8 +7,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test test-sanitize test-clang format-check deb fuzz bench \
-	install uninstall format clean screenshots
+.PHONY: all deps configure build run test check-release test-sanitize test-clang format-check deb \
+	fuzz bench install uninstall format clean screenshots
 
 all: build
 
@@ -36,8 +36,19 @@ run: build
 # reported as skipped in the summary, never as passed.
 test: PURPOSE = test
 test: TESTS = ON
+# The checks of a release (the formatting, the install layout, the manual pages and desktop
+# data, the Debian package and its lint) are left to check-release: they test how the product is
+# made, not what it does.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j 2
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -LE release
+
+# What a release must pass besides the tests: the sources as clang-format leaves them, and the
+# tests labelled release.
+check-release: PURPOSE = release
+check-release: TESTS = ON
+check-release: build
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -L release
 
 # Every test program, the window's offscreen tests included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
@@ -105,8 +116,9 @@ bench: configure
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build tree the targets above make.
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-clang $(BUILD)-fuzz
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   ci      test and fuzz, plus git: the continuous integration
+#   release test, plus what the release check uses (formatting, the package and its lint)
+#   ci      release and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
 #   shots   run, plus the virtual X server that takes the README's pictures
@@ -20,9 +21,11 @@ test=(
     libgtest-dev fonts-liberation
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream
-    dpkg-dev lintian clang-format
     # an independent colour conversion that the thumbnails' colours are checked against
     imagemagick
+)
+release=(
+    dpkg-dev lintian clang-format
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
@@ -43,20 +46,27 @@ for purpose in "$@"; do
     case $purpose in
         run) PACKAGES+=("${run[@]}") ;;
         test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
-        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${fuzz[@]}" "${ci[@]}") ;;
+        release) PACKAGES+=("${run[@]}" "${test[@]}" "${release[@]}") ;;
+        ci) PACKAGES+=("${run[@]}" "${test[@]}" "${release[@]}" "${fuzz[@]}" "${ci[@]}") ;;
         fuzz) PACKAGES+=("${run[@]}" "${fuzz[@]}") ;;
         bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;
         shots) PACKAGES+=("${run[@]}" "${shots[@]}") ;;
         *)
-            echo "install-deps: unknown purpose \"$purpose\" (run, test, ci, fuzz, bench or shots)" >&2
+            echo "install-deps: unknown purpose \"$purpose\" (run, test, release, ci, fuzz, bench or shots)" >&2
             exit 2
             ;;
     esac
 done
 
+# One question to dpkg for all of them: the installed ones it names with their status; a package
+# it has never heard of it leaves out (and complains of on stderr).
+declare -A installed=()
+while read -r name status; do
+    [[ $status == "install ok installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ -z ${installed[$p]+set} ]]; then
         [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done
