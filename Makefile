@@ -7,12 +7,12 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR := $(if $(GALVISTA_WERROR),-DGALVISTA_WERROR=$(GALVISTA_WERROR),)
 
-.PHONY: all deps configure build run test check-release test-sanitize test-clang format-check deb \
+.PHONY: all deps configure build run test test-sanitize test-clang format-check deb check-release \
 	fuzz bench install uninstall format clean screenshots
 
 all: build
 
-# What scripts/install-deps.sh installs: run, test, ci, fuzz, bench or shots (see there).
+# What scripts/install-deps.sh installs: run, test, release, ci, fuzz, bench or shots (see there).
 PURPOSE ?= run
 # Whether the tests are built: ON for make test, and otherwise as the last configure left it
 # (built whenever GoogleTest is installed).
@@ -42,14 +42,6 @@ test: TESTS = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2 -LE release
 
-# What a release must pass besides the tests: the sources as clang-format leaves them, and the
-# tests labelled release.
-check-release: PURPOSE = release
-check-release: TESTS = ON
-check-release: build
-	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	@cd $(BUILD) && ctest --output-on-failure -j 2 -L release
-
 # Every test program, the window's offscreen tests included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
 # libraries listed, each with its reason, in tests/sanitizer/lsan.supp; the environment reaches
@@ -78,10 +70,22 @@ format-check: PURPOSE = test
 format-check: deps
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# The Debian package galvista_<version>_amd64.deb, in $(BUILD).
-deb: PURPOSE = test
-deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/galvista_*.deb
+# The Debian packages galvista and galvista-dbgsym, built with debhelper (debian/) from a copy of
+# the sources, into $(BUILD)/deb.
+deb: PURPOSE = release
+deb: deps
+	@bash scripts/build-deb.sh $(BUILD)/deb $(JOBS)
+
+# What a release must pass besides make test: the tests labelled release (the sources as
+# clang-format leaves them, make install's layout, the manual pages, desktop data and completion),
+# then, on the package that make deb builds: the same files as make install, Debian's hardening on
+# both programs, lintian, the desktop entry and AppStream data as validated, and the autopkgtest
+# run against the package's own programs.
+check-release: PURPOSE = test release
+check-release: TESTS = ON
+check-release: build deb
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -L release
+	@bash tests/install/check-deb.sh $(BUILD) $(BUILD)/deb
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
 # FUZZ_SECONDS from the shared test pictures; a finding stops with the input that caused it.
@@ -97,7 +101,8 @@ fuzz: deps
 
 # The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
 # $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
-# (republish.py), then the engine's micro benchmarks.
+# (republish.py), publishing 20,000 small photos again warm and from a cold page cache
+# (republish_at_scale.py), then the micro benchmarks and the window's.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
@@ -109,6 +114,7 @@ bench: configure
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
 	    --floor-source $(FLOOR_SOURCE)
 	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
+	@/usr/bin/python3 bench/republish_at_scale.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \
 	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
 	done
@@ -131,8 +137,9 @@ uninstall:
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
 	    $(PREFIX)/share/applications/galvista.desktop \
 	    $(PREFIX)/share/metainfo/org.example.galvista.metainfo.xml \
-	    $(PREFIX)/share/icons/hicolor/32x32/apps/galvista.png \
-	    $(PREFIX)/share/icons/hicolor/128x128/apps/galvista.png \
+	    $(PREFIX)/share/kio/servicemenus/galvista-open-folder.desktop \
+	    $(foreach s,16 32 48 64 128 256,$(PREFIX)/share/icons/hicolor/$(s)x$(s)/apps/galvista.png) \
+	    $(PREFIX)/share/icons/hicolor/scalable/apps/galvista.svg \
 	    $(PREFIX)/share/man/man1/galvista.1.gz $(PREFIX)/share/man/man1/galvista-batch.1.gz \
 	    $(PREFIX)/share/bash-completion/completions/galvista-batch \
 	    $(PREFIX)/share/doc/galvista/copyright $(PREFIX)/share/doc/galvista/changelog.gz

@@ -1,5 +1,7 @@
-// The image selection page on a folder of 10,000 pictures: listing it, moving everything across
-// and back, and clicking through 12-megapixel JPEGs with the preview on. Runs offscreen.
+// The image selection page on a folder of 10,000 pictures: the window's first paint, listing the
+// folder (against a plain read of the directory), moving everything across and back, and clicking
+// through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each goal's figure
+// beside its goal.
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -12,7 +14,17 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
@@ -29,6 +41,62 @@ namespace {
 
 constexpr int kPictures = 10000;
 constexpr int kBigJpegs = 8;
+
+/// The mean time of one iteration of each benchmark that a goal compares, in milliseconds.
+std::map<std::string, double>& Figures() {
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+/// Times each iteration by hand (the loop's own timing includes paused parts) and keeps the mean.
+class IterationTimer {
+  public:
+    explicit IterationTimer(std::string name) : m_name(std::move(name)) {}
+    ~IterationTimer() {
+        if (m_count > 0) Figures()[m_name] = m_totalMs / m_count;
+    }
+    void Start() { m_timer.start(); }
+    void Stop() {
+        m_totalMs += double(m_timer.nsecsElapsed()) / 1e6;
+        ++m_count;
+    }
+
+  private:
+    std::string m_name;
+    QElapsedTimer m_timer;
+    double m_totalMs = 0;
+    int m_count = 0;
+};
+
+/// Drops the folder's files from the page cache, as after a restart: the next read comes from
+/// the disk.
+void Evict(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+/// The floor of a listing: the directory's names read plainly (readdir), nothing else.
+QStringList PlainDirectoryRead(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) names.push_back(QFile::decodeName(e->d_name));
+    ::closedir(dir);
+    return names;
+}
+
+/// Waits, answering events, until the page has listed its folder wholly.
+void WaitForListing(SelectionPage& page) {
+    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();
+}
 
 /// One shown main window and a folder of 10,000 (empty) picture files, shared by all runs.
 struct World {
@@ -56,23 +124,37 @@ World& TheWorld() {
     return world;
 }
 
+void BM_PlainDirectoryRead(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("floor");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainDirectoryRead(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainDirectoryRead)->Unit(benchmark::kMillisecond);
+
 void BM_ListFolderIntoList1(benchmark::State& state) {
     World& w = TheWorld();
+    IterationTimer timer("list");
     for (auto _ : state) {
+        timer.Start();
         w.page().cmdBrowse->click();
-        QApplication::processEvents();  // the list shown, as the user sees it
+        WaitForListing(w.page());  // the whole list shown, as the user sees it
+        timer.Stop();
     }
     if (w.page().List1->count() != kPictures) state.SkipWithError("listing incomplete");
     state.counters["pictures"] = kPictures;
 }
 BENCHMARK(BM_ListFolderIntoList1)->Unit(benchmark::kMillisecond);
 
-/// A folder published before: 5,000 photos and the 5,000 thumbnails of the earlier run, which
+/// A folder published before: 10,000 photos and the 10,000 thumbnails of the earlier run, which
 /// the listing must recognise by their first bytes and leave out.
-void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
+constexpr int kPhotos = kPictures;
+QString PublishedFolder() {
     static QTemporaryDir published;
     static bool made = false;
-    constexpr int kPhotos = kPictures / 2;
     if (!made) {
         QImage small(160, 120, QImage::Format_RGB888);
         small.fill(qRgb(90, 120, 150));
@@ -94,27 +176,106 @@ void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
         }
         made = true;
     }
-    World& w = TheWorld();
-    w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) {
-        return published.path();
-    };
+    return published.path();
+}
+
+void BM_PlainDirectoryReadPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("floor published");
     for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainDirectoryRead(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainDirectoryReadPublished)->Unit(benchmark::kMillisecond);
+
+void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    World& w = TheWorld();
+    w.platform.onChooseFolder = [folder](QWidget*, const QString&, const QString&) {
+        return folder;
+    };
+    IterationTimer timer("list published");
+    for (auto _ : state) {
+        timer.Start();
         w.page().cmdBrowse->click();
-        QApplication::processEvents();
+        WaitForListing(w.page());
+        timer.Stop();
     }
     if (w.page().List1->count() != kPhotos) state.SkipWithError("the thumbnails were listed");
-    state.counters["files"] = kPictures;
+    state.counters["files"] = 2 * kPhotos;
     w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
         return w.dir.path();
     };
 }
 BENCHMARK(BM_ListPublishedFolderIntoList1)->Unit(benchmark::kMillisecond);
 
+/// Shows `window` and returns the milliseconds from `start` until its first paint.
+double UntilFirstPaint(QWidget& window, const QElapsedTimer& start) {
+    struct Watch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    window.installEventFilter(&watch);
+    window.show();
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double ms = double(start.nsecsElapsed()) / 1e6;
+    window.removeEventFilter(&watch);
+    return ms;
+}
+
+/// The least a window of this size costs: an empty widget, made, shown and painted.
+void BM_FirstPaintMinimalWindow(benchmark::State& state) {
+    const QSize size = TheWorld().form->size();
+    IterationTimer timer("paint minimal");
+    for (auto _ : state) {
+        QElapsedTimer start;
+        start.start();
+        timer.Start();
+        QWidget window;
+        window.setFixedSize(size);
+        UntilFirstPaint(window, start);
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_FirstPaintMinimalWindow)->Unit(benchmark::kMillisecond);
+
+/// The program's window started on the published folder (10,000 photos beside 10,000
+/// thumbnails) from a cold page cache, as `galvista FOLDER` starts it: made, shown, the folder
+/// opened once the event loop runs, until the first paint.
+void BM_FirstPaintColdFolder(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    TheWorld();
+    IterationTimer timer("paint galvista");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Evict(folder);
+        state.ResumeTiming();
+        QElapsedTimer start;
+        start.start();
+        timer.Start();
+        Form1 form;
+        QTimer::singleShot(0, &form, [&form, &folder] { form.page1->OpenFolder(folder); });
+        UntilFirstPaint(form, start);
+        timer.Stop();
+        state.PauseTiming();
+        WaitForListing(*form.page1);
+        if (form.page1->List1->count() != kPhotos) state.SkipWithError("listing incomplete");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPaintColdFolder)->Unit(benchmark::kMillisecond);
+
 void MoveAll(benchmark::State& state, int button, bool toSelected) {
     World& w = TheWorld();
     for (auto _ : state) {
         state.PauseTiming();
         w.page().cmdBrowse->click();
+        WaitForListing(w.page());
         if (!toSelected) w.page().cmdMove[1]->click();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -161,6 +322,7 @@ void BM_Preview12MegapixelJpeg(benchmark::State& state) {
     w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) { return big.path(); };
     SelectionPage& page = w.page();
     page.cmdBrowse->click();
+    WaitForListing(page);
     if (!page.chkPreview->isChecked()) page.chkPreview->click();
     int row = 0;
     for (auto _ : state) {
@@ -186,5 +348,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    const std::map<std::string, double>& f = Figures();
+    bool met = true;
+    auto goal = [&](const char* what, const char* a, const char* b, double bar) {
+        if (!f.count(a) || !f.count(b)) return;
+        const double ratio = f.at(a) / f.at(b);
+        std::printf("  %-62s %7.1f ms / %7.1f ms = %5.2f   goal <= %.1f  %s\n", what, f.at(a),
+                    f.at(b), ratio, bar, ratio <= bar ? "met" : "NOT MET");
+        met = met && ratio <= bar;
+    };
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("The window's goals (load average %.2f):\n", load[0]);
+    goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
+    goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
+         "floor published", 2.0);
+    goal("first paint, 10,000 + 10,000 cold / a minimal window", "paint galvista", "paint minimal",
+         1.3);
+    std::printf("WINDOW GOALS %s\n", met ? "MET" : "NOT MET");
     return 0;
 }

@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   release test, plus what the release check uses (formatting, the package and its lint)
-#   ci      release and fuzz, plus git: the continuous integration
+#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check,
+#           clang-format
+#   ci      test, release and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
 #   shots   run, plus the virtual X server that takes the README's pictures
@@ -15,17 +16,18 @@ run=(
     make cmake g++ pkg-config
     qt6-base-dev libgl-dev
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
-    fonts-dejavu-core
+    # the font the window is drawn for, and the one a desktop without it falls back to
+    fonts-liberation2 fonts-dejavu-core
 )
 test=(
-    libgtest-dev fonts-liberation
+    libgtest-dev
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
-    bsdutils bash-completion groff-base desktop-file-utils appstream
+    bsdutils bash-completion groff-base desktop-file-utils appstream file
     # an independent colour conversion that the thumbnails' colours are checked against
     imagemagick
 )
 release=(
-    dpkg-dev lintian clang-format
+    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git clang-format
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
@@ -46,7 +48,7 @@ for purpose in "$@"; do
     case $purpose in
         run) PACKAGES+=("${run[@]}") ;;
         test) PACKAGES+=("${run[@]}" "${test[@]}") ;;
-        release) PACKAGES+=("${run[@]}" "${test[@]}" "${release[@]}") ;;
+        release) PACKAGES+=("${run[@]}" "${release[@]}") ;;
         ci) PACKAGES+=("${run[@]}" "${test[@]}" "${release[@]}" "${fuzz[@]}" "${ci[@]}") ;;
         fuzz) PACKAGES+=("${run[@]}" "${fuzz[@]}") ;;
         bench) PACKAGES+=("${run[@]}" "${bench[@]}") ;;

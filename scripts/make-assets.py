@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Draws the program's pictures into assets/: the window icon (32 x 32, 16 colours), a large icon
-for the desktop entry (128 x 128) and the side banner (49 x 321, on the navy side strip).
+"""Draws the program's pictures into assets/: the window icon (32 x 32, 16 colours), the desktop's
+icons (16, 48, 64, 128 and 256 pixels, and scalable as SVG) and the side banner (49 x 321, on the
+navy side strip).
 
 Everything is drawn from fixed shapes, so running it again gives the same files.
 Needs Pillow (Debian: python3-pil). Usage: scripts/make-assets.py [output folder]
@@ -44,36 +45,96 @@ THUMBS = [
 ]
 
 
-def draw_icon(size):
+def icon_shapes(canvas):
     """A web page (title bar with three buttons) showing a 2 x 2 grid of framed landscape
-    thumbnails, drawn on a 32-unit grid scaled to `size`."""
-    s = size // 32
-    image = Image.new("P", (size, size), 0)
-    image.putpalette([c for rgb in PALETTE for c in rgb] + [0] * (3 * (256 - len(PALETTE))))
-    draw = ImageDraw.Draw(image)
-
-    def box(x1, y1, x2, y2, fill, outline=None):
-        # Units inclusive, as pixels at 32 x 32.
-        draw.rectangle([x1 * s, y1 * s, (x2 + 1) * s - 1, (y2 + 1) * s - 1], fill=fill,
-                       outline=outline, width=s if outline is not None else 0)
-
-    box(1, 2, 30, 29, LIGHT, OUTLINE)  # shadowed sheet edge
-    box(1, 2, 29, 28, PAGE, OUTLINE)
-    box(2, 3, 28, 7, BAR)
+    thumbnails, drawn on a 32-unit grid onto `canvas` (a PNG or an SVG drawing)."""
+    canvas.box(1, 2, 30, 29, LIGHT, OUTLINE)  # shadowed sheet edge
+    canvas.box(1, 2, 29, 28, PAGE, OUTLINE)
+    canvas.box(2, 3, 28, 7, BAR)
     for i, colour in enumerate((RED, AMBER, PALE_GREEN)):
-        box(4 + 2 * i, 5, 4 + 2 * i, 5, colour)
-    box(12, 5, 25, 5, LIGHT)  # the address line
+        canvas.box(4 + 2 * i, 5, 4 + 2 * i, 5, colour)
+    canvas.box(12, 5, 25, 5, LIGHT)  # the address line
 
     for (x, y), sky, ground, sun in THUMBS:
-        box(x, y, x + 9, y + 7, FRAME)
-        box(x + 1, y + 1, x + 8, y + 6, sky)
+        canvas.box(x, y, x + 9, y + 7, FRAME)
+        canvas.box(x + 1, y + 1, x + 8, y + 6, sky)
         # A hill rising from the left.
-        draw.polygon([((x + 1) * s, (y + 7) * s), ((x + 1) * s, (y + 5) * s),
-                      ((x + 4) * s, (y + 3) * s), ((x + 9) * s, (y + 6) * s),
-                      ((x + 9) * s, (y + 7) * s)], fill=ground)
+        canvas.polygon([(x + 1, y + 7), (x + 1, y + 5), (x + 4, y + 3), (x + 9, y + 6),
+                        (x + 9, y + 7)], ground)
         if sun is not None:
-            draw.ellipse([(x + 6) * s, (y + 2) * s, (x + 8) * s - 1, (y + 4) * s - 1], fill=sun)
-    return image
+            canvas.ellipse(x + 6, y + 2, x + 8, y + 4, sun)
+
+
+class PixelCanvas:
+    """Units as pixels at 32 x 32, scaled by a whole number."""
+
+    def __init__(self, size):
+        self.s = size // 32
+        self.image = Image.new("P", (size, size), 0)
+        self.image.putpalette([c for rgb in PALETTE for c in rgb] +
+                              [0] * (3 * (256 - len(PALETTE))))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def box(self, x1, y1, x2, y2, fill, outline=None):
+        # Units inclusive.
+        s = self.s
+        self.draw.rectangle([x1 * s, y1 * s, (x2 + 1) * s - 1, (y2 + 1) * s - 1], fill=fill,
+                            outline=outline, width=s if outline is not None else 0)
+
+    def polygon(self, points, fill):
+        self.draw.polygon([(x * self.s, y * self.s) for x, y in points], fill=fill)
+
+    def ellipse(self, x1, y1, x2, y2, fill):
+        s = self.s
+        self.draw.ellipse([x1 * s, y1 * s, x2 * s - 1, y2 * s - 1], fill=fill)
+
+
+class SvgCanvas:
+    """The same shapes in a 32 x 32 view box, for any size."""
+
+    def __init__(self):
+        self.parts = []
+
+    @staticmethod
+    def colour(index):
+        return "#%02x%02x%02x" % PALETTE[index]
+
+    def box(self, x1, y1, x2, y2, fill, outline=None):
+        if outline is None:
+            self.parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>'
+                              % (x1, y1, x2 - x1 + 1, y2 - y1 + 1, self.colour(fill)))
+        else:
+            # The one-unit outline lies inside the box, as on the pixel grid.
+            self.parts.append('<rect x="%g" y="%g" width="%d" height="%d" fill="%s" stroke="%s"/>'
+                              % (x1 + 0.5, y1 + 0.5, x2 - x1, y2 - y1, self.colour(fill),
+                                 self.colour(outline)))
+
+    def polygon(self, points, fill):
+        self.parts.append('<polygon points="%s" fill="%s"/>'
+                          % (" ".join("%d,%d" % p for p in points), self.colour(fill)))
+
+    def ellipse(self, x1, y1, x2, y2, fill):
+        self.parts.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>'
+                          % ((x1 + x2) / 2, (y1 + y2) / 2, (x2 - x1) / 2, (y2 - y1) / 2,
+                             self.colour(fill)))
+
+    def text(self):
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
+                'viewBox="0 0 32 32">\n'
+                '<title>Galvista</title>\n' + "\n".join(self.parts) + "\n</svg>\n")
+
+
+def draw_icon(size):
+    """The icon at a multiple of 32 pixels, in the sixteen colours."""
+    canvas = PixelCanvas(size)
+    icon_shapes(canvas)
+    return canvas.image
+
+
+def draw_small_icon(size):
+    """The icon at a size that is no multiple of 32 (16, 48): drawn at 256 and scaled down."""
+    return draw_icon(256).convert("RGBA").resize((size, size), Image.LANCZOS)
 
 
 # A 5 x 7 letter shape for each letter of the name.
@@ -129,6 +190,15 @@ def main():
     os.makedirs(out, exist_ok=True)
     draw_icon(32).save(os.path.join(out, "galvista.png"), transparency=0, bits=4, optimize=False)
     draw_icon(128).save(os.path.join(out, "galvista-128.png"), transparency=0, optimize=False)
+    for size in (64, 256):
+        draw_icon(size).save(os.path.join(out, "galvista-%d.png" % size), transparency=0,
+                             optimize=False)
+    for size in (16, 48):
+        draw_small_icon(size).save(os.path.join(out, "galvista-%d.png" % size), optimize=False)
+    svg = SvgCanvas()
+    icon_shapes(svg)
+    with open(os.path.join(out, "galvista.svg"), "w", encoding="utf-8") as f:
+        f.write(svg.text())
     draw_banner().save(os.path.join(out, "banner.png"), optimize=False)
 
 

@@ -22,6 +22,40 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kOptions = {{
     {"--", "end of the options: the next argument is FOLDER"},
 }};
 
+constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
+    {"0", "the window was closed (what a run wrote and what failed, the last page shows)"},
+    {"1", "no display: the wizard was not started from a desktop session"},
+    {"2", "a usage error: an unknown option, or more than one FOLDER"},
+}};
+constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
+    {"LC_ALL, LC_MESSAGES, LANG",
+     "The first of them that is set names the locale whose order of letters the picture lists "
+     "are sorted in, blind to case (an umlaut stands with its plain letter in German, after Z "
+     "in Swedish). That order decides which thumbnail stands where and on which page, so "
+     "publishing a folder again in another locale can move thumbnails and rewrite pages. "
+     "LC_COLLATE is not consulted. The C and POSIX locales sort in the language-neutral order "
+     "of letters."},
+    {"DISPLAY, WAYLAND_DISPLAY",
+     "The desktop session's display; without either the wizard says so and exits with status "
+     "1."},
+}};
+constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
+    {"FOLDER/th_NAME.jpg",
+     "At Finish, the thumbnail of each selected picture: the prefix of step 2 and the picture's "
+     "name up to its last dot, with .jpg. One that is still up to date is left as it is."},
+    {"FOLDER/Thumb001.html, Thumb002.html ...",
+     "At Finish, the gallery pages (unless Create HTML is unticked). The pages of an earlier, "
+     "larger gallery beyond the new last one are removed, but only files that are pages as this "
+     "program writes them."},
+    {"FOLDER/.galvista-XXXXXXXXXXXX.tmp",
+     "Every thumbnail and page is first written under such a hidden temporary name and renamed "
+     "over its target once complete; the next run removes those that a killed run left behind."},
+    {"FOLDER/PREFIX0001.jpg ...",
+     "Apply on step 1 renames the selected pictures to a prefix and a number; a name that is "
+     "taken is never replaced. Nothing else ever changes, moves or removes a picture, and the "
+     "wizard keeps no settings file."},
+}};
+
 // man(7) text: a hyphen-minus is escaped.
 std::string Roff(const std::string& text) {
     std::string out;
@@ -81,6 +115,18 @@ std::string AppManPage(const std::string& version) {
     out += ".SH OPTIONS\n";
     for (const auto& [name, help] : kOptions) {
         out += ".TP\n.B " + Roff(name) + "\n" + Roff(help) + ".\n";
+    }
+    out += ".SH EXIT STATUS\n";
+    for (const auto& [code, meaning] : kExitStatus) {
+        out += ".TP\n.B " + std::string(code) + "\n" + Roff(meaning) + ".\n";
+    }
+    out += ".SH ENVIRONMENT\n";
+    for (const auto& [name, meaning] : kEnvironment) {
+        out += ".TP\n.B " + Roff(name) + "\n" + Roff(meaning) + "\n";
+    }
+    out += ".SH FILES\n";
+    for (const auto& [name, meaning] : kFiles) {
+        out += ".TP\n.I " + Roff(name) + "\n" + Roff(meaning) + "\n";
     }
     out += ".SH SEE ALSO\n.BR galvista\\-batch (1)\n";
     return out;

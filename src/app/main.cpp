@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
 
     galvista::Form1 form;
     form.show();
-    if (!args.folder.isEmpty()) form.page1->OpenFolder(args.folder);
+    // The window paints first; the folder is listed once the event loop runs, and off its thread.
+    if (!args.folder.isEmpty())
+        QTimer::singleShot(0, &form, [&form, &args] { form.page1->OpenFolder(args.folder); });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cstdio>
 
 namespace galvista::batch {
 
@@ -128,6 +129,37 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
     {"2", "a usage error: a bad option or value, or a FOLDER or NAME that is not there"},
 }};
 
+// What a run reads from the environment, and the files it writes and removes in FOLDER.
+constexpr std::array<std::pair<const char*, const char*>, 1> kEnvironment = {{
+    {"LC_ALL, LC_MESSAGES, LANG",
+     "The first of them that is set names the locale whose order of letters the pictures are "
+     "listed in, blind to case: \"Äpfel.jpg\" stands with the A's in German and after "
+     "\"Zebra.jpg\" in Swedish. That order decides which thumbnail stands where and on which "
+     "page, so publishing a folder again in another locale can move thumbnails and rewrite "
+     "pages. LC_COLLATE is not consulted. The C and POSIX locales sort in the language-neutral "
+     "order of letters."},
+}};
+constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
+    {"FOLDER/th_NAME.jpg",
+     "The thumbnail of each picture NAME (of any of the three kinds): the prefix (--prefix) and "
+     "the picture's name up to its last dot, with .jpg. A thumbnail carries a note of the picture "
+     "and settings it was made from; one that is still up to date is left as it is, unless "
+     "--force."},
+    {"FOLDER/Thumb001.html, Thumb002.html ...",
+     "The gallery pages, unless --no-html. A page that already holds exactly its new text is "
+     "left as it is. The pages of an earlier, larger gallery beyond the new last one are "
+     "removed, but only files that are pages as this program writes them: a file of other "
+     "content with such a name is left alone."},
+    {"FOLDER/.galvista-XXXXXXXXXXXX.tmp",
+     "Every thumbnail and page is first written under such a hidden temporary name and renamed "
+     "over its target once complete, so a file is replaced whole or not at all. The next run "
+     "in FOLDER removes those that a killed run left behind."},
+    {"FOLDER",
+     "While a run writes, it holds an advisory lock on the folder itself (no lock file is made); "
+     "a second run in the same folder meanwhile fails at once. The pictures themselves are only "
+     "read, never changed, moved or removed."},
+}};
+
 std::string ValuePart(const BatchOption& o) {
     return o.value ? std::string(" ") + o.value : std::string();
 }
@@ -151,16 +183,29 @@ std::string Fold(const std::string& text, size_t indent, size_t width) {
     return out;
 }
 
-// man(7) text: a backslash and a hyphen-minus are escaped; a line must not start with . or '.
+// man(7) text: a backslash and a hyphen-minus are escaped, and a letter beyond ASCII (UTF-8) is
+// named by its code point, which man(1) shows whatever the page's encoding is taken to be; a line
+// must not start with . or '.
 std::string Roff(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\') {
             out += "\\e";
         } else if (c == '-') {
             out += "\\-";
+        } else if (c >= 0xC0 && c < 0xF0 && i + 1 < text.size()) {
+            // The texts are ours: two- and three-byte sequences only.
+            const bool three = c >= 0xE0 && i + 2 < text.size();
+            unsigned code = three ? c & 0x0Fu : c & 0x1Fu;
+            for (size_t k = 1; k <= (three ? 2u : 1u); ++k)
+                code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            i += three ? 2 : 1;
+            char name[16];
+            std::snprintf(name, sizeof name, "\\[u%04X]", code);
+            out += name;
         } else {
-            out += c;
+            out += char(c);
         }
     }
     if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
@@ -269,6 +314,14 @@ std::string BatchManPage(const std::string& version) {
     out += ".SH EXIT STATUS\n";
     for (const auto& [code, meaning] : kExitStatus) {
         out += ".TP\n.B " + std::string(code) + "\n" + Roff(meaning) + ".\n";
+    }
+    out += ".SH ENVIRONMENT\n";
+    for (const auto& [name, meaning] : kEnvironment) {
+        out += ".TP\n.B " + Roff(name) + "\n" + Roff(meaning) + "\n";
+    }
+    out += ".SH FILES\n";
+    for (const auto& [name, meaning] : kFiles) {
+        out += ".TP\n.I " + Roff(name) + "\n" + Roff(meaning) + "\n";
     }
     out +=
         ".SH EXAMPLES\n.EX\ngalvista\\-batch \\-\\-rows 3 \\-\\-columns 4 ~/Pictures/Holiday\n"

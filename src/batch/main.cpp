@@ -2,8 +2,9 @@
 // the same results as the wizard's Finish.
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -36,15 +37,17 @@ QString NameInFolder(const QString& given, const QString& folder) {
 }
 
 // Files of the folder that are not pictures, nor the pages and thumbnails of a gallery: counted
-// in the summary, so that a folder of .jpeg or .png files does not look like an empty one.
+// in the summary, so that a folder of .jpeg or .png files does not look like an empty one. The
+// folder is read name by name and nothing of it kept: it may hold tens of thousands of files.
 int OtherFiles(const QString& folder, const QStringList& listing, const QString& prefix) {
+    const QSet<QString> pictures(listing.begin(), listing.end());
     int count = 0;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (IsPictureName(name) || PageNumber(name) > 0) continue;
-        if (name.startsWith(prefix) && listing.contains(name.mid(prefix.size()))) continue;
+    ForEachFileName(folder, [&](const QByteArray& bytes) {
+        const QString name = QFile::decodeName(bytes);
+        if (IsPictureName(name) || PageNumber(name) > 0) return;
+        if (name.startsWith(prefix) && pictures.contains(name.mid(prefix.size()))) return;
         ++count;
-    }
+    });
     return count;
 }
 

@@ -36,6 +36,10 @@ QCollator& Collator() {
 
 }  // namespace
 
+QCollator NameCollator() {
+    return MakeCollator(OrderLocale());
+}
+
 bool NameLess(const QString& a, const QString& b) {
     const int c = Collator().compare(a, b);
     if (c != 0) return c < 0;

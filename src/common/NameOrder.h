@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,10 @@ namespace galvista {
 /// fall back to the byte order of their UTF-8 form, which keeps their order fixed. The C locale,
 /// which orders no letter beyond ASCII, uses the language-neutral order instead.
 bool NameLess(const QString& a, const QString& b);
+
+/// A collator of that order, for the caller's thread alone: its sort keys, compared first and the
+/// UTF-8 bytes of the names second, give NameLess.
+QCollator NameCollator();
 
 /// Sorts names into that order.
 void SortNames(QStringList& names);

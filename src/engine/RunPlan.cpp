@@ -57,6 +57,9 @@ std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<boo
             p.upToDate =
                 ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), p.name,
                             FormatFileSize(p.source.size)};
+            // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
+            // pictures would otherwise keep one for each.
+            p.stamp = QByteArray();
         }
     }
     return plan;

@@ -24,7 +24,7 @@ struct PlannedPicture {
     std::optional<Failure> refused;
     /// The picture as it was when planned, and the stamp its thumbnail carries. Taken before the
     /// picture is read: a change made while it is read shows as a change the next time, never
-    /// the other way round.
+    /// the other way round. The stamp is dropped once the thumbnail is found up to date.
     SourceIdentity source;
     QByteArray stamp;
     /// Set when the thumbnail on disk was made from this very picture with these settings (and

@@ -45,7 +45,29 @@ void SourceFile::Close() {
     m_fd = -1;
 }
 
+void SourceFile::ReadingHeadOnly() const {
+    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
+}
+
+SourceFile SourceFile::OpenListedHead(int dirFd, const char* name) {
+    SourceFile file;
+    do {
+        file.m_fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (file.m_fd < 0 && errno == EINTR);
+    if (file.m_fd < 0) return file;
+    if (::fstat(file.m_fd, &file.m_status) != 0 || !S_ISREG(file.m_status.st_mode)) {
+        file.Close();
+        return file;
+    }
+    file.ReadingHeadOnly();
+    return file;
+}
+
 SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
+    return OpenAt(AT_FDCWD, QFile::encodeName(path).constData(), links, error);
+}
+
+SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return SourceFile();
@@ -55,12 +77,11 @@ SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
         if (err == ELOOP && links == Links::Refuse) return fail(QStringLiteral("a link"));
         return fail(SystemReason(err));
     };
-    const QByteArray name = QFile::encodeName(path);
     // Looked at first, so that a device is never even opened (opening one can have effects of
     // its own: a terminal allocated, a tape rewound).
     struct stat seen {};
     const int statted =
-        links == Links::Follow ? ::stat(name.constData(), &seen) : ::lstat(name.constData(), &seen);
+        ::fstatat(dirFd, name, &seen, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW);
     if (statted != 0) return failErrno(errno);
     if (links == Links::Refuse && S_ISLNK(seen.st_mode)) return fail(QStringLiteral("a link"));
     if (const QString why = NotRegularReason(seen.st_mode); !why.isEmpty()) return fail(why);
@@ -71,7 +92,7 @@ SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
     if (links == Links::Refuse) flags |= O_NOFOLLOW;
     SourceFile file;
     do {
-        file.m_fd = ::open(name.constData(), flags);
+        file.m_fd = ::openat(dirFd, name, flags);
     } while (file.m_fd < 0 && errno == EINTR);
     if (file.m_fd < 0) return failErrno(errno);
     if (::fstat(file.m_fd, &file.m_status) != 0) {

@@ -29,6 +29,18 @@ class SourceFile {
     /// Opens path for reading. On failure the result is closed and error (when given) receives a
     /// reason for people: "no such file", "not a regular file (a FIFO)", the system's text ...
     static SourceFile Open(const QString& path, Links links, QString* error = nullptr);
+    /// The same for the file `name` (the file system's bytes) of the open folder dirFd.
+    static SourceFile OpenAt(int dirFd, const char* name, Links links, QString* error = nullptr);
+    /// For a head read of a name that a reading of the folder dirFd has just found to be a
+    /// regular file (a link followed): not looked at again before it is opened, since the listing
+    /// looked, but still opened without blocking or taking a terminal and checked by fstat; left
+    /// non-blocking, which changes nothing for a regular file, and read head only.
+    static SourceFile OpenListedHead(int dirFd, const char* name);
+
+    /// Only the first bytes (and perhaps the last) will be read: the kernel reads no further ahead
+    /// than each read asks, where it would otherwise read some hundred kilobytes of every picture
+    /// of a folder to give its first four.
+    void ReadingHeadOnly() const;
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -111,6 +111,7 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     ThumbnailHeader header;
     const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse);
     if (!file.isOpen()) return header;
+    file.ReadingHeadOnly();
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     if (n < 4) return header;
@@ -123,12 +124,25 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     return header;
 }
 
-bool IsOwnThumbnail(const QString& path) {
-    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+namespace {
+
+bool CarriesStamp(const SourceFile& file) {
     if (!file.isOpen()) return false;
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
     return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();
+}
+
+}  // namespace
+
+bool IsOwnThumbnail(const QString& path) {
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+    file.ReadingHeadOnly();
+    return CarriesStamp(file);
+}
+
+bool IsOwnListedThumbnail(int dirFd, const char* name) {
+    return CarriesStamp(SourceFile::OpenListedHead(dirFd, name));
 }
 
 }  // namespace galvista

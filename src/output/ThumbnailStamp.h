@@ -66,5 +66,8 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path);
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.
 bool IsOwnThumbnail(const QString& path);
+/// The same for the file `name` of the open folder dirFd, which a reading of that folder has
+/// just found to be a regular file.
+bool IsOwnListedThumbnail(int dirFd, const char* name);
 
 }  // namespace galvista

@@ -90,6 +90,7 @@ std::optional<JpegFrame> ReadJpegFrame(const SourceFile& file) {
 qint64 EstimatePictureBytes(const QString& path, QSize box) {
     SourceFile source = SourceFile::Open(path, SourceFile::Links::Follow);
     if (!source.isOpen()) return 0;
+    source.ReadingHeadOnly();
     const qint64 fileSize = source.size();
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"jpg") {

@@ -24,7 +24,8 @@ QPushButton* MakeColorButton(QWidget* page, const char* name, const char* captio
 }
 
 QLabel* MakeLinkLabel(QWidget* page, const char* name, const char* caption, int top) {
-    QLabel* l = MakeLabel(page, QString::fromUtf8(caption), 3450, top, 1455, 255, Qt::AlignHCenter);
+    // Centred on the preview, and wide enough for "Hover Over Link" in DejaVu Sans too.
+    QLabel* l = MakeLabel(page, QString::fromUtf8(caption), 3390, top, 1575, 255, Qt::AlignHCenter);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(UiFont(8.25, true, true));
     l->setWordWrap(false);

@@ -40,6 +40,19 @@ void ListBox::SetSortedItems(const QStringList& sortedNames) {
     for (const QString& name : sortedNames) addItem(NewEntry(name));
 }
 
+void ListBox::AppendInOrder(const QStringList& names) {
+    // One insertion for the whole group: a model row inserted at a time makes the view take
+    // note of each, which for thousands of names costs more than reading the folder.
+    QStringList captions;
+    captions.reserve(names.size());
+    for (const QString& name : names) captions.push_back(PrintableText(name));
+    const int first = count();
+    insertItems(first, captions);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (captions[i] != names[i]) item(first + int(i))->setData(Qt::UserRole, names[i]);
+    }
+}
+
 void ListBox::InsertSorted(QListWidgetItem* item) {
     const QString name = NameOf(item);
     int lo = 0;

@@ -17,6 +17,8 @@ class ListBox : public QListWidget {
 
     /// Replaces every entry by `sortedNames`, which must already be in list order.
     void SetSortedItems(const QStringList& sortedNames);
+    /// Adds entries for `names`, which are in list order and all follow every present entry.
+    void AppendInOrder(const QStringList& names);
     /// Inserts `item` (taking ownership) at its place in list order, unselected; the selection of
     /// the other entries is kept.
     void InsertSorted(QListWidgetItem* item);

@@ -1,14 +1,9 @@
 #include "selection/PictureSource.h"
 
 #include "imaging/ColourProfile.h"
-#include "output/PictureList.h"
 #include "pictures/PictureDecoder.h"
 
 namespace galvista {
-
-QStringList ListFolderPictures(const QString& folder) {
-    return ListPictures(folder);
-}
 
 PreviewPicture DecodeForPreview(const QString& path,
                                 const std::function<QSize(QSize fullSize)>& leastSize) {

@@ -8,11 +8,6 @@
 
 namespace galvista {
 
-/// The pictures of `folder` in list order: names matching "*.jpg", "*.gif", "*.bmp" with case
-/// ignored, files only, hidden files and the program's own thumbnails left out. Read afresh on
-/// every call; empty when the folder cannot be read.
-QStringList ListFolderPictures(const QString& folder);
-
 /// A picture decoded for the preview: upright, at a reduced scale where the format allows, with
 /// the picture's own full upright size.
 struct PreviewPicture {

@@ -137,14 +137,24 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     imgPreview->setGeometry(
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
-    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1455, 255);
+    // Wide enough for "Create HTML" in DejaVu Sans too, and still clear of the preview.
+    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1530, 255);
     chkHTML->setObjectName("chkHTML");
     chkHTML->setChecked(true);
     connect(chkHTML, &QCheckBox::clicked, this, [this] { form_.chkHTML_Click(); });
 
-    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1455, 255);
+    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1530, 255);
     chkPreview->setObjectName("chkPreview");
     connect(chkPreview, &QCheckBox::clicked, this, [this] { chkPreview_Click(); });
+
+    preview_ = new PreviewLoader(this);
+    connect(preview_, &PreviewLoader::Ready, this,
+            [this](const QImage& image, QSize fullSize) { TakePreview(image, fullSize); });
+
+    lister_ = new FolderLister(this);
+    connect(lister_, &FolderLister::Found, this,
+            [this](const QStringList& names) { TakeListed(names); });
+    connect(lister_, &FolderLister::Finished, this, [this] { form_.Manipulate_Wizard_Buttons(); });
 }
 
 void SelectionPage::ApplyHeadings() {
@@ -162,6 +172,7 @@ void SelectionPage::ApplyRenameEnabling() {
 }
 
 void SelectionPage::ClearPreview() {
+    preview_->Cancel();
     imgPreview->clear();
 }
 
@@ -176,6 +187,7 @@ void SelectionPage::cmdBrowse_Click() {
 }
 
 void SelectionPage::ShowFolder(const QString& path) {
+    lister_->Stop();
     List1->clear();
     List2->clear();
     form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
@@ -205,9 +217,19 @@ QString SelectionPage::OpenFolder(const QString& given) {
 
 void SelectionPage::ListFolder() {
     // Always read afresh: files may have come, gone or been renamed since the last listing. A
-    // folder that has vanished or cannot be read lists as empty.
-    File1 = ListFolderPictures(form_.FolderPath);
-    List1->SetSortedItems(File1);
+    // folder that has vanished or cannot be read lists as empty. The folder is read off the
+    // window's thread (a folder of thousands of pictures on a cold disk takes seconds), and its
+    // pictures arrive in list order, each group after the one before.
+    File1.clear();
+    lister_->Start(form_.FolderPath);
+}
+
+void SelectionPage::TakeListed(const QStringList& names) {
+    File1 += names;
+    // Every name of a later group follows every name listed before it, those moved to List2 and
+    // back included: appended, List1 stays in list order.
+    List1->AppendInOrder(names);
+    ApplyHeadings();
 }
 
 // ---- Moves ----
@@ -309,37 +331,23 @@ void SelectionPage::chkPreview_Click() {
 }
 
 void SelectionPage::LoadPreview(const QString& name) {
-    const QSize area = picContainer->contentsRect().size();
-    // On a high-density screen the area covers more device pixels than logical ones: the picture
-    // is decoded and scaled for those, or it would be drawn stretched and soft.
-    const qreal dpr = std::max<qreal>(1.0, imgPreview->devicePixelRatioF());
-    auto devicePixels = [dpr](int logical) {
-        return std::max(1, int(std::ceil(logical * dpr - 1e-9)));
-    };
-    // Decode no larger than the preview will draw it: the fit uses the picture's full size.
-    const PreviewPicture picture =
-        DecodeForPreview(form_.FolderPath + name, [area, &devicePixels](QSize full) {
-            const PreviewPlacement p =
-                FitPreview(area.width(), area.height(), full.width(), full.height());
-            return QSize(devicePixels(p.width), devicePixels(p.height));
-        });
-    if (!picture.ok()) {
+    // Decoded off the window's thread: keys held down over a list of camera pictures never make
+    // the window wait, and only the newest entry's picture is shown. On a high-density screen
+    // the area covers more device pixels than logical ones: the picture is decoded and scaled for
+    // those, or it would be drawn stretched and soft.
+    preview_->Request(form_.FolderPath + name, picContainer->contentsRect().size(),
+                      std::max<qreal>(1.0, imgPreview->devicePixelRatioF()));
+}
+
+void SelectionPage::TakePreview(const QImage& shown, QSize fullSize) {
+    if (shown.isNull() || !chkPreview->isChecked()) {
         // A file that cannot be read or decoded leaves the preview empty.
         ClearPreview();
         return;
     }
-    const PreviewPlacement p = FitPreview(area.width(), area.height(), picture.fullSize.width(),
-                                          picture.fullSize.height());
-    QImage shown = picture.image;
-    if (p.width > 0 && p.height > 0) {
-        const QSize device(devicePixels(p.width), devicePixels(p.height));
-        if (shown.size() != device)
-            shown = shown.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        shown.setDevicePixelRatio(dpr);
-    }
     imgPreview->hide();
     imgPreview->setPixmap(QPixmap::fromImage(shown));
-    ShowPreview(picContainer, imgPreview, picture.fullSize);
+    ShowPreview(picContainer, imgPreview, fullSize);
 }
 
 void SelectionPage::ShowPreview(QFrame* container, QLabel* image, QSize pictureSize) {
@@ -388,6 +396,7 @@ void SelectionPage::cmdApply_Click() {
     }
     const int total = List2->count();
     txtStart->setText(QString());
+    lister_->Stop();
     List1->clear();
     List2->clear();
     ListFolder();

@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <array>
 
+#include "selection/FolderLister.h"
 #include "selection/ListBox.h"
+#include "selection/PreviewLoader.h"
 
 class QCheckBox;
 class QFrame;
@@ -51,8 +53,14 @@ class SelectionPage : public QWidget {
     /// Part of the window's button rule for this page (Form1::Manipulate_Wizard_Buttons), which
     /// the page's operations apply whenever List2 changes.
     void ApplyRenameEnabling();
-    /// Removes the picture from the preview.
+    /// Removes the picture from the preview; a picture still being decoded for it is not shown.
     void ClearPreview();
+    /// True while the preview's newest picture is being decoded.
+    bool PreviewPending() const { return preview_->Pending(); }
+    /// Decodes the preview's pictures with `decoder` instead of the engine's (a test's slow one).
+    void SetPreviewDecoder(PreviewLoader::Decoder decoder) {
+        preview_->SetDecoder(std::move(decoder));
+    }
 
     void cmdBrowse_Click();
     /// Lists `path` as if it had been chosen with Browse (the folder the program was started
@@ -75,16 +83,25 @@ class SelectionPage : public QWidget {
 
     /// True while a move of all entries runs.
     bool MoveRunning() const { return moving_; }
+    /// True while the folder is being listed: its pictures arrive in List1 (and File1) in groups,
+    /// the heading's count growing, while the window goes on answering.
+    bool Listing() const { return lister_->Running(); }
+    /// Stops a listing in progress; List1 keeps what arrived.
+    void StopListing() { lister_->Stop(); }
 
   private:
     void ShowFolder(const QString& path);
     void ListFolder();
+    void TakeListed(const QStringList& names);
     void MoveOne(ListBox* from, ListBox* to);
     void MoveAll(ListBox* from, ListBox* to);
     void RebuildRenamePlan();
     void LoadPreview(const QString& name);
+    void TakePreview(const QImage& shown, QSize fullSize);
 
     WizardForm& form_;
+    FolderLister* lister_ = nullptr;
+    PreviewLoader* preview_ = nullptr;
     bool moving_ = false;
 };
 

@@ -74,8 +74,10 @@ void Form1::BuildWindow() {
     picInfo->setObjectName("picInfo");
     Place(picInfo, 960, 120, 6945, 275);
     SetColors(picInfo, 0x00FFFFFF, kNavy);
-    lblInfo[0] = MakeLabel(picInfo, QString(), 120, 30, 1575, 255, Qt::AlignLeft);
-    lblInfo[1] = MakeLabel(picInfo, QString(), 1680, 30, 5160, 255, Qt::AlignRight);
+    // The step's title is given the room "All steps complete" takes in bold DejaVu Sans, which is
+    // wider than Liberation Sans; the description, right-aligned, keeps its right edge.
+    lblInfo[0] = MakeLabel(picInfo, QString(), 120, 30, 1800, 255, Qt::AlignLeft);
+    lblInfo[1] = MakeLabel(picInfo, QString(), 1935, 30, 4905, 255, Qt::AlignRight);
     for (QLabel* l : lblInfo) {
         l->setFont(UiFont(8.25, true));
         l->setWordWrap(false);
@@ -142,6 +144,7 @@ void Form1::Form_Load() {
 void Form1::Initialize() {
     CurrentStep = 1;
     for (int i = 1; i <= 6; ++i) Frame1[i]->setVisible(i == CurrentStep);
+    page1->StopListing();
     page1->List1->clear();
     page1->List2->clear();
     page1->ApplyHeadings();

@@ -17,6 +17,7 @@ using StartFolder = SelectionFixture;
 TEST_F(StartFolder, ListsTheFolderAsBrowseDoes) {
     for (const char* n : {"b.gif", "a.JPG", "c.png"}) Touch(n);
     EXPECT_EQ(page->OpenFolder(folder + "/./"), "");
+    WaitForListing();
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_EQ(page->lblPath->text(), folder);
     EXPECT_EQ(form->FolderPath, folder + "/");
@@ -30,6 +31,7 @@ TEST_F(StartFolder, ListsTheFolderAsBrowseDoes) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder));
     const QString why = page->OpenFolder(".");
+    WaitForListing();
     QDir::setCurrent(before);
     EXPECT_EQ(why, "");
     EXPECT_EQ(page->lblPath->text(), QFileInfo(folder).absoluteFilePath());
@@ -54,6 +56,7 @@ TEST_F(StartFolder, AFolderThatCannotBeReadStartsEmptyAndSaysWhyOnce) {
     for (const Case& c : cases) {
         platform.messages.clear();
         const QString why = page->OpenFolder(c.path);
+        WaitForListing();
         EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
         EXPECT_EQ(platform.messages, QStringList{why}) << "said once";
         EXPECT_TRUE(why.contains(c.path)) << why.toStdString();

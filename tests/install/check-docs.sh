@@ -21,11 +21,25 @@ for page in galvista galvista-batch; do
     done
 done
 
+# The README's list of the batch tool's options is --help's, line for line.
+readme_options=$(sed -n '/^<!-- galvista-batch --help options/,/^<!-- end of the options -->/p' \
+    "$source_dir/README.md" | sed -e '1d' -e '$d' -e '/^$/d' -e 's/^    //')
+help_options=$("$build/src/galvista-batch" --help | sed -n '/^Options/,/^  --  /p' | sed '1d')
+[ -n "$help_options" ] || fail "galvista-batch --help lists no options"
+[ "$readme_options" = "$help_options" ] ||
+    fail "the README's options are not those of galvista-batch --help:
+$(diff <(printf '%s\n' "$readme_options") <(printf '%s\n' "$help_options"))"
+
+# The desktop entry passes a folder dropped on it, but never makes Galvista the folders' opener;
+# Dolphin's service menu offers it on a folder instead.
 desktop-file-validate "$source_dir/assets/galvista.desktop" || fail "the desktop entry is invalid"
-grep -qx 'MimeType=inode/directory;' "$source_dir/assets/galvista.desktop" ||
-    fail "the desktop entry does not offer to open folders"
+! grep -q '^MimeType=' "$source_dir/assets/galvista.desktop" ||
+    fail "the desktop entry claims a type to open: $(grep '^MimeType=' "$source_dir/assets/galvista.desktop")"
 grep -qx 'Exec=galvista %f' "$source_dir/assets/galvista.desktop" ||
     fail "the desktop entry does not pass the folder"
+menu=$source_dir/assets/galvista-open-folder.desktop
+grep -qx 'MimeType=inode/directory;' "$menu" && grep -qx 'Exec=galvista %f' "$menu" &&
+    grep -qx 'Name=Open with Galvista' "$menu" || fail "the service menu does not open a folder"
 appstreamcli validate --no-net --pedantic "$source_dir/assets/org.example.galvista.metainfo.xml" >/dev/null ||
     fail "the metainfo is invalid: $(appstreamcli validate --no-net --pedantic "$source_dir/assets/org.example.galvista.metainfo.xml")"
 

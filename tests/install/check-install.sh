@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks that a desktop finds everything: the program
-# on the PATH with its help file beside the real executable, the batch tool, the desktop entry, the
-# icons, the AppStream data, the manual pages and the completion; then that uninstalling removes it
-# all again.
+# on the PATH with its help file beside the real executable, the batch tool, the desktop entry and
+# Dolphin's service menu, the icons at every size, the AppStream data, the manual pages and the
+# completion; then that uninstalling removes it all again.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -20,9 +20,14 @@ desktop=$prefix/share/applications/galvista.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=galvista %f' "$desktop" || fail "the desktop entry does not start galvista"
 grep -qx 'Icon=galvista' "$desktop" || fail "the desktop entry names no icon"
-for size in 32 128; do
+for size in 16 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/galvista.png" ] || fail "no ${size}px icon"
+    [ "$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/galvista.png" | cut -d, -f2)" = " $size x $size" ] ||
+        fail "the ${size}px icon is $(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/galvista.png")"
 done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/galvista.svg" || fail "no scalable icon"
+grep -qx 'Exec=galvista %f' "$prefix/share/kio/servicemenus/galvista-open-folder.desktop" ||
+    fail "no Dolphin service menu that opens a folder"
 for f in share/metainfo/org.example.galvista.metainfo.xml share/man/man1/galvista.1.gz \
     share/man/man1/galvista-batch.1.gz share/bash-completion/completions/galvista-batch \
     share/doc/galvista/copyright; do

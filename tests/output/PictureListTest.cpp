@@ -1,7 +1,17 @@
 #include "output/PictureList.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <atomic>
+
+#include "common/NameOrder.h"
+#include "gallery/GalleryJob.h"
+#include "gallery/Thumbnails.h"
+#include "imaging/DIBSection.h"
+#include "imaging/IntelJPEGLibrary.h"
+#include "output/ThumbnailStamp.h"
 
 #include "support/EngineSupport.h"
 
@@ -33,4 +43,46 @@ TEST(ListPictures, AnUnreadableFolderGivesNothing) {
     QTemporaryDir dir;
     EXPECT_TRUE(ListPictures(dir.filePath("missing")).isEmpty());
     EXPECT_TRUE(ListPictures(QString()).isEmpty());
+}
+
+TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut) {
+    QTemporaryDir dir;
+    QImage small(8, 8, QImage::Format_RGB888);
+    small.fill(Qt::gray);
+    cDIBSection dib;
+    dib.CreateFromPicture(small);
+    const QByteArray plain = mIntelJPEGLibrary::EncodeJPG(dib, 80);
+    // More pictures than one group holds, every third of them beside a thumbnail of ours.
+    QStringList expected;
+    GalleryJob job;
+    for (int i = 0; i < 1300; ++i) {
+        const QString name = QStringLiteral("IMG_%1.jpg").arg(1300 - i);
+        ASSERT_TRUE(WriteAll(dir.filePath(name), plain));
+        expected << name;
+        if (i % 3 == 0) {
+            const SourceIdentity source{name, plain.size(), 1};
+            ASSERT_TRUE(
+                WriteAll(dir.filePath(ThumbnailName(job.prefix, name)),
+                         mIntelJPEGLibrary::EncodeJPG(
+                             dib, 65, nullptr, {kStampMarker, ThumbnailStamp(source, job)})));
+        }
+    }
+    SortNames(expected);
+    QStringList handed;
+    int groups = 0;
+    const QStringList listed = ListPictures(dir.path(), [&](const QStringList& names) {
+        EXPECT_FALSE(names.isEmpty());
+        handed += names;
+        ++groups;
+    });
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(handed, expected);
+    EXPECT_GT(groups, 1);
+
+    // Stopped before it began, it hands nothing on.
+    const std::atomic<bool> stop{true};
+    handed.clear();
+    ListPictures(
+        dir.path(), [&](const QStringList& names) { handed += names; }, &stop);
+    EXPECT_TRUE(handed.isEmpty());
 }

@@ -90,7 +90,7 @@ TEST_F(ColorPageTest, ControlsStartWithTheirCaptionsColoursAndPlaces) {
         EXPECT_EQ(Fore(l.label), l.colour);
         EXPECT_FALSE(l.label->autoFillBackground());
         EXPECT_TRUE(l.label->font().bold() && l.label->font().underline());
-        EXPECT_EQ(l.label->geometry(), QRect(230, l.top, 97, 17));
+        EXPECT_EQ(l.label->geometry(), QRect(226, l.top, 105, 17));
         // On the preview, drawn over it.
         EXPECT_TRUE(page->lblTextColor->geometry().contains(l.label->geometry()));
         EXPECT_GT(page->children().indexOf(l.label), page->children().indexOf(page->lblTextColor));

@@ -37,8 +37,8 @@ TEST_F(Lists, EveryControlStandsInPlaceWithItsStartState) {
         {"txtStart", {168, 179, 49, 19}, "", false},
         {"cmdApply", {168, 202, 49, 21}, "Apply", false},
         {"picContainer", {272, 171, 168, 168}, nullptr, true},
-        {"chkHTML", {169, 303, 97, 17}, "Create HTML", true},
-        {"chkPreview", {169, 321, 97, 17}, "Preview", true},
+        {"chkHTML", {169, 303, 102, 17}, "Create HTML", true},
+        {"chkPreview", {169, 321, 102, 17}, "Preview", true},
     };
     for (const auto& c : controls) {
         auto* w = page->findChild<QWidget*>(c.name);

@@ -1,8 +1,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QProcess>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
@@ -43,12 +49,14 @@ TEST(FitPreview, RoundsHalvesToEven) {
 
 class Preview : public SelectionFixture {
   protected:
-    /// The image's place within the container's drawing area.
-    QRect Placed() const {
+    /// The image's place within the container's drawing area, once the newest picture came.
+    QRect Placed() {
+        Settle();
         return page->imgPreview->geometry().translated(
             -page->picContainer->contentsRect().topLeft());
     }
-    bool Shows() const {
+    bool Shows() {
+        Settle();
         return page->imgPreview->isVisible() && !page->imgPreview->pixmap().isNull();
     }
 };
@@ -134,6 +142,62 @@ TEST_F(Preview, DraggingTheSelectionOverAnotherEntryIsAClickToo) {
     QTest::mouseRelease(view, Qt::LeftButton, {}, second);
     ASSERT_EQ(page->List1->SelectedIndex(), 1);
     EXPECT_EQ(Placed(), QRect(20, 0, 123, 164)) << "the preview shows the entry now selected";
+}
+
+TEST_F(Preview, HeldArrowKeysNeverMakeTheWindowWaitAndShowTheNewestPicture) {
+    constexpr int kCount = 60;
+    for (int i = 0; i < kCount; ++i) {
+        const bool last = i == kCount - 1;  // the one portrait picture
+        Picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), last ? 60 : 80,
+                last ? 80 : 60);
+    }
+    // A decoder as slow as a large picture on a slow disk, and much slower than a key's repeat.
+    std::atomic<int> decodes{0};
+    page->SetPreviewDecoder([&decodes](const QString& path, const auto& leastSize) {
+        ++decodes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        return DecodeForPreview(path, leastSize);
+    });
+    BrowseFolder();
+    Click(page->chkPreview);
+    ClickRow(page->List1, 0);
+    ASSERT_TRUE(Shows());
+    const int before = decodes.load();
+
+    // The Down key held over every entry, repeating every 30 ms; a ticker every 5 ms measures how
+    // long the window ever goes without handling its events.
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest = std::max(longest, sinceTick.restart()); });
+    QEventLoop loop;
+    QTimer keys;
+    keys.setInterval(30);
+    int sent = 0;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (sent == kCount - 1) {
+            loop.quit();
+            return;
+        }
+        QTest::keyClick(page->List1, Qt::Key_Down);
+        ++sent;
+    });
+    sinceTick.start();
+    ticker.start();
+    keys.start();
+    loop.exec();
+    keys.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->PreviewPending(); }, 30000));
+    ticker.stop();
+
+    // Decoding on the window's thread would hold it a whole second at every key; the margin is
+    // for a busy machine.
+    EXPECT_LT(longest, 300) << "the window went " << longest << " ms without answering";
+    EXPECT_EQ(page->List1->SelectedIndex(), kCount - 1);
+    EXPECT_EQ(Placed(), QRect(20, 0, 123, 164)) << "the newest entry's picture is shown";
+    EXPECT_LT(decodes.load() - before, 20) << "pictures of overtaken requests are not decoded";
 }
 
 TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {

@@ -42,6 +42,7 @@ TEST_F(Rename, RenamesTheSelectionInListOrderAndListsTheFolderAgain) {
     Prepare({"c.bmp", "a.jpg", "b.gif", "z.jpg"}, {"a.jpg", "b.gif", "c.bmp"}, "pic", "8");
     ASSERT_TRUE(page->cmdApply->isEnabled());
     Click(page->cmdApply);
+    WaitForListing();
 
     EXPECT_EQ(OnDisk(), QStringList({"pic0008.jpg", "pic0009.gif", "pic0010.bmp", "z.jpg"}));
     EXPECT_EQ(Content("pic0009.gif"), "b.gif");
@@ -61,12 +62,14 @@ TEST_F(Rename, NumbersGrowPastFourDigitsAndExtensionsRunFromTheFirstDot) {
             "9998");
     EXPECT_EQ(page->txtStart->text(), "9998");  // no unselected entries: the cap lets it stand
     Click(page->cmdApply);
+    WaitForListing();
     EXPECT_EQ(OnDisk(), QStringList({"n10000.gif", "n9998.jpg", "n9999.tar.bmp"}));
 }
 
 TEST_F(Rename, AnExistingNameIsNeverReplacedAndLeavesAGap) {
     Prepare({"x.jpg", "y.jpg", "p0001.jpg"}, {"x.jpg", "y.jpg"}, "p", "1");
     Click(page->cmdApply);
+    WaitForListing();
     EXPECT_EQ(OnDisk(), QStringList({"p0001.jpg", "p0002.jpg", "x.jpg"}));
     EXPECT_EQ(Content("p0001.jpg"), "p0001.jpg");
     EXPECT_EQ(Content("p0002.jpg"), "y.jpg");
@@ -98,6 +101,7 @@ TEST_F(Rename, RefusedNamesFailOneByOneAndLoseNothing) {
         platform.messages.clear();
         Prepare({"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"}, c.prefix, "1");
         Click(page->cmdApply);
+        WaitForListing();
         EXPECT_EQ(OnDisk(), QStringList({"a.jpg", "b.jpg"}));
         EXPECT_TRUE(QDir(folder + "/sub").isEmpty());
         EXPECT_FALSE(QFile::exists(folder + "/../out0001.jpg"));
@@ -112,6 +116,7 @@ TEST_F(Rename, AFileGoneMeanwhileIsSkippedAndTheBatchGoesOn) {
     Prepare({"a.jpg", "b.jpg", "c.jpg"}, {"a.jpg", "b.jpg", "c.jpg"}, "q", "5");
     ASSERT_TRUE(QFile::remove(folder + "/b.jpg"));
     Click(page->cmdApply);
+    WaitForListing();
     EXPECT_EQ(OnDisk(), QStringList({"q0005.jpg", "q0007.jpg"}));
     EXPECT_EQ(Listed(), OnDisk());
     ExpectEveryPictureKept({"a.jpg", "c.jpg"});
@@ -137,6 +142,7 @@ TEST_F(Rename, AfterRestartTheRenameControlsFollowTheEmptyLists) {
     ASSERT_EQ(form->CurrentStep, 1);
     EXPECT_EQ(Enabling(), "0000000");
     page->cmdApply_Click();
+    WaitForListing();
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_TRUE(QFile::exists(folder + "/a.jpg"));
 
@@ -177,6 +183,7 @@ TEST_F(Rename, TheStartBoxTakesDigitsAndTheColonOnly) {
     QTest::keyClicks(page->txtStart, "a-.1x2:3");
     EXPECT_EQ(page->txtStart->text(), "12:3");
     Click(page->cmdApply);
+    WaitForListing();
     EXPECT_EQ(OnDisk(), QStringList({"k0012.jpg", "k0013.jpg"}));
 }
 

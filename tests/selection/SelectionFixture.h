@@ -43,12 +43,24 @@ class SelectionFixture : public FormFixture {
         Click(page->cmdBrowse);
     }
     void BrowseFolder() { Browse(folder); }
+    /// Waits until the listing and the preview the last input asked for have come.
+    void Settle() {
+        WaitForListing();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->PreviewPending(); }, 60000))
+            << "the preview never came";
+    }
+    /// Clicks a widget with the left button, as a user does, and waits for what it asked for.
+    void Click(QWidget* w) {
+        FormFixture::Click(w);
+        Settle();
+    }
     /// Selects entry `row` of a list by clicking it, as the user does.
-    static void ClickRow(ListBox* list, int row) {
+    void ClickRow(ListBox* list, int row) {
         QListWidgetItem* item = list->item(row);
         list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(item).center());
+        Settle();
     }
     static int Row(ListBox* list, const QString& text) {
         for (int i = 0; i < list->count(); ++i)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "selection/SelectionPage.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestPictures.h"
@@ -45,6 +46,12 @@ class FormFixture : public ::testing::Test {
     /// Waits until the run that Finish started has ended (at once when none goes).
     void WaitForRun() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 120000)) << "run never ended";
+    }
+
+    /// Waits until the folder that Browse (or a start folder) chose is wholly listed.
+    void WaitForListing() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->page1->Listing(); }, 60000))
+            << "listing never ended";
     }
 
     /// Clicks Finish (or Restart) and waits until the run it starts has ended.

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "the window was not shown\n");
     QTest::mouseClick(form.page1->cmdBrowse, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return !form.page1->Listing(); }, 60000))
+        std::fprintf(stderr, "the folder was not listed\n");
     for (int k = 0; k < 5; ++k) {
         form.page1->List1->setCurrentRow(0);
         QTest::mouseClick(form.page1->cmdMove[0], Qt::LeftButton);

@@ -92,6 +92,7 @@ class EndToEnd : public FormFixture {
 TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     SelectionPage* p1 = form->page1;
     Click(p1->cmdBrowse);
+    WaitForListing();
     ASSERT_EQ(p1->List1->count(), 5);
     Click(p1->cmdMove[1]);  // ">>"
     ASSERT_EQ(p1->List2->count(), 5);
@@ -134,6 +135,7 @@ TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
     SelectionPage* p1 = form->page1;
     for (int round = 1; round <= 2; ++round) {
         Click(p1->cmdBrowse);
+        WaitForListing();
         EXPECT_EQ(p1->lblUnselected->text(), "Unselected - (5) images") << "round " << round;
         ASSERT_EQ(p1->List1->count(), 5);
         EXPECT_TRUE(p1->List1->findItems("th_", Qt::MatchStartsWith).isEmpty());
@@ -150,6 +152,7 @@ TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
 TEST_F(EndToEnd, TwoStepModeWritesThumbnailsOnly) {
     SelectionPage* p1 = form->page1;
     Click(p1->cmdBrowse);
+    WaitForListing();
     Click(p1->chkHTML);
     Click(p1->cmdMove[1]);
     Click(form->cmdWizard[2]);  // page 2, the last step

@@ -1,0 +1,129 @@
+// Every caption of the window must be readable whole in its box: the text of each label, button,
+// check box and option button, on every page and in every state a user sees. The layout is drawn
+// for Liberation Sans; CTest runs these cases once with the fonts of the machine and once more
+// with DejaVu Sans alone (a fontconfig with only that family, as a desktop without Liberation has),
+// where GALVISTA_EXPECT_FONT names the family the window must then really be using.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QTemporaryDir>
+
+#include "selection/SelectionPage.h"
+#include "support/FormFixture.h"
+
+namespace galvista::test {
+namespace {
+
+/// The room a control's text has, and the room the text takes, in pixels.
+struct Fit {
+    QRect box;
+    QRect text;
+};
+
+Fit LabelFit(const QLabel* l) {
+    const QRect box =
+        l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int flags =
+        int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+    return {box, l->fontMetrics().boundingRect(box, flags, l->text())};
+}
+
+Fit ButtonFit(const QAbstractButton* b) {
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.icon = b->icon();
+    option.iconSize = b->iconSize();
+    if (qobject_cast<const QCheckBox*>(b)) {
+        element = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(b)) {
+        element = QStyle::SE_RadioButtonContents;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(b); push && push->isFlat()) {
+        option.features |= QStyleOptionButton::Flat;
+    }
+    // Where the style draws the caption: inside the bevel of a button, beside the box of a check
+    // box or option button.
+    const QRect box = b->style()->subElementRect(element, &option, b);
+    const QRect text =
+        b->fontMetrics().boundingRect(box, Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+    return {box, text};
+}
+
+class TextsFit : public FormFixture {
+  protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        ASSERT_TRUE(root.isValid());
+        // A folder name of the length a user's has, and enough pictures for two pages.
+        folder = root.path() + "/Pictures 2026/Holiday";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* name : {"Beach.jpg", "Harbour.jpg", "Meadow.bmp", "Market.gif"})
+            WritePicture(folder, QString::fromLatin1(name), 64, 48);
+        platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
+            return folder;
+        };
+    }
+
+    /// Every caption now shown in the window that does not fit its box, one line each.
+    std::string Clipped(const char* state) {
+        QApplication::processEvents();
+        std::string out;
+        auto report = [&](const QWidget* w, const QString& text, const Fit& fit) {
+            if (text.isEmpty() || fit.box.contains(fit.text)) return;
+            out += std::string(state) + ": \"" + text.toStdString() + "\" (" +
+                   w->metaObject()->className() + ") needs " + std::to_string(fit.text.width()) +
+                   " x " + std::to_string(fit.text.height()) + " px, has " +
+                   std::to_string(fit.box.width()) + " x " + std::to_string(fit.box.height()) +
+                   "\n";
+        };
+        for (const QLabel* l : form->findChildren<QLabel*>()) {
+            if (l->isVisibleTo(form.get()) && l->pixmap().isNull())
+                report(l, l->text(), LabelFit(l));
+        }
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            if (b->isVisibleTo(form.get())) report(b, b->text(), ButtonFit(b));
+        }
+        return out;
+    }
+
+    QTemporaryDir root;
+    QString folder;
+};
+
+TEST_F(TextsFit, OnEveryPageAndInEveryState) {
+    const QByteArray expected = qgetenv("GALVISTA_EXPECT_FONT");
+    if (!expected.isEmpty()) {
+        // The test is only worth its name if the window really draws with that family.
+        ASSERT_EQ(QFontInfo(form->lblInfo[0]->font()).family().toStdString(),
+                  expected.toStdString());
+    }
+    std::string clipped = Clipped("page 1, empty");
+    Click(form->page1->cmdBrowse);
+    form->page1->List1->setCurrentRow(0);
+    Click(form->page1->cmdMove[0]);
+    Click(form->page1->chkPreview);
+    clipped += Clipped("page 1, a folder listed");
+    Click(form->page1->cmdMove[1]);  // all
+    for (const char* page : {"page 2", "page 3", "page 4"}) {
+        Click(form->cmdWizard[2]);  // Next
+        clipped += Clipped(page);
+    }
+    ClickFinish();
+    clipped += Clipped("page 5, finished");
+    Click(form->cmdWizard[3]);  // Restart
+    clipped += Clipped("page 1 again");
+    Click(form->cmdWizard[4]);  // About
+    clipped += Clipped("about");
+    EXPECT_EQ(clipped, "") << "with " << QFontInfo(form->lblInfo[0]->font()).family().toStdString();
+}
+
+}  // namespace
+}  // namespace galvista::test
