@@ -142,8 +142,10 @@ uninstall:
 	    $(PREFIX)/share/icons/hicolor/scalable/apps/galvista.svg \
 	    $(PREFIX)/share/man/man1/galvista.1.gz $(PREFIX)/share/man/man1/galvista-batch.1.gz \
 	    $(PREFIX)/share/bash-completion/completions/galvista-batch \
-	    $(PREFIX)/share/doc/galvista/copyright $(PREFIX)/share/doc/galvista/changelog.gz
-	@rmdir $(PREFIX)/libexec/galvista $(PREFIX)/share/doc/galvista 2>/dev/null || true
+	    $(PREFIX)/share/doc/galvista/copyright $(PREFIX)/share/doc/galvista/changelog.gz \
+	    $(PREFIX)/share/galvista/translations/galvista_*.qm
+	@rmdir $(PREFIX)/libexec/galvista $(PREFIX)/share/doc/galvista \
+	    $(PREFIX)/share/galvista/translations $(PREFIX)/share/galvista 2>/dev/null || true
 	@echo "Galvista removed from $(PREFIX)"
 
 # The README's pictures of the window, taken on a virtual X server.

@@ -21,10 +21,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <jpeglib.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
@@ -119,9 +121,16 @@ struct World {
     SelectionPage& page() { return *form->page1; }
 };
 
-World& TheWorld() {
-    static World world;
+/// The world, made on first use and ended before the application is.
+std::unique_ptr<World>& WorldSlot() {
+    static std::unique_ptr<World> world;
     return world;
+}
+
+World& TheWorld() {
+    std::unique_ptr<World>& world = WorldSlot();
+    if (!world) world = std::make_unique<World>();
+    return *world;
 }
 
 void BM_PlainDirectoryRead(benchmark::State& state) {
@@ -310,7 +319,7 @@ void WriteBigJpeg(const QString& path, int seed) {
     img.save(path, "JPEG", 92);
 }
 
-void BM_Preview12MegapixelJpeg(benchmark::State& state) {
+QString BigJpegs() {
     static QTemporaryDir big;
     static bool made = false;
     if (!made) {
@@ -318,27 +327,72 @@ void BM_Preview12MegapixelJpeg(benchmark::State& state) {
             WriteBigJpeg(big.path() + QStringLiteral("/P%1.jpg").arg(i), i);
         made = true;
     }
+    return big.path();
+}
+
+void BM_Preview12MegapixelJpeg(benchmark::State& state) {
+    const QString big = BigJpegs();
     World& w = TheWorld();
-    w.platform.onChooseFolder = [](QWidget*, const QString&, const QString&) { return big.path(); };
+    w.platform.onChooseFolder = [big](QWidget*, const QString&, const QString&) { return big; };
     SelectionPage& page = w.page();
     page.cmdBrowse->click();
     WaitForListing(page);
     if (!page.chkPreview->isChecked()) page.chkPreview->click();
     int row = 0;
+    IterationTimer timer("preview");
     for (auto _ : state) {
-        // A user's click on the next entry: select it, then the list's Click.
+        timer.Start();
+        // A user's click on the next entry: select it, then the list's Click; then the picture
+        // decoded off the window's thread, shown and painted.
         page.List1->setCurrentRow(row);
         page.List1_Click();
-        QApplication::processEvents();  // painted
+        while (page.PreviewPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents();
+        timer.Stop();
         row = (row + 1) % kBigJpegs;
     }
     if (page.imgPreview->pixmap().isNull()) state.SkipWithError("no preview shown");
-    state.counters["file_MB"] = double(QFileInfo(big.path() + "/P0.jpg").size()) / 1e6;
+    state.counters["file_MB"] = double(QFileInfo(big + "/P0.jpg").size()) / 1e6;
     w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
         return w.dir.path();
     };
 }
 BENCHMARK(BM_Preview12MegapixelJpeg)->Unit(benchmark::kMillisecond);
+
+/// The floor of a preview: what `djpeg -scale 1/8` does for the same pictures (read the file,
+/// decode it with libjpeg at 1/8, the scale that still covers the preview's box), in process.
+void BM_LibjpegAtOneEighth(benchmark::State& state) {
+    const QString big = BigJpegs();
+    int row = 0;
+    IterationTimer timer("preview floor");
+    std::vector<JSAMPLE> rowBuffer;
+    for (auto _ : state) {
+        timer.Start();
+        QFile f(big + QStringLiteral("/P%1.jpg").arg(row));
+        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("no picture");
+        const QByteArray data = f.readAll();
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr jerr{};
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                     static_cast<unsigned long>(data.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        jpeg_start_decompress(&cinfo);
+        rowBuffer.resize(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+        JSAMPROW rowPointer = rowBuffer.data();
+        while (cinfo.output_scanline < cinfo.output_height)
+            jpeg_read_scanlines(&cinfo, &rowPointer, 1);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        timer.Stop();
+        row = (row + 1) % kBigJpegs;
+    }
+}
+BENCHMARK(BM_LibjpegAtOneEighth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -351,8 +405,10 @@ int main(int argc, char** argv) {
 
     const std::map<std::string, double>& f = Figures();
     bool met = true;
+    int measured = 0;
     auto goal = [&](const char* what, const char* a, const char* b, double bar) {
         if (!f.count(a) || !f.count(b)) return;
+        ++measured;
         const double ratio = f.at(a) / f.at(b);
         std::printf("  %-62s %7.1f ms / %7.1f ms = %5.2f   goal <= %.1f  %s\n", what, f.at(a),
                     f.at(b), ratio, bar, ratio <= bar ? "met" : "NOT MET");
@@ -366,6 +422,10 @@ int main(int argc, char** argv) {
          "floor published", 2.0);
     goal("first paint, 10,000 + 10,000 cold / a minimal window", "paint galvista", "paint minimal",
          1.3);
-    std::printf("WINDOW GOALS %s\n", met ? "MET" : "NOT MET");
+    goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
+    std::printf("WINDOW GOALS %s\n", measured == 0 ? "NOT MEASURED" : met ? "MET" : "NOT MET");
+    std::fflush(stdout);
+    // The window and its threads end while the application still runs.
+    WorldSlot().reset();
     return 0;
 }

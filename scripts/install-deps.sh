@@ -15,6 +15,9 @@ set -euo pipefail
 run=(
     make cmake g++ pkg-config
     qt6-base-dev libgl-dev
+    # the translations: lupdate and lrelease (qt6-l10n-tools), their CMake functions
+    # (qt6-tools-dev), and Qt's own texts in other languages (qt6-translations-l10n)
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
     # the font the window is drawn for, and the one a desktop without it falls back to
     fonts-liberation2 fonts-dejavu-core

@@ -9,6 +9,7 @@
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
+#include "platform/Translations.h"
 #include "selection/SelectionPage.h"
 #include "wizard/Form1.h"
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.version) {
-        std::printf("galvista %s\n", GALVISTA_VERSION);
+        std::printf("galvista %s\nCopyright (C) 2026 %s\n%s", GALVISTA_VERSION,
+                    galvista::kAuthorCredit, galvista::kLicenceLines);
         return 0;
     }
 
@@ -40,6 +42,11 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     galvista::KeepNoSettingsFile();
+    // The build tree keeps the translations in a folder beside the program; an installed program
+    // finds them under share.
+    const QString programDir = QApplication::applicationDirPath();
+    galvista::InstallTranslations({programDir + QStringLiteral("/translations"),
+                                   programDir + QStringLiteral("/" GALVISTA_TRANSLATIONS)});
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setWindowIcon(galvista::ProgramIcon());

@@ -1,9 +1,13 @@
 #include "batch/BatchOptions.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+
+#include "common/ProductInfo.h"
 
 namespace galvista::batch {
 
@@ -87,8 +91,22 @@ const std::array kOptions = {
     BatchOption{
         "--no-html", nullptr, "write the thumbnails only, no pages", nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
+    BatchOption{"--names-from", "FILE",
+                "publish the NAMEs that FILE lists, one a line (- reads them from standard "
+                "input), as well as those given as arguments",
+                nullptr, ValueHint::File,
+                [](BatchSettings& s, const std::string&, const std::string& value) {
+                    s.namesFrom = QFile::decodeName(QByteArray::fromStdString(value));
+                }},
+    BatchOption{
+        "--null", nullptr,
+        "the names of --names-from each end with a NUL character, not a line end (as find "
+        "-print0 writes them)",
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.nulSeparated = true; },
+        '0'},
     BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
-                SetInt<&GalleryJob::workers, ValueRange{1, 256}>},
+                SetInt<&GalleryJob::workers, ValueRange{1, 256}>, 'j'},
     BatchOption{"--memory", "MIB",
                 "memory the pictures in progress may take at once, as estimated from their "
                 "headers, 64-1048576; a picture that needs more runs alone",
@@ -101,11 +119,14 @@ const std::array kOptions = {
         ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.force = true; }},
     BatchOption{"--quiet", nullptr, "no progress line and no summary", nullptr, ValueHint::None,
-                [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; }},
+                [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; },
+                'q'},
     BatchOption{"--help", nullptr, "show this help and exit", nullptr, ValueHint::None,
-                [](BatchSettings& s, const std::string&, const std::string&) { s.help = true; }},
+                [](BatchSettings& s, const std::string&, const std::string&) { s.help = true; },
+                'h'},
     BatchOption{"--version", nullptr, "show the version and exit", nullptr, ValueHint::None,
-                [](BatchSettings& s, const std::string&, const std::string&) { s.version = true; }},
+                [](BatchSettings& s, const std::string&, const std::string&) { s.version = true; },
+                'V'},
 };
 
 // Texts that --help and the manual page share.
@@ -119,18 +140,32 @@ constexpr const char* kNames =
     "of FOLDER are counted in the summary and left alone.";
 constexpr const char* kDashes =
     "An option's value may follow it (--prefix tn_) or be joined to it with = (--prefix=tn_); a "
-    "value that begins with -- must be joined. After --, every argument is FOLDER or a NAME, "
-    "even one that begins with --.";
-constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
+    "value that begins with -- must be joined. A short option's value may follow it (-j 2) or "
+    "be joined to it (-j2), and short flags may be grouped (-q0). After --, every argument is "
+    "FOLDER or a NAME, even one that begins with -.";
+constexpr const char* kLists =
+    "A long list of NAMEs is best given with --names-from (find FOLDER -name '*.jpg' -print0 | "
+    "galvista-batch --names-from - --null FOLDER): every run publishes exactly the pictures it is "
+    "given and removes the pages of the gallery before it, so a list split over several runs "
+    "(as xargs splits one) publishes only its last part.";
+constexpr const char* kSignals =
+    "Ctrl-C (SIGINT), SIGTERM and SIGHUP stop the run as Stop in the wizard does: the pictures in "
+    "progress are finished or dropped, no temporary file is left, and the gallery pages are not "
+    "written (when the stop comes while they are being written, they are all written).";
+constexpr std::array<std::pair<const char*, const char*>, 4> kExitStatus = {{
     {"0", "every thumbnail and page was written or was already up to date"},
     {"1",
      "a picture or a page failed (each is named on stderr with its reason), or FOLDER "
      "holds no pictures"},
     {"2", "a usage error: a bad option or value, or a FOLDER or NAME that is not there"},
+    {"129, 130, 143",
+     "stopped by SIGHUP, SIGINT (Ctrl-C) or SIGTERM, as Stop in the wizard: the pictures in "
+     "progress were finished and no temporary file is left; the pages were not written, or all "
+     "written when the stop came while they were"},
 }};
 
 // What a run reads from the environment, and the files it writes and removes in FOLDER.
-constexpr std::array<std::pair<const char*, const char*>, 1> kEnvironment = {{
+constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
     {"LC_ALL, LC_MESSAGES, LANG",
      "The first of them that is set names the locale whose order of letters the pictures are "
      "listed in, blind to case: \"Äpfel.jpg\" stands with the A's in German and after "
@@ -138,6 +173,9 @@ constexpr std::array<std::pair<const char*, const char*>, 1> kEnvironment = {{
      "page, so publishing a folder again in another locale can move thumbnails and rewrite "
      "pages. LC_COLLATE is not consulted. The C and POSIX locales sort in the language-neutral "
      "order of letters."},
+    {"TERM",
+     "The progress line is drawn with the terminal's escape codes, so only when the standard "
+     "error is a terminal and TERM is set and not \"dumb\"."},
 }};
 constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
     {"FOLDER/th_NAME.jpg",
@@ -218,18 +256,56 @@ std::span<const BatchOption> BatchOptions() {
     return kOptions;
 }
 
+namespace {
+
+// The value of an option that takes one: joined to it, or the next argument.
+std::string TakeValue(const QStringList& args, qsizetype& i, const std::string& name) {
+    if (i + 1 >= args.size()) Fail(name + " needs a value");
+    const std::string value = args[i + 1].toStdString();
+    // "--prefix --rows 2" is far more likely a forgotten value than a prefix "--rows".
+    if (value.compare(0, 2, "--") == 0) {
+        Fail(name + " needs a value, not the option \"" + value + "\" (write " + name + "=" +
+             value + " to give that value)");
+    }
+    ++i;
+    return value;
+}
+
+}  // namespace
+
 BatchSettings ParseBatchArguments(const QStringList& args) {
     BatchSettings s;
     bool optionsDone = false;
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const std::string arg = args[i].toStdString();
-        if (optionsDone || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+        // A lone "-" is an argument, as it is to other programs.
+        if (optionsDone || arg.size() < 2 || arg[0] != '-') {
             positional.push_back(args[i]);
             continue;
         }
         if (arg == "--") {
             optionsDone = true;
+            continue;
+        }
+        if (arg[1] != '-') {
+            // Short options, which may be grouped (-qj2): a flag lets the next letter follow,
+            // an option with a value takes the rest of the word, or else the next argument.
+            for (size_t k = 1; k < arg.size(); ++k) {
+                const std::string name = std::string("-") + arg[k];
+                const auto it = std::find_if(kOptions.begin(), kOptions.end(), [&](auto& o) {
+                    return o.shortName != 0 && o.shortName == arg[k];
+                });
+                if (it == kOptions.end()) Fail("unknown option " + name);
+                if (!it->value) {
+                    it->apply(s, name, {});
+                    continue;
+                }
+                const std::string value =
+                    k + 1 < arg.size() ? arg.substr(k + 1) : TakeValue(args, i, name);
+                it->apply(s, name, value);
+                break;
+            }
             continue;
         }
         std::string name = arg, value;
@@ -239,30 +315,35 @@ BatchSettings ParseBatchArguments(const QStringList& args) {
             value = arg.substr(eq + 1);
             joined = true;
         }
-        const BatchOption* option = nullptr;
-        for (const BatchOption& o : kOptions) {
-            if (name == o.name) option = &o;
-        }
-        if (!option) Fail("unknown option " + name);
-        if (!option->value) {
+        const auto it =
+            std::find_if(kOptions.begin(), kOptions.end(), [&](auto& o) { return name == o.name; });
+        if (it == kOptions.end()) Fail("unknown option " + name);
+        if (!it->value) {
             if (joined) Fail(name + " takes no value");
         } else if (!joined) {
-            if (i + 1 >= args.size()) Fail(name + " needs a value");
-            value = args[i + 1].toStdString();
-            // "--prefix --rows 2" is far more likely a forgotten value than a prefix "--rows".
-            if (value.compare(0, 2, "--") == 0) {
-                Fail(name + " needs a value, not the option \"" + value + "\" (write " + name +
-                     "=" + value + " to give that value)");
-            }
-            ++i;
+            value = TakeValue(args, i, name);
         }
-        option->apply(s, name, value);
+        it->apply(s, name, value);
     }
     if (s.help || s.version) return s;
     if (positional.isEmpty()) Fail("FOLDER is missing");
     s.folder = positional.takeFirst();
     s.names = positional;
+    if (s.nulSeparated && s.namesFrom.isEmpty()) Fail("--null needs --names-from");
     return s;
+}
+
+QStringList SplitNameList(const QByteArray& list, bool nulSeparated) {
+    QStringList names;
+    for (const QByteArray& name : list.split(nulSeparated ? '\0' : '\n')) {
+        if (!name.isEmpty()) names.push_back(QFile::decodeName(name));
+    }
+    return names;
+}
+
+std::string BatchVersion(const std::string& version) {
+    return "galvista-batch " + version + "\nCopyright (C) 2026 " + kAuthorCredit + "\n" +
+           kLicenceLines;
 }
 
 std::string BatchUsage() {
@@ -271,7 +352,9 @@ std::string BatchUsage() {
     out += "Options (start values in brackets):\n";
     constexpr size_t kColumn = 30;
     for (const BatchOption& o : kOptions) {
-        std::string head = std::string("  ") + o.name + ValuePart(o);
+        const std::string shortPart =
+            o.shortName ? std::string("-") + o.shortName + ", " : std::string(4, ' ');
+        std::string head = "  " + shortPart + o.name + ValuePart(o);
         std::string text = o.help;
         if (o.start) text += std::string(" [") + o.start + "]";
         if (head.size() + 2 > kColumn) {
@@ -281,10 +364,15 @@ std::string BatchUsage() {
             out += head + Fold(text, kColumn, 79).substr(kColumn);
         }
     }
-    out += "  --" + std::string(kColumn - 4, ' ') + "end of the options\n";
-    out += "\n" + Fold(kDashes, 0, 79) + "\nExit status:\n";
+    out += "      --" + std::string(kColumn - 8, ' ') + "end of the options\n";
+    out += "\n" + Fold(kDashes, 0, 79) + "\n" + Fold(kLists, 0, 79) + "\n" + Fold(kSignals, 0, 79) +
+           "\nExit status:\n";
     for (const auto& [code, meaning] : kExitStatus) {
-        out += "  " + std::string(code) + "  " + Fold(meaning, 5, 79).substr(5);
+        // Each meaning's lines start after the widest code.
+        constexpr size_t kCodes = 15;
+        std::string head = "  " + std::string(code);
+        head.append(kCodes - head.size(), ' ');
+        out += head + Fold(meaning, kCodes, 79).substr(kCodes);
     }
     return out;
 }
@@ -299,13 +387,15 @@ std::string BatchManPage(const std::string& version) {
         ".SH SYNOPSIS\n.B galvista\\-batch\n.RI [ options ]\n.RB [ \\-\\- ]\n.I FOLDER\n"
         ".RI [ NAME \" ...]\"\n";
     out += ".SH DESCRIPTION\n" + Roff(kWhat) + "\n.PP\n" + Roff(kNames) + "\n.PP\n" +
-           Roff(kDashes) + "\n";
+           Roff(kDashes) + "\n.PP\n" + Roff(kLists) + "\n.PP\n" + Roff(kSignals) + "\n";
     out +=
         ".PP\nIt writes exactly the files that the wizard\n.BR galvista (1)\n"
         "writes for the same choices.\n";
     out += ".SH OPTIONS\n";
     for (const BatchOption& o : kOptions) {
-        out += ".TP\n\\fB" + Roff(o.name) + "\\fR";
+        out += ".TP\n";
+        if (o.shortName) out += "\\fB\\-" + std::string(1, o.shortName) + "\\fR, ";
+        out += "\\fB" + Roff(o.name) + "\\fR";
         if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
         out += "\n" + Roff(o.help) + (o.start ? Roff(std::string(" [") + o.start + "]") : "");
         out += ".\n";
@@ -333,7 +423,9 @@ std::string BatchManPage(const std::string& version) {
 std::string BatchCompletion() {
     std::string valued;
     for (const BatchOption& o : kOptions) {
-        if (o.value) valued += (valued.empty() ? "" : "|") + std::string(o.name);
+        if (!o.value) continue;
+        valued += (valued.empty() ? "" : "|") + std::string(o.name);
+        if (o.shortName) valued += std::string("|-") + o.shortName;
     }
     std::string out =
         "# bash completion for galvista-batch                      -*- shell-script -*-\n"
@@ -352,7 +444,7 @@ std::string BatchCompletion() {
         valued +
         ") ]]; then\n"
         "            ((i++))\n"
-        "        elif ((dashdash == 1)) || [[ ${words[i]} != --* ]]; then\n"
+        "        elif ((dashdash == 1)) || [[ ${words[i]} != -?* ]]; then\n"
         "            ((positional++))\n"
         "        fi\n"
         "    done\n"
@@ -370,7 +462,10 @@ std::string BatchCompletion() {
         } else if (o.start && o.hint == ValueHint::Text) {
             hint = o.start;
         }
-        out += std::string("            ") + o.name + ")\n";
+        out += std::string("            ") + o.name;
+        if (o.shortName) out += std::string("|-") + o.shortName;
+        out += ")\n";
+        if (o.hint == ValueHint::File) out += "                _filedir\n";
         if (!hint.empty()) {
             out += "                COMPREPLY=($(compgen -W '" + hint + "' -- \"${cur#\\\\}\"))\n";
             if (o.hint == ValueHint::Colour) {

@@ -6,6 +6,7 @@
 // To add an option: add a field to BatchSettings if the job has none for it, and a row to the
 // table in BatchOptions.cpp (name, value hint, help, start value, completion, how it is applied).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ struct BatchSettings {
     GalleryJob job;
     QString folder;     ///< FOLDER as given
     QStringList names;  ///< the NAMEs as given, possibly with FOLDER's path in front
+    /// --names-from: the file that lists NAMEs ("-": standard input); empty when not given
+    QString namesFrom;
+    bool nulSeparated = false;  ///< --null: the names of namesFrom end with NUL, not a line end
     bool quiet = false;
     bool help = false;     ///< --help was given: print the usage, do nothing else
     bool version = false;  ///< --version was given
@@ -33,6 +37,7 @@ enum class ValueHint {
     Number,  ///< a whole number
     Text,    ///< free text
     Colour,  ///< #RRGGBB
+    File,    ///< a file's path
 };
 
 struct BatchOption {
@@ -43,6 +48,7 @@ struct BatchOption {
     ValueHint hint;
     /// Applies the option; `value` is empty for a flag. Throws UsageError on a bad value.
     void (*apply)(BatchSettings& settings, const std::string& option, const std::string& value);
+    char shortName = 0;  ///< 'j' for -j; 0 when the option has only its long name
 };
 
 /// A mistake on the command line: galvista-batch prints it and exits with status 2.
@@ -56,8 +62,15 @@ std::span<const BatchOption> BatchOptions();
 /// Reads the arguments (without the program's name). Throws UsageError.
 BatchSettings ParseBatchArguments(const QStringList& args);
 
+/// The names of a --names-from list: one a line, or each ended by NUL when nulSeparated. Bytes
+/// are file-name bytes; empty entries are skipped, and a last name needs no ending.
+QStringList SplitNameList(const QByteArray& list, bool nulSeparated);
+
 /// The text of --help.
 std::string BatchUsage();
+
+/// The text of --version.
+std::string BatchVersion(const std::string& version);
 
 /// The manual page galvista-batch(1), in man(7) markup.
 std::string BatchManPage(const std::string& version);

@@ -6,11 +6,16 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "batch/BatchOptions.h"
@@ -25,6 +30,71 @@
 using namespace galvista;
 
 namespace {
+
+// Set by SIGINT, SIGTERM and SIGHUP: the run's Stop. A lock-free atomic is safe to store from a
+// signal handler.
+std::atomic<bool> g_stop{false};
+volatile std::sig_atomic_t g_stopSignal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int signal) {
+    if (g_stopSignal == 0) g_stopSignal = signal;
+    g_stop.store(true);
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted reads and writes resume: the run's files are finished or removed by the run
+    // itself, never cut off by the signal.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored by whoever started us (nohup, a background job of a script) stays
+        // ignored.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// After a stop by a signal the program ends by that same signal, with its default action, so that
+// a shell sees it was interrupted (status 128 + the signal's number) and a script stops there too.
+[[noreturn]] void EndBySignal(int signal) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // not reached: the default action of these signals ends the process
+}
+
+// Escape codes only for a terminal that understands them.
+bool TerminalTakesEscapes(int fd) {
+    const char* term = std::getenv("TERM");
+    return isatty(fd) && term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+// The names of --names-from: a file, or standard input for "-".
+bool ReadNameList(const QString& from, bool nulSeparated, QStringList& names, QString& error) {
+    QFile file;
+    const bool opened = from == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(from), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    names += batch::SplitNameList(bytes, nulSeparated);
+    return true;
+}
 
 // A NAME is a file name of the folder, or a path to one of its files (as the shell's FOLDER/*.jpg
 // gives them). Returns the bare name, or an empty string when the NAME lies elsewhere.
@@ -90,6 +160,7 @@ class ProgressBar {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     QCoreApplication app(argc, argv);
     batch::BatchSettings o;
     try {
@@ -99,8 +170,23 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (o.version) {
-            std::printf("galvista-batch %s\n", GALVISTA_VERSION);
+            std::fputs(batch::BatchVersion(GALVISTA_VERSION).c_str(), stdout);
             return 0;
+        }
+        if (!o.namesFrom.isEmpty()) {
+            QString error;
+            const qsizetype given = o.names.size();
+            if (!ReadNameList(o.namesFrom, o.nulSeparated, o.names, error)) {
+                throw batch::UsageError("--names-from \"" +
+                                        PrintableText(o.namesFrom).toStdString() +
+                                        "\" cannot be read: " + error.toStdString());
+            }
+            // An empty list must not fall back to the whole folder.
+            if (o.names.size() == given) {
+                throw batch::UsageError("--names-from \"" +
+                                        PrintableText(o.namesFrom).toStdString() +
+                                        "\" lists no NAME");
+            }
         }
         const QFileInfo folder(o.folder);
         if (!folder.isDir() || !folder.isReadable()) {
@@ -157,10 +243,13 @@ int main(int argc, char** argv) {
     }
     job.pageCount = PagesFor(int(job.names.size()), job.rows, job.columns);
 
-    ProgressBar bar(!o.quiet && isatty(STDERR_FILENO));
-    const RunResult result = RunGallery(job, [&](RunPhase phase, int i, int n) {
-        bar.Show(phase == RunPhase::Images ? ProcessingText(i, n) : WritingText(i, n), i, n);
-    });
+    ProgressBar bar(!o.quiet && TerminalTakesEscapes(STDERR_FILENO));
+    const RunResult result = RunGallery(
+        job,
+        [&](RunPhase phase, int i, int n) {
+            bar.Show(phase == RunPhase::Images ? ProcessingText(i, n) : WritingText(i, n), i, n);
+        },
+        &g_stop);
     bar.Finish();
 
     for (const Failure& f : result.failures) {
@@ -168,9 +257,12 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet) {
+        if (result.cancelled) std::printf("Stopped: ");
         std::printf("%d of %d thumbnail(s) written, %d already up to date",
                     result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
-        if (job.html) {
+        if (job.html && result.cancelled) {
+            std::printf("; no page written, the earlier pages left as they were");
+        } else if (job.html) {
             std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
                         result.pagesUnchanged);
             if (result.pagesRemoved > 0)
@@ -182,5 +274,6 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
+    if (g_stopSignal != 0) EndBySignal(g_stopSignal);
     return result.failures.empty() ? 0 : 1;
 }

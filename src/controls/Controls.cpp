@@ -47,6 +47,20 @@ void SetColors(QWidget* w, uint32_t fore, uint32_t back) {
     w->setPalette(p);
 }
 
+QString PlainCaption(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+void NameByCaption(QLabel* label, QWidget* control, QWidget* also) {
+    label->setBuddy(control);
+    if (also) also->setAccessibleName(label->text());
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                   Qt::Alignment align, bool border) {
     auto* l = new QLabel(caption, parent);

@@ -40,6 +40,14 @@ void SetColors(QWidget* w, uint32_t fore, uint32_t back = kTransparent);
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                   Qt::Alignment align = Qt::AlignLeft, bool border = false);
 
+/// A caption as read out: without its access-key marks ("&Bac&kground" is "Background", "&&" is
+/// "&").
+QString PlainCaption(const QString& caption);
+
+/// Makes `label` the caption of `control` for a screen reader (its buddy), and gives `also` (the
+/// scroll bar beside a box, say) the same name.
+void NameByCaption(QLabel* label, QWidget* control, QWidget* also = nullptr);
+
 /// A command button whose access key ("&" in its caption) presses it exactly as a mouse click does:
 /// the focus moves to the button first, so a text box being left checks its entry before the
 /// button acts.

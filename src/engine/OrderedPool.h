@@ -63,7 +63,12 @@ PoolStats RunOrdered(int n, const PoolLimits& limits, const std::atomic<bool>* c
     const int workerCount = std::clamp(limits.workers, 1, n);
     const int lookahead = limits.lookahead > 0 ? limits.lookahead : n;
 
-    std::vector<std::optional<Result>> results(static_cast<size_t>(n));
+    // Only items within lookahead of the next one to deliver are ever admitted, so that many
+    // slots, taken in turn, hold every result not yet delivered: a run over tens of thousands of
+    // items keeps a few dozen, not one per item.
+    const size_t slotCount = size_t(std::min(lookahead, n));
+    std::vector<std::optional<Result>> results(slotCount);
+    auto slot = [&](int i) -> std::optional<Result>& { return results[size_t(i) % slotCount]; };
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<int> next{0};
@@ -94,7 +99,7 @@ PoolStats RunOrdered(int n, const PoolLimits& limits, const std::atomic<bool>* c
             Result result = make(i);
             std::lock_guard lock(mutex);
             inUse -= itemCost;
-            results[size_t(i)] = std::move(result);
+            slot(i) = std::move(result);
             ready.notify_all();
         }
         std::lock_guard lock(mutex);
@@ -127,10 +132,10 @@ PoolStats RunOrdered(int n, const PoolLimits& limits, const std::atomic<bool>* c
             got.emplace(make(i));
         } else {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return results[size_t(i)].has_value() || running == 0; });
-            if (!results[size_t(i)]) break;  // cancelled before this item was started
-            got = std::move(results[size_t(i)]);
-            results[size_t(i)].reset();
+            ready.wait(lock, [&] { return slot(i).has_value() || running == 0; });
+            if (!slot(i)) break;  // cancelled before this item was started
+            got = std::move(slot(i));
+            slot(i).reset();
         }
         deliver(i, std::move(*got));
         std::lock_guard lock(mutex);

@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+#include <system_error>
+#include <thread>
+
 #include "gallery/Thumbnails.h"
 
 namespace galvista {
@@ -32,34 +36,63 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
     return plan;
 }
 
+namespace {
+
+/// A picture's identity, its stamp and whether its thumbnail on disk is up to date.
+void CheckPicture(const GalleryJob& job, PlannedPicture& p) {
+    if (p.refused) return;
+    const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name);
+    if (!source) {
+        p.refused = Failure{p.name, QStringLiteral("no such file")};
+        return;
+    }
+    p.source = *source;
+    p.stamp = ThumbnailStamp(p.source, job);
+    if (job.force) return;
+    // A whole thumbnail made from this very picture with these settings holds the bytes this
+    // run would write; the page takes its size from the file itself.
+    const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, p.thumbName));
+    if (existing.stamp == p.stamp && existing.complete && existing.size.isValid() &&
+        existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
+        p.upToDate = ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()),
+                                 p.name, FormatFileSize(p.source.size)};
+        // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
+        // pictures would otherwise keep one for each.
+        p.stamp = QByteArray();
+    }
+}
+
+/// The threads that check a large list's pictures: the checks are a stat and a few small reads
+/// each, so a cold disk is given several at once and a warm one every core.
+constexpr size_t kCheckers = 4;
+
+}  // namespace
+
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<bool>* cancel) {
     std::vector<PlannedPicture> plan = PlanNames(job);
-    for (size_t i = 0; i < plan.size(); ++i) {
-        if (cancel && cancel->load()) {
+    const size_t n = plan.size();
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[n]);
+    for (size_t i = 0; i < n; ++i) done[i].store(false, std::memory_order_relaxed);
+    std::atomic<size_t> next{0};
+    auto check = [&] {
+        for (size_t i; !(cancel && cancel->load()) && (i = next.fetch_add(1)) < n;) {
+            CheckPicture(job, plan[i]);
+            done[i].store(true, std::memory_order_release);
+        }
+    };
+    std::vector<std::thread> checkers;
+    try {
+        for (size_t t = 1; t < std::min(kCheckers, n / 64 + 1); ++t) checkers.emplace_back(check);
+    } catch (const std::system_error&) {
+        // The system gives no more threads: the ones started, and this one, do the checks.
+    }
+    check();
+    for (std::thread& t : checkers) t.join();
+    // A stop leaves the plan short: it ends before the first picture not checked.
+    for (size_t i = 0; i < n; ++i) {
+        if (!done[i].load(std::memory_order_acquire)) {
             plan.resize(i);
             break;
-        }
-        PlannedPicture& p = plan[i];
-        if (p.refused) continue;
-        const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name);
-        if (!source) {
-            p.refused = Failure{p.name, QStringLiteral("no such file")};
-            continue;
-        }
-        p.source = *source;
-        p.stamp = ThumbnailStamp(p.source, job);
-        if (job.force) continue;
-        // A whole thumbnail made from this very picture with these settings holds the bytes this
-        // run would write; the page takes its size from the file itself.
-        const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, p.thumbName));
-        if (existing.stamp == p.stamp && existing.complete && existing.size.isValid() &&
-            existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
-            p.upToDate =
-                ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()), p.name,
-                            FormatFileSize(p.source.size)};
-            // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
-            // pictures would otherwise keep one for each.
-            p.stamp = QByteArray();
         }
     }
     return plan;

@@ -7,7 +7,10 @@ namespace galvista {
 ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
                                        const std::vector<PlannedPicture>& plan,
                                        std::vector<Failure>& failures)
-    : m_job(job), m_plan(plan), m_failures(failures) {}
+    : m_job(job), m_plan(plan), m_failures(failures) {
+    // One entry a picture at most: grown by doubling it would keep up to twice that.
+    m_made.reserve(plan.size());
+}
 
 void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
     const PlannedPicture& planned = m_plan[size_t(i)];

@@ -1,5 +1,7 @@
 #include "gallery/RunTypes.h"
 
+#include <QCoreApplication>
+
 namespace galvista {
 
 QString InFolder(const QString& folder, const QString& name) {
@@ -8,11 +10,16 @@ QString InFolder(const QString& folder, const QString& name) {
 }
 
 QString ProcessingText(int i, int n) {
-    return QStringLiteral("Processing images...     (%1 of %2)").arg(i).arg(n);
+    return QCoreApplication::translate("galvista::RunTypes", "Processing images...     (%1 of %2)")
+        .arg(i)
+        .arg(n);
 }
 
 QString WritingText(int j, int p) {
-    return QStringLiteral("Writing HMTL Document(s)...     (%1 of %2)").arg(j).arg(p);
+    return QCoreApplication::translate("galvista::RunTypes",
+                                       "Writing HMTL Document(s)...     (%1 of %2)")
+        .arg(j)
+        .arg(p);
 }
 
 }  // namespace galvista

@@ -20,7 +20,8 @@ struct Failure {
 /// The path of a file of the image folder; the folder may or may not end in "/".
 QString InFolder(const QString& folder, const QString& name);
 
-/// "Processing images...     (i of N)"
+/// "Processing images...     (i of N)". These two are in the language of the translation the
+/// program installed, if any: the window installs the user's, galvista-batch none.
 QString ProcessingText(int i, int n);
 
 /// "Writing HMTL Document(s)...     (j of P)" (the spelling is the product's own).

@@ -1,5 +1,6 @@
 #include "help/AboutPage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -41,12 +42,12 @@ AboutPage::AboutPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
         QFont font;
     } labels[] = {
         {13, QString::fromUtf8(kAppTitle), 645, 495, UiFont(18, true)},
-        {12, QStringLiteral("Designed and Developed by"), 1125, 255, UiFont(9.75)},
+        {12, tr("Designed and Developed by"), 1125, 255, UiFont(9.75)},
         {15, QString::fromUtf8(kAuthorCredit), 1365, 255, UiFont()},
-        {16, QString::fromUtf8(kNoticeLine), 1605, 255, UiFont()},
-        {4, QStringLiteral("Press F1 for Help"), 2205, 255, UiFont()},
-        {17, QStringLiteral("Visit the %1 website:").arg(QString::fromUtf8(WebsiteName)), 2805, 255,
+        {16, QCoreApplication::translate("galvista::ProductInfo", kNoticeLine), 1605, 255,
          UiFont()},
+        {4, tr("Press F1 for Help"), 2205, 255, UiFont()},
+        {17, tr("Visit the %1 website:").arg(QString::fromUtf8(WebsiteName)), 2805, 255, UiFont()},
     };
     for (const auto& l : labels) {
         QLabel* label = MakeLabel(this, l.text, kLeft, l.top, kWidth, l.height, Qt::AlignHCenter);
@@ -65,7 +66,7 @@ AboutPage::AboutPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
     SetColors(lblLink, kBlue);
     Place(lblLink, kLeft, 3285, kWidth, 255);
 
-    cmdOk = new CommandButton("&Ok", this);
+    cmdOk = new CommandButton(tr("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setFont(UiFont(8.25, true));
     Place(cmdOk, 5085, 4125, 735, 375);

@@ -81,9 +81,10 @@ constexpr HelpEntry kHelpTable[] = {
 constexpr const char* kWhatsThisHelpID = "WhatsThisHelpID";
 constexpr const char* kHelpContextID = "HelpContextID";
 
-constexpr const char* kNoTopic = "No help topic is associated with this item.";
+constexpr const char* kNoTopic =
+    QT_TRANSLATE_NOOP("galvista::ContextHelp", "No help topic is associated with this item.");
 
-constexpr const char* kHelpTitle = "Galvista Help";
+constexpr const char* kHelpTitle = QT_TRANSLATE_NOOP("galvista::ContextHelp", "Galvista Help");
 
 QString TopicText(const HelpTopic& topic) {
     return topic.Text.isEmpty() ? topic.Title : topic.Title + QStringLiteral("\n\n") + topic.Text;
@@ -97,9 +98,9 @@ std::span<const HelpEntry> HelpTable() {
 
 ContextHelp::ContextHelp(WizardForm& form) : QObject(&form), form_(form) {
     setObjectName(QStringLiteral("ContextHelp"));
-    mnuHelp = new QMenu(QStringLiteral("Help"), &form);
+    mnuHelp = new QMenu(tr("Help"), &form);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpWhat[0] = mnuHelp->addAction(QStringLiteral("&What's This?"));
+    mnuHelpWhat[0] = mnuHelp->addAction(tr("&What's This?"));
     mnuHelpWhat[0]->setObjectName(QStringLiteral("mnuHelpWhat(0)"));
     connect(mnuHelpWhat[0], &QAction::triggered, this, [this] { mnuHelpWhat_Click(0); });
 
@@ -127,6 +128,15 @@ void ContextHelp::Wire() {
         watch(w, w, entry);
         // A list takes its mouse through its viewport.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) watch(area->viewport(), w, entry);
+    }
+}
+
+void ContextHelp::DescribeControls() {
+    const HelpFileRead read = ReadHelpFile(form_.HelpFile);
+    for (const Wired& w : std::as_const(wired_)) {
+        const auto topic = read.Book.Topics.find(w.control->property(kWhatsThisHelpID).toInt());
+        w.control->setAccessibleDescription(
+            topic == read.Book.Topics.end() ? QString() : TopicText(topic->second));
     }
 }
 
@@ -202,8 +212,7 @@ void ContextHelp::ShowWhatsThis(QWidget* target) {
         return;
     }
     const auto topic = read.Book.Topics.find(target->property(kWhatsThisHelpID).toInt());
-    const QString text =
-        topic == read.Book.Topics.end() ? QString::fromLatin1(kNoTopic) : TopicText(topic->second);
+    const QString text = topic == read.Book.Topics.end() ? tr(kNoTopic) : TopicText(topic->second);
     CurrentPlatform().showWhatsThis(&form_, text, menuPos_);
 }
 
@@ -223,8 +232,8 @@ void ContextHelp::ShowHelp() {
     std::vector<HelpPage> pages;
     const HelpBook& book = read.Book;
     pages.push_back(book.Contents ? HelpPage{book.Contents->Title, book.Contents->Text}
-                                  : HelpPage{QString::fromLatin1(kHelpTitle), QString()});
-    if (pages[0].title.isEmpty()) pages[0].title = QString::fromLatin1(kHelpTitle);
+                                  : HelpPage{tr(kHelpTitle), QString()});
+    if (pages[0].title.isEmpty()) pages[0].title = tr(kHelpTitle);
     size_t shown = 0;
     for (const auto& [n, topic] : book.Topics) {
         if (n == number) shown = pages.size();
@@ -233,7 +242,7 @@ void ContextHelp::ShowHelp() {
     const bool found = number > 0 ? shown > 0 : book.Contents.has_value();
     if (!found) {
         shown = 0;
-        pages[0].text = QStringLiteral("The help file has no topic for this place.");
+        pages[0].text = tr("The help file has no topic for this place.");
     }
     CurrentPlatform().showHelpWindow(&form_, pages, shown);
 }

@@ -54,6 +54,10 @@ class ContextHelp : public QObject {
     /// Installs the handlers on every control of the table found in the window and not yet wired.
     void Wire();
 
+    /// Gives every wired control its What's This text, read from the window's help file, as its
+    /// description for a screen reader (none where the help file or the topic is missing).
+    void DescribeControls();
+
     /// The right-button handler of `control`, in the form the table gives it.
     void RightButtonDown(QWidget* control, const HelpEntry& entry, const QPoint& globalPos);
     void mnuHelpWhat_Click(int index);

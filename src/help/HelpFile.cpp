@@ -1,5 +1,6 @@
 #include "help/HelpFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -74,12 +75,14 @@ QString HelpFileProblem(HelpFileStatus status, const QString& path) {
     const QString name = QFileInfo(path).fileName();
     switch (status) {
         case HelpFileStatus::Missing:
-            return QStringLiteral(
-                       "Cannot find the help file %1. Reinstall the program to get "
-                       "its help back.")
+            return QCoreApplication::translate("galvista::HelpFile",
+                                               "Cannot find the help file %1. Reinstall the "
+                                               "program to get its help back.")
                 .arg(name);
         case HelpFileStatus::Unreadable:
-            return QStringLiteral("The help file %1 cannot be read.").arg(name);
+            return QCoreApplication::translate("galvista::HelpFile",
+                                               "The help file %1 cannot be read.")
+                .arg(name);
         case HelpFileStatus::Ok:
             break;
     }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -59,6 +60,9 @@ class HelpWindow : public QWidget {
     }
 
   private:
+    static QString Tr(const char* text) {
+        return QCoreApplication::translate("galvista::HelpWindow", text);
+    }
     static QString Link(size_t page, const QString& text) {
         return QStringLiteral("<a href=\"page:#%1\">%2</a>").arg(page).arg(text.toHtmlEscaped());
     }
@@ -72,11 +76,15 @@ class HelpWindow : public QWidget {
         for (const QString& paragraph : page.text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
             html += QStringLiteral("<p>%1</p>").arg(paragraph.toHtmlEscaped().replace(u'\n', u' '));
         if (shown == 0) {
-            if (pages_.size() > 1) html += QStringLiteral("<h4>Topics</h4>");
+            if (pages_.size() > 1)
+                html += QStringLiteral("<h4>%1</h4>")
+                            .arg(Tr(QT_TRANSLATE_NOOP("galvista::HelpWindow", "Topics"))
+                                     .toHtmlEscaped());
             for (size_t i = 1; i < pages_.size(); ++i)
                 html += QStringLiteral("<p>%1</p>").arg(Link(i, pages_[i].title));
         } else {
-            html += QStringLiteral("<p>%1</p>").arg(Link(0, QStringLiteral("Contents")));
+            html += QStringLiteral("<p>%1</p>")
+                        .arg(Link(0, Tr(QT_TRANSLATE_NOOP("galvista::HelpWindow", "Contents"))));
         }
         browser_->setHtml(html);
     }

@@ -15,17 +15,17 @@
 namespace galvista {
 
 namespace {
-QPushButton* MakeColorButton(QWidget* page, const char* name, const char* caption, int top) {
-    auto* b = new CommandButton(QString::fromUtf8(caption), page);
+QPushButton* MakeColorButton(QWidget* page, const char* name, const QString& caption, int top) {
+    auto* b = new CommandButton(caption, page);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(UiFont(8.25, true));
     Place(b, 1410, top, 1815, 375);
     return b;
 }
 
-QLabel* MakeLinkLabel(QWidget* page, const char* name, const char* caption, int top) {
+QLabel* MakeLinkLabel(QWidget* page, const char* name, const QString& caption, int top) {
     // Centred on the preview, and wide enough for "Hover Over Link" in DejaVu Sans too.
-    QLabel* l = MakeLabel(page, QString::fromUtf8(caption), 3390, top, 1575, 255, Qt::AlignHCenter);
+    QLabel* l = MakeLabel(page, caption, 3390, top, 1575, 255, Qt::AlignHCenter);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(UiFont(8.25, true, true));
     l->setWordWrap(false);
@@ -46,26 +46,30 @@ uint32_t HtmlToColor(const QString& html) {
 
 ColorPage::ColorPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
-        this, "Complete step 4 by selecting the desired html colors for your web pages");
+        this, tr("Complete step 4 by selecting the desired html colors for your web pages"));
 
-    cmdForeColor = MakeColorButton(this, "cmdForeColor", "Fo&reground Color", 1530);
-    cmdBackColor = MakeColorButton(this, "cmdBackColor", "&Bac&kground Color", 1950);
+    cmdForeColor = MakeColorButton(this, "cmdForeColor", tr("Fo&reground Color"), 1530);
+    const QString backCaption = tr("&Bac&kground Color");
+    cmdBackColor = MakeColorButton(this, "cmdBackColor", backCaption, 1950);
     // The caption marks both B and k; B already belongs to "<< Back" in the button row, so this
-    // button answers to k alone and Alt+B keeps going back.
-    cmdBackColor->setShortcut(QKeySequence(Qt::ALT | Qt::Key_K));
-    cmdLinkColor = MakeColorButton(this, "cmdLinkColor", "&Link Color", 2490);
-    cmdVLinkColor = MakeColorButton(this, "cmdVLinkColor", "&VLink Color", 2910);
-    cmdHoverColor = MakeColorButton(this, "cmdHoverColor", "&Hover Color", 3330);
+    // button answers to k (its last marked letter) alone and Alt+B keeps going back.
+    cmdBackColor->setShortcut(
+        QKeySequence::mnemonic(backCaption.mid(backCaption.lastIndexOf(u'&'))));
+    // Qt reads the first mark out of a caption, not the second.
+    cmdBackColor->setAccessibleName(PlainCaption(backCaption));
+    cmdLinkColor = MakeColorButton(this, "cmdLinkColor", tr("&Link Color"), 2490);
+    cmdVLinkColor = MakeColorButton(this, "cmdVLinkColor", tr("&VLink Color"), 2910);
+    cmdHoverColor = MakeColorButton(this, "cmdHoverColor", tr("&Hover Color"), 3330);
 
-    lblTextColor = MakeLabel(this, "Text", 3330, 1530, 1695, 2175, Qt::AlignHCenter, true);
+    lblTextColor = MakeLabel(this, tr("Text"), 3330, 1530, 1695, 2175, Qt::AlignHCenter, true);
     lblTextColor->setObjectName("lblTextColor");
     lblTextColor->setFont(UiFont(13.5, true));
     lblTextColor->installEventFilter(this);
 
     // The link labels lie on the preview, transparent, so they show on its background.
-    lblLinkColor = MakeLinkLabel(this, "lblLinkColor", "Hyper Link", 2550);
-    lblVLinkColor = MakeLinkLabel(this, "lblVLinkColor", "Visited Link", 2970);
-    lblHoverColor = MakeLinkLabel(this, "lblHoverColor", "Hover Over Link", 3390);
+    lblLinkColor = MakeLinkLabel(this, "lblLinkColor", tr("Hyper Link"), 2550);
+    lblVLinkColor = MakeLinkLabel(this, "lblVLinkColor", tr("Visited Link"), 2970);
+    lblHoverColor = MakeLinkLabel(this, "lblHoverColor", tr("Hover Over Link"), 3390);
     // The window paints the preview (ShowColors) once its colour strings have their values.
 
     connect(cmdForeColor, &QPushButton::clicked, this, [this] { cmdForeColor_Click(); });
@@ -84,8 +88,7 @@ void ColorPage::ChooseInto(QString& field) {
         ShowColors();
     } catch (const std::exception& e) {
         CurrentPlatform().messageBox(
-            &form_,
-            QStringLiteral("The colour could not be chosen: %1").arg(QString::fromUtf8(e.what())));
+            &form_, tr("The colour could not be chosen: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -17,12 +17,19 @@ struct TableRow {
     int min, max;      // the scroll bar's range; a typed value must be 1 to max
     int start, y;
 };
-constexpr std::array<TableRow, 5> kRows{
-    {{8, "Rows (Y)", kTableCellsRange.min, kTableCellsRange.max, 1, 1905},
-     {7, "Columns (X)", kTableCellsRange.min, kTableCellsRange.max, 1, 2265},
-     {10, "Border Size", kTableSpacingRange.min, kTableSpacingRange.max, 1, 2985},
-     {9, "Cell Padding", kTableSpacingRange.min, kTableSpacingRange.max, 3, 3705},
-     {11, "Cell Spacing", kTableSpacingRange.min, kTableSpacingRange.max, 2, 4065}}};
+// The captions in English; TablePage::tr gives them in the user's language.
+constexpr std::array<TableRow, 5> kRows{{
+    {8, QT_TRANSLATE_NOOP("galvista::TablePage", "Rows (Y)"), kTableCellsRange.min,
+     kTableCellsRange.max, 1, 1905},
+    {7, QT_TRANSLATE_NOOP("galvista::TablePage", "Columns (X)"), kTableCellsRange.min,
+     kTableCellsRange.max, 1, 2265},
+    {10, QT_TRANSLATE_NOOP("galvista::TablePage", "Border Size"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 1, 2985},
+    {9, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Padding"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 3, 3705},
+    {11, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Spacing"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 2, 4065},
+}};
 constexpr int kBoxLeft = 3615;
 
 QLabel* MakeCount(QWidget* page, const char* name, int top) {
@@ -38,13 +45,15 @@ QLabel* MakeCount(QWidget* page, const char* name, int top) {
 TablePage::TablePage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this,
-        "Complete step 3 by editing the table properties for the html code. You have control "
-        "over the number of display pages and table appearance.");
+        tr("Complete step 3 by editing the table properties for the html code. You have control "
+           "over the number of display pages and table appearance."));
 
     lblNumImages = MakeCount(this, "lblNumImages", 1065);
-    Label1[17] = MakeCaption(this, 17, "Images", kBoxLeft, 1065);
+    Label1[17] = MakeCaption(this, 17, tr("Images"), kBoxLeft, 1065);
+    Label1[17]->setBuddy(lblNumImages);
     lblNumPages = MakeCount(this, "lblNumPages", 1425);
-    Label1[16] = MakeCaption(this, 16, "html Pages", kBoxLeft, 1425);
+    Label1[16] = MakeCaption(this, 16, tr("html Pages"), kBoxLeft, 1425);
+    Label1[16]->setBuddy(lblNumPages);
 
     for (int i = 0; i < 5; ++i) {
         const TableRow& r = kRows[i];
@@ -53,7 +62,8 @@ TablePage::TablePage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
         scrTable[i] = MakeScrollBar(this, r.min, r.max, 1, 1, r.start, 4095, r.y + 30, 405, 240);
         scrTable[i]->setObjectName(QStringLiteral("scrTable(%1)").arg(i));
         MakeSpinField(txtTable[i], scrTable[i]);
-        Label1[r.caption] = MakeCaption(this, r.caption, r.text, kBoxLeft, r.y);
+        Label1[r.caption] = MakeCaption(this, r.caption, tr(r.text), kBoxLeft, r.y);
+        NameByCaption(Label1[r.caption], txtTable[i], scrTable[i]);
 
         connect(scrTable[i], &QScrollBar::valueChanged, this, [this, i] { scrTable_Change(i); });
         txtTable[i]->onLostFocus = [this, i] { txtTable_LostFocus(i); };

@@ -21,22 +21,24 @@ namespace galvista {
 ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
         this,
-        "Complete step 2 by editing the thumbnail properties. You have control over the size and "
-        "quality of the images.");
+        tr("Complete step 2 by editing the thumbnail properties. You have control over the size "
+           "and quality of the images."));
 
     txtWidth = MakeBox(this, "txtWidth", "150", 2505, 1200, 915, 295);
     scrWidth =
         MakeScrollBar(this, kBoxSideRange.min, kBoxSideRange.max, 1, 1, 150, 2985, 1230, 405, 240);
     scrWidth->setObjectName("scrWidth");
     MakeSpinField(txtWidth, scrWidth);
-    Label1[3] = MakeCaption(this, 3, "Max Width", 2505, 1200);
+    Label1[3] = MakeCaption(this, 3, tr("Max Width"), 2505, 1200);
+    NameByCaption(Label1[3], txtWidth, scrWidth);
 
     txtHeight = MakeBox(this, "txtHeight", "150", 2505, 1560, 915, 295);
     scrHeight =
         MakeScrollBar(this, kBoxSideRange.min, kBoxSideRange.max, 1, 1, 150, 2985, 1590, 405, 240);
     scrHeight->setObjectName("scrHeight");
     MakeSpinField(txtHeight, scrHeight);
-    Label1[4] = MakeCaption(this, 4, "Max Height", 2505, 1560);
+    Label1[4] = MakeCaption(this, 4, tr("Max Height"), 2505, 1560);
+    NameByCaption(Label1[4], txtHeight, scrHeight);
 
     lblQuality = MakeLabel(this, "65", 2505, 2535, 915, 300, Qt::AlignLeft, true);
     lblQuality->setObjectName("lblQuality");
@@ -47,12 +49,15 @@ ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent
         MakeScrollBar(this, kQualityRange.min, kQualityRange.max, 5, 5, 65, 2985, 2565, 405, 240);
     scrQuality->setObjectName("scrQuality");
     MakeSpinField(lblQuality, scrQuality);
-    Label1[5] = MakeCaption(this, 5, "Quality", 2505, 2535);
+    Label1[5] = MakeCaption(this, 5, tr("Quality"), 2505, 2535);
+    // The value shows in a label; the scroll bar is what takes the keyboard.
+    NameByCaption(Label1[5], scrQuality);
 
     txtPrefix = MakeBox(this, "txtPrefix", kDefaultPrefix, 2505, 3600, 915, 295);
     txtPrefix->setMaxLength(kMaxPrefixLength);
     txtPrefix->onGotFocus = [this] { txtPrefix->SelectAll(); };
-    Label1[6] = MakeCaption(this, 6, "Prefix", 2505, 3600);
+    Label1[6] = MakeCaption(this, 6, tr("Prefix"), 2505, 3600);
+    NameByCaption(Label1[6], txtPrefix);
 
     connect(scrWidth, &QScrollBar::valueChanged, this, [this] { scrWidth_Change(); });
     connect(scrHeight, &QScrollBar::valueChanged, this, [this] { scrHeight_Change(); });
@@ -137,19 +142,19 @@ QString ThumbnailPage::PrefixMessage(PrefixProblem problem, const QString& prefi
         case PrefixProblem::None:
             return QString();
         case PrefixProblem::Separator:
-            why = QStringLiteral(
-                "The prefix \"%1\" cannot begin a file name: a file name cannot "
-                "hold \"/\".");
+            why =
+                tr("The prefix \"%1\" cannot begin a file name: a file name cannot "
+                   "hold \"/\".");
             break;
         case PrefixProblem::TooLong:
-            why = QStringLiteral(
-                "With the prefix \"%1\", a thumbnail's file name would be longer "
-                "than this folder allows.");
+            why =
+                tr("With the prefix \"%1\", a thumbnail's file name would be longer "
+                   "than this folder allows.");
             break;
         case PrefixProblem::Refused:
-            why = QStringLiteral(
-                "This folder does not accept file names beginning with the prefix "
-                "\"%1\".");
+            why =
+                tr("This folder does not accept file names beginning with the prefix "
+                   "\"%1\".");
             break;
     }
     // A NUL or other control character would not show; it is written as a code.
@@ -158,7 +163,7 @@ QString ThumbnailPage::PrefixMessage(PrefixProblem problem, const QString& prefi
         shown += c.isPrint() || c == u' '
                      ? QString(c)
                      : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
-    return why.arg(shown) + QStringLiteral(" \"%1\" is kept.").arg(kept);
+    return why.arg(shown) + u' ' + tr("\"%1\" is kept.").arg(kept);
 }
 
 }  // namespace galvista

@@ -55,7 +55,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int left, int t
 }  // namespace
 
 SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
-    Label2[1] = MakeLabel(this, "Folder containing the desired images.", 120, 0, 3975, 255);
+    Label2[1] = MakeLabel(this, tr("Folder containing the desired images."), 120, 0, 3975, 255);
     Label2[1]->setObjectName("Label2(1)");
     SetColors(Label2[1], kDarkBlue);
 
@@ -63,17 +63,17 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     lblPath->setObjectName("lblPath");
     lblPath->setWordWrap(false);
 
-    auto* browse = new CommandButton("&Browse", this);
+    auto* browse = new CommandButton(tr("&Browse"), this);
     browse->setObjectName("cmdBrowse");
     browse->setFont(UiFont(8.25, true));
     Place(browse, 6045, 225, 795, 325);
     connect(browse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     cmdBrowse = browse;
 
-    lblUnselected = MakeLabel(this, "Unselected", 120, 600, 3135, 210, Qt::AlignHCenter);
+    lblUnselected = MakeLabel(this, tr("Unselected"), 120, 600, 3135, 210, Qt::AlignHCenter);
     lblUnselected->setObjectName("lblUnselected");
     SetColors(lblUnselected, kSysTitleText, kSysActiveTitle);
-    lblSelected = MakeLabel(this, "Selected", 3705, 600, 3135, 210, Qt::AlignHCenter);
+    lblSelected = MakeLabel(this, tr("Selected"), 3705, 600, 3135, 210, Qt::AlignHCenter);
     lblSelected->setObjectName("lblSelected");
     SetColors(lblSelected, kSysTitleText, kSysActiveTitle);
 
@@ -85,6 +85,9 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     List2->setObjectName("List2");
     Place(List2, 3705, 840, 3135, 1620);
     connect(List2, &ListBox::Click, this, [this] { List2_Click(); });
+    // A list is announced by its heading, with the count it shows (ApplyHeadings).
+    lblUnselected->setBuddy(List1);
+    lblSelected->setBuddy(List2);
 
     const char* moveCaptions[4] = {">", ">>", "<", "<<"};
     const int moveTops[4] = {840, 1200, 1680, 2040};
@@ -96,9 +99,14 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
         connect(b, &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
         cmdMove[i] = b;
     }
+    // Arrows say nothing to a screen reader: the buttons are announced by what they do.
+    cmdMove[0]->setAccessibleName(tr("Add selected"));
+    cmdMove[1]->setAccessibleName(tr("Add all"));
+    cmdMove[2]->setAccessibleName(tr("Remove selected"));
+    cmdMove[3]->setAccessibleName(tr("Remove all"));
 
-    Label1[0] = MakeLabel(this, "Prefix", 150, 2490, 945, 210);
-    Label1[1] = MakeLabel(this, "Start", 2520, 2490, 645, 210);
+    Label1[0] = MakeLabel(this, tr("Prefix"), 150, 2490, 945, 210);
+    Label1[1] = MakeLabel(this, tr("Start"), 2520, 2490, 645, 210);
     for (int i = 0; i < 2; ++i) Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
 
     txtPre = new TextBox(this);
@@ -112,8 +120,10 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     txtStart->onKeyPress = [](int key) { return NumberOnly(key) ? key : 0; };
     Place(txtStart, 2520, 2685, 735, 285);
     connect(txtStart, &QLineEdit::textChanged, this, [this] { txtStart_Change(); });
+    NameByCaption(Label1[0], txtPre);
+    NameByCaption(Label1[1], txtStart);
 
-    auto* apply = new CommandButton("Apply", this);
+    auto* apply = new CommandButton(tr("Apply"), this);
     apply->setObjectName("cmdApply");
     Place(apply, 2520, 3030, 735, 315);
     connect(apply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
@@ -138,12 +148,12 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
     // Wide enough for "Create HTML" in DejaVu Sans too, and still clear of the preview.
-    chkHTML = MakeCheckBox(this, "Create HTML", 2535, 4545, 1530, 255);
+    chkHTML = MakeCheckBox(this, tr("Create HTML"), 2535, 4545, 1530, 255);
     chkHTML->setObjectName("chkHTML");
     chkHTML->setChecked(true);
     connect(chkHTML, &QCheckBox::clicked, this, [this] { form_.chkHTML_Click(); });
 
-    chkPreview = MakeCheckBox(this, "Preview", 2535, 4815, 1530, 255);
+    chkPreview = MakeCheckBox(this, tr("Preview"), 2535, 4815, 1530, 255);
     chkPreview->setObjectName("chkPreview");
     connect(chkPreview, &QCheckBox::clicked, this, [this] { chkPreview_Click(); });
 
@@ -158,8 +168,11 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
 }
 
 void SelectionPage::ApplyHeadings() {
-    lblUnselected->setText(QStringLiteral("Unselected - (%1) images").arg(List1->count()));
-    lblSelected->setText(QStringLiteral("Selected - (%1) images").arg(List2->count()));
+    lblUnselected->setText(tr("Unselected - (%1) images").arg(List1->count()));
+    lblSelected->setText(tr("Selected - (%1) images").arg(List2->count()));
+    // A list is not named by its label for a screen reader: it takes the heading's words.
+    List1->setAccessibleName(lblUnselected->text());
+    List2->setAccessibleName(lblSelected->text());
 }
 
 void SelectionPage::ApplyRenameEnabling() {
@@ -181,7 +194,7 @@ void SelectionPage::ClearPreview() {
 void SelectionPage::cmdBrowse_Click() {
     if (moving_) return;
     const QString path =
-        BrowseDirectorysOnly::BrowseFolder(window(), "Select Image Folder", lblPath->text());
+        BrowseDirectorysOnly::BrowseFolder(window(), tr("Select Image Folder"), lblPath->text());
     if (!path.isEmpty()) ShowFolder(path);
     form_.Manipulate_Wizard_Buttons();
 }
@@ -201,11 +214,11 @@ QString SelectionPage::OpenFolder(const QString& given) {
     QString path = QDir::cleanPath(info.absoluteFilePath());
     QString why;
     if (!info.exists()) {
-        why = QStringLiteral("The folder \"%1\" does not exist.").arg(path);
+        why = tr("The folder \"%1\" does not exist.").arg(path);
     } else if (!info.isDir()) {
-        why = QStringLiteral("\"%1\" is not a folder.").arg(path);
+        why = tr("\"%1\" is not a folder.").arg(path);
     } else if (!info.isReadable() || !info.isExecutable()) {
-        why = QStringLiteral("The folder \"%1\" cannot be read: access is denied.").arg(path);
+        why = tr("The folder \"%1\" cannot be read: access is denied.").arg(path);
     }
     if (!moving_) {
         ShowFolder(path);
@@ -406,17 +419,16 @@ void SelectionPage::cmdApply_Click() {
 }
 
 QString SelectionPage::RenameReport(int total, const QStringList& kept) {
-    if (kept.isEmpty()) return QStringLiteral("Finished");
+    if (kept.isEmpty()) return tr("Finished");
     // A long list is cut so that the message still fits on the screen.
     constexpr int kShown = 15;
-    QString text = QStringLiteral(
-                       "Finished: %1 of %2 file(s) renamed. These kept their names "
-                       "(the new name was taken or refused):")
-                       .arg(total - kept.size())
-                       .arg(total);
+    QString text = tr("Finished: %1 of %n file(s) renamed. These kept their names (the new name "
+                      "was taken or refused):",
+                      nullptr, total)
+                       .arg(total - kept.size());
     for (int i = 0; i < kept.size() && i < kShown; ++i) text += QStringLiteral("\n") + kept[i];
     if (kept.size() > kShown)
-        text += QStringLiteral("\n... and %1 more.").arg(kept.size() - kShown);
+        text += u'\n' + tr("... and %n more.", nullptr, int(kept.size() - kShown));
     return text;
 }
 

@@ -53,8 +53,8 @@ void Form1::DoFinish() {
     if (Running()) return;
     const int entryStep = CurrentStep;
     if (entryStep == 1) CountSelection();
-    page5->lblInstructions->setText("Please wait ...");
-    page5->lblInformation->setText("Reading/Creating images.");
+    page5->lblInstructions->setText(tr("Please wait ..."));
+    page5->lblInformation->setText(tr("Reading/Creating images."));
     page5->ShowFailures({});
     page5->ShowResult(QString(), false);
     // The first picture is under way from the start; no text of an earlier run may show meanwhile.
@@ -89,7 +89,7 @@ void Form1::StopRun() {
     runner_->stop();
     // One press is enough; a second one must not land on Exit once the run has ended.
     cmdWizard[0]->setEnabled(false);
-    page5->lblWorking->setText(QStringLiteral("Stopping after the pictures in progress..."));
+    page5->lblWorking->setText(tr("Stopping after the pictures in progress..."));
 }
 
 void Form1::RunProgress(RunPhase phase, int i, int n) {
@@ -114,23 +114,22 @@ void Form1::RunFinished(const RunResult& result) {
     if (result.cancelled) {
         // A stop ends a run before its pages: once they are begun they are all written.
         page5->lblInformation->setText(
-            QStringLiteral("Stopped: %1 of %2 thumbnail(s) have been written.")
-                .arg(written)
-                .arg(run_.total));
+            tr("Stopped: %1 of %n thumbnail(s) have been written.", nullptr, run_.total)
+                .arg(written));
     } else if (result.failures.empty()) {
-        page5->lblInformation->setText("File(s) have been writen.");
+        page5->lblInformation->setText(tr("File(s) have been writen."));
     } else {
         const QString failed =
-            QStringLiteral("%1 file(s) could not be written.").arg(result.failures.size());
-        page5->lblInformation->setText(
-            result.Images.empty() ? failed + QStringLiteral(" No thumbnail was written.")
-                                  : failed + QStringLiteral(" The others have been written."));
+            tr("%n file(s) could not be written.", nullptr, int(result.failures.size()));
+        page5->lblInformation->setText(result.Images.empty()
+                                           ? failed + u' ' + tr("No thumbnail was written.")
+                                           : failed + u' ' + tr("The others have been written."));
     }
     page5->ShowFailures(result.failures);
     // The gallery opens on its first page; without pages, the folder with the thumbnails.
     run_.openTarget = result.pagesWritten > 0 ? run_.htmlTarget : QDir::cleanPath(FolderPath);
     page5->ShowResult(FolderPath, written > 0 || result.pagesWritten > 0, result.pagesWritten > 0);
-    page5->lblInstructions->setText("Select \"Restart\" to begin a new session.");
+    page5->lblInstructions->setText(tr("Select \"Restart\" to begin a new session."));
     Manipulate_Wizard_Buttons();
     // The focus goes where a stray Space or Enter does no harm: never to Exit.
     if (page5->cmdOpen->isVisible())

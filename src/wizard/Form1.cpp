@@ -55,7 +55,7 @@ Form1::~Form1() = default;
 
 void Form1::BuildWindow() {
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral("     ") +
-                   QString::fromUtf8(kCaptionNotice));
+                   QCoreApplication::translate("galvista::ProductInfo", kCaptionNotice));
     setWindowIcon(ProgramIcon());
     setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
     QPalette p = palette();
@@ -107,24 +107,28 @@ void Form1::BuildWindow() {
     const struct {
         const char* caption;
         int left, width;
-    } buttons[5] = {{"&Exit", 120, 885},
-                    {"<< &Back", 4200, 1125},
-                    {"&Next >>", 5325, 1245},
-                    {"&Finish", 6720, 1245},
-                    {"&About", 2115, 885}};
+    } buttons[5] = {{QT_TR_NOOP("&Exit"), 120, 885},
+                    {QT_TR_NOOP("<< &Back"), 4200, 1125},
+                    {QT_TR_NOOP("&Next >>"), 5325, 1245},
+                    {QT_TR_NOOP("&Finish"), 6720, 1245},
+                    {QT_TR_NOOP("&About"), 2115, 885}};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new CommandButton(QString::fromUtf8(buttons[i].caption), this);
+        auto* b = new CommandButton(tr(buttons[i].caption), this);
         b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(i));
         b->setFont(UiFont(8.25, true));
         Place(b, buttons[i].left, 5865, buttons[i].width, 330);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdWizard_Click(i); });
         cmdWizard[i] = b;
     }
+    // Read without the arrows.
+    cmdWizard[1]->setAccessibleName(tr("Back"));
+    cmdWizard[2]->setAccessibleName(tr("Next"));
 }
 
 void Form1::Form_Load() {
     AppPath = QCoreApplication::applicationDirPath();
     HelpFile = AppPath + QStringLiteral("/Galvista.hlp");
+    InstallContextHelp(*this)->DescribeControls();
     // The pages' colours start as a run's do.
     const GalleryJob defaults;
     TextColor = defaults.textColor;
@@ -133,11 +137,11 @@ void Form1::Form_Load() {
     VLinkColor = defaults.vlinkColor;
     HoverColor = defaults.hoverColor;
     page4->ShowColors();
-    StepTexts[1] = {"Step 1 of 4", "Select directory containing images"};
-    StepTexts[2] = {"Step 2 of 4", "Edit thumbnail properties"};
-    StepTexts[3] = {"Step 3 of 4", "Edit HTML table properties"};
-    StepTexts[4] = {"Step 4 of 4", "Select HMTL colors"};
-    StepTexts[5] = {"All steps complete", "Ready to read/write image(s)"};
+    StepTexts[1] = {tr("Step 1 of 4"), tr("Select directory containing images")};
+    StepTexts[2] = {tr("Step 2 of 4"), tr("Edit thumbnail properties")};
+    StepTexts[3] = {tr("Step 3 of 4"), tr("Edit HTML table properties")};
+    StepTexts[4] = {tr("Step 4 of 4"), tr("Select HMTL colors")};
+    StepTexts[5] = {tr("All steps complete"), tr("Ready to read/write image(s)")};
     Initialize();
 }
 
@@ -151,8 +155,8 @@ void Form1::Initialize() {
     page1->ClearPreview();
     Manipulate_Wizard_Buttons();
     ShowInfo();
-    page5->lblInstructions->setText(RunPage::kInstructionsStart);
-    page5->lblInformation->setText(RunPage::kInformationStart);
+    page5->lblInstructions->setText(RunPage::tr(RunPage::kInstructionsStart));
+    page5->lblInformation->setText(RunPage::tr(RunPage::kInformationStart));
     page5->ShowResult(QString(), false);
 }
 
@@ -172,10 +176,10 @@ void Form1::Manipulate_Wizard_Buttons() {
         cmdWizard[4]->setEnabled(about);
     };
     // While a run goes, Exit is the way to stop it.
-    cmdWizard[0]->setText(Running() ? QStringLiteral("&Stop") : QStringLiteral("&Exit"));
+    cmdWizard[0]->setText(Running() ? tr("&Stop") : tr("&Exit"));
     switch (CurrentStep) {
         case 1:
-            cmdWizard[3]->setText("&Finish");
+            cmdWizard[3]->setText(tr("&Finish"));
             set(true, false, selected, selected, true);
             // The rename controls follow the same selection.
             page1->ApplyRenameEnabling();
@@ -193,7 +197,7 @@ void Form1::Manipulate_Wizard_Buttons() {
             if (Running()) {
                 set(true, false, false, false, false);
             } else {
-                cmdWizard[3]->setText("&Restart");
+                cmdWizard[3]->setText(tr("&Restart"));
                 set(true, false, false, true, false);
             }
             break;
@@ -237,8 +241,8 @@ void Form1::RecountPages() {
 
 void Form1::chkHTML_Click() {
     const bool four = page1->chkHTML->isChecked();
-    StepTexts[1].Title = four ? "Step 1 of 4" : "Step 1 of 2";
-    StepTexts[2].Title = four ? "Step 2 of 4" : "Step 2 of 2";
+    StepTexts[1].Title = four ? tr("Step 1 of 4") : tr("Step 1 of 2");
+    StepTexts[2].Title = four ? tr("Step 2 of 4") : tr("Step 2 of 2");
     ShowInfo();
 }
 

@@ -11,11 +11,12 @@
 namespace galvista {
 
 RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
-    lblInformation = MakeLabel(this, kInformationStart, 765, 480, 5415, 1095, Qt::AlignHCenter);
+    lblInformation = MakeLabel(this, tr(kInformationStart), 765, 480, 5415, 1095, Qt::AlignHCenter);
     lblInformation->setObjectName("lblInformation");
     lblInformation->setFont(UiFont(12));
     SetColors(lblInformation, 0x00800000);
-    lblInstructions = MakeLabel(this, kInstructionsStart, 765, 2280, 5415, 615, Qt::AlignHCenter);
+    lblInstructions =
+        MakeLabel(this, tr(kInstructionsStart), 765, 2280, 5415, 615, Qt::AlignHCenter);
     lblInstructions->setObjectName("lblInstructions");
     lblInstructions->setFont(UiFont(13.5));
     SetColors(lblInstructions, 0x00800000);
@@ -31,13 +32,14 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lstFailures->setResizeMode(QListView::Adjust);
     Place(lstFailures, 765, 2940, 5415, 2040);
     lstFailures->hide();
+    lstFailures->setAccessibleName(tr("Not written"));
 
     lblFolder = MakeLabel(this, QString(), 765, 1620, 5415, 255, Qt::AlignHCenter);
     lblFolder->setObjectName("lblFolder");
     lblFolder->setTextFormat(Qt::PlainText);
     lblFolder->setWordWrap(false);
     lblFolder->hide();
-    auto* open = new CommandButton("&Open Gallery", this);
+    auto* open = new CommandButton(tr("&Open Gallery"), this);
     open->setObjectName("cmdOpen");
     open->setFont(UiFont(8.25, true));
     Place(open, 2565, 1890, 1815, 330);
@@ -45,7 +47,7 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     open->hide();
     cmdOpen = open;
 
-    lblWorking = MakeLabel(this, "Working...", 885, 3960, 5175, 210);
+    lblWorking = MakeLabel(this, tr("Working..."), 885, 3960, 5175, 210);
     lblWorking->setObjectName("lblWorking");
     lblWorking->setFont(UiFont(8.25, true));
     lblWorking->setWordWrap(false);
@@ -88,9 +90,9 @@ void RunPage::ShowFailures(const std::vector<Failure>& failures) {
 }
 
 void RunPage::ShowResult(const QString& folder, bool canOpen, bool gallery) {
-    cmdOpen->setText(gallery ? QStringLiteral("&Open Gallery") : QStringLiteral("&Open Folder"));
+    cmdOpen->setText(gallery ? tr("&Open Gallery") : tr("&Open Folder"));
     // The folder's own name stays readable; a long path loses its middle.
-    const QString shown = QStringLiteral("Written to: ") + folder;
+    const QString shown = tr("Written to: %1").arg(folder);
     lblFolder->setText(
         lblFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, lblFolder->width()));
     lblFolder->setToolTip(folder);

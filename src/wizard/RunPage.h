@@ -30,9 +30,12 @@ class RunPage : public QWidget {
     QLabel* lblFolder = nullptr;
     QPushButton* cmdOpen = nullptr;
 
-    static constexpr const char* kInstructionsStart = "Select FINISH to write file(s).";
-    static constexpr const char* kInformationStart =
-        "Galvista has finished collecting properties to create HTML document(s).";
+    // In English; RunPage::tr gives them in the user's language.
+    static constexpr const char* kInstructionsStart =
+        QT_TRANSLATE_NOOP("galvista::RunPage", "Select FINISH to write file(s).");
+    static constexpr const char* kInformationStart = QT_TRANSLATE_NOOP(
+        "galvista::RunPage",
+        "Galvista has finished collecting properties to create HTML document(s).");
     static constexpr int kProgressWidthTwips = 5205;
 
     /// The strip's width in twips.

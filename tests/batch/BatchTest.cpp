@@ -9,7 +9,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -101,9 +106,12 @@ TEST(Batch, UsageErrorsNameTheOptionAndItsRange) {
     const Outcome help = RunBatch({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("Usage: galvista-batch [options] [--] FOLDER [NAME ...]"));
-    const Outcome version = RunBatch({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0"));
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome version = RunBatch({option});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0")) << option;
+        EXPECT_TRUE(version.out.contains("\nLicense GPL-3.0-or-later: ")) << option;
+    }
 }
 
 TEST(Batch, WritesTheSameFilesAsTheEngine) {
@@ -290,8 +298,165 @@ TEST(Batch, FollowsTheShellsConventions) {
     const Outcome help = RunBatch({"--help"});
     EXPECT_TRUE(help.out.contains("FOLDER holds no pictures"));
     EXPECT_TRUE(help.out.contains("  --  ")) << "-- is documented";
-    EXPECT_TRUE(help.out.contains("--width N                   thumbnail width of a landscape"));
+    EXPECT_TRUE(help.out.contains("      --width N               thumbnail width of a landscape"));
+    EXPECT_TRUE(help.out.contains("  -j, --jobs N                worker threads"));
 }
+
+// The common options have a short name; short flags group, and a short option's value may be
+// joined or follow.
+TEST(Batch, ShortOptions) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    Outcome o = RunBatch({"-qj1", "--no-html", dir.path(), "a.jpg"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_a.jpg")));
+    o = RunBatch({"-j", "2", "-q", dir.path(), "c.gif"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_c.jpg")));
+    const struct {
+        QStringList args;
+        const char* says;
+    } mistakes[] = {
+        {{"-j", "0"}, "-j takes a whole number from 1 to 256"},
+        {{"-j"}, "-j needs a value"},
+        {{"-qx"}, "unknown option -x"},
+        {{"-j", "--quiet"}, "-j needs a value, not the option"},
+    };
+    for (const auto& m : mistakes) {
+        o = RunBatch(QStringList{dir.path()} + m.args);
+        EXPECT_EQ(o.exitCode, 2) << m.says;
+        EXPECT_TRUE(o.err.contains(m.says)) << o.err.toStdString();
+    }
+    o = RunBatch({"-h"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.startsWith("Usage: galvista-batch"));
+    // After -- a name may begin with "-".
+    ASSERT_TRUE(WriteAll(dir.filePath("-x.bmp"), BmpBytes(Quadrants(20, 10))));
+    o = RunBatch({"-q", "--no-html", "--", dir.path(), "-x.bmp"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_-x.jpg")));
+}
+
+// A list of names from a file or standard input, so that a long one needs no xargs (which would
+// split it over several runs, and each run publishes only its own part).
+TEST(Batch, NamesFromAFileOrStandardInput) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    // A name may hold a line end; only a NUL-separated list can give it.
+    const QString odd = QStringLiteral("two\nlines.bmp");
+    ASSERT_TRUE(WriteAll(dir.filePath(odd), BmpBytes(Quadrants(30, 20))));
+    const QString list = dir.filePath("list.txt");
+    ASSERT_TRUE(WriteAll(list, "c.gif\n\n" + QFile::encodeName(dir.filePath("a.jpg")) + "\n"));
+    Outcome o = RunBatch({"--quiet", "--columns", "5", "--names-from", list, dir.path()});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QByteArray page = ReadAll(dir.filePath("Thumb001.html"));
+    EXPECT_TRUE(page.contains("a.jpg") && page.contains("c.gif")) << page.toStdString();
+    EXPECT_FALSE(page.contains("B.bmp"));
+
+    // Standard input, NUL-separated, the last name unended; names given as arguments join them.
+    QProcess p;
+    p.start(GALVISTA_BATCH, {"-q0", "--columns=5", "--names-from", "-", dir.path(), "B.bmp"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QByteArray("a.jpg") + '\0' + QFile::encodeName(odd));
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    page = ReadAll(dir.filePath("Thumb001.html"));
+    EXPECT_TRUE(page.contains("a.jpg") && page.contains("B.bmp") && page.contains("lines.bmp"))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("c.gif")) << "the gallery is the list's, not the earlier one's";
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_" + odd.left(odd.size() - 3) + "jpg")));
+
+    // An empty list publishes nothing rather than the whole folder; a list that is not there,
+    // or --null alone, is a usage error.
+    ASSERT_TRUE(WriteAll(dir.filePath("empty.txt"), "\n"));
+    const QStringList mistakes[] = {
+        {"--names-from", dir.filePath("empty.txt")},
+        {"--names-from", dir.filePath("missing.txt")},
+        {"--null"},
+        {"--names-from", list, "zzz.jpg"},
+    };
+    for (const QStringList& args : mistakes) {
+        o = RunBatch(args + QStringList{dir.path()});
+        EXPECT_EQ(o.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(o.err.isEmpty());
+    }
+}
+
+// Ctrl-C and SIGTERM in the middle of a run act as Stop: the thumbnails made so far are whole,
+// no temporary file is left, the earlier gallery's pages are left exactly as they were, and the
+// program ends by the signal (the shell's status 130 or 143).
+class BatchSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(BatchSignal, StopsCleanly) {
+    const int signal = GetParam();
+    QTemporaryDir dir;
+    const QByteArray picture = JpegBytes(Quadrants(1200, 900));
+    constexpr int kPictures = 200;
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_TRUE(WriteAll(dir.filePath(QString("p%1.jpg").arg(i, 3, 10, QChar('0'))), picture));
+    // An earlier gallery, 4 pictures a page.
+    ASSERT_EQ(RunBatch({"--quiet", "--columns", "4", dir.path()}).exitCode, 0);
+    std::map<QString, QByteArray> pages;
+    for (const QString& f : FolderEntries(dir.path()))
+        if (f.startsWith("Thumb")) pages[f] = ReadAll(dir.filePath(f));
+    ASSERT_EQ(pages.size(), size_t(kPictures / 4));
+
+    // A new run with another prefix, stopped once its first thumbnail is there.
+    const QString out = dir.filePath("out.txt");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, QFile::encodeName(out).constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray program = GALVISTA_BATCH, folder = QFile::encodeName(dir.path());
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--jobs=1"),
+                    const_cast<char*>("--prefix=tn_"), const_cast<char*>(folder.constData()),
+                    nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.constData(), &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    bool started = false;
+    for (int waited = 0; waited < 60000 && !started; waited += 2) {
+        started = QFile::exists(dir.filePath("tn_p000.jpg"));
+        if (!started) usleep(2000);
+    }
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+
+    int made = 0;
+    for (const QString& f : FolderEntries(dir.path())) {
+        EXPECT_FALSE(f.startsWith(".galvista-")) << f.toStdString() << " was left";
+        if (!f.startsWith("tn_")) continue;
+        ++made;
+        const QByteArray thumb = ReadAll(dir.filePath(f));
+        EXPECT_TRUE(thumb.startsWith("\xFF\xD8") && thumb.endsWith("\xFF\xD9"))
+            << f.toStdString() << " is not whole";
+    }
+    EXPECT_LT(made, kPictures) << "the run was not stopped in the middle";
+    const QByteArray said = ReadAll(out);
+    EXPECT_TRUE(said.startsWith("Stopped: " + QByteArray::number(made) + " of " +
+                                QByteArray::number(kPictures) + " thumbnail(s)"))
+        << said.toStdString();
+    for (const auto& [name, bytes] : pages)
+        EXPECT_EQ(ReadAll(dir.filePath(name)), bytes) << name.toStdString() << " was changed";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QString("Thumb%1.html").arg(pages.size() + 1))));
+
+    // The next run finishes what the stopped one began.
+    const Outcome again = RunBatch({"--prefix=tn_", dir.path()});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QString("%1 already up to date").arg(made)))
+        << again.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchSignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param == SIGINT ? "SIGINT" : "SIGTERM";
+                         });
 
 TEST(Batch, TheProgressLineFitsANarrowTerminal) {
     if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1)";
@@ -302,6 +467,9 @@ TEST(Batch, TheProgressLineFitsANarrowTerminal) {
     }
     // script(1) gives the program a terminal of 40 columns.
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TERM", "xterm");
+    p.setProcessEnvironment(env);
     p.start("script",
             {"-qec",
              QString("stty cols 40 rows 10; '%1' --jobs 1 '%2'").arg(GALVISTA_BATCH, dir.path()),
@@ -318,6 +486,18 @@ TEST(Batch, TheProgressLineFitsANarrowTerminal) {
     for (const QByteArray& line : progress.split('\r')) {
         EXPECT_LE(line.size(), 39) << line.toStdString();
     }
+
+    // A terminal that takes no escape codes gets none, and so no progress line.
+    env.insert("TERM", "dumb");
+    p.setProcessEnvironment(env);
+    p.start("script",
+            {"-qec", QString("'%1' --force '%2'").arg(GALVISTA_BATCH, dir.path()), "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    out = p.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("6 of 6 thumbnail(s)")) << out.toStdString();
+    EXPECT_FALSE(out.contains('\033')) << out.toStdString();
+    EXPECT_FALSE(out.contains("(1 of 6)")) << out.toStdString();
 }
 
 // Every file of the shared corpus of real and broken pictures, in one folder.

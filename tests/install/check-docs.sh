@@ -15,7 +15,8 @@ need appstreamcli
 for page in galvista galvista-batch; do
     warnings=$(groff -ww -z -man "$build/src/$page.1" 2>&1) || fail "$page.1: groff failed"
     [ -z "$warnings" ] || fail "$page.1: $warnings"
-    for option in $("$build/src/$page" --help | grep -o -- '^  --[a-z-]*'); do
+    for option in $("$build/src/$page" --help | grep -oE -- '^ +(-[a-zA-Z0-9], )?--[a-z][a-z-]*' |
+        grep -oE -- '-[a-zA-Z0-9]\b|--[a-z][a-z-]*'); do
         grep -q -- "$(printf '%s' "$option" | sed 's/-/\\\\-/g')" "$build/src/$page.1" ||
             fail "$page.1 does not describe $option"
     done
@@ -24,7 +25,7 @@ done
 # The README's list of the batch tool's options is --help's, line for line.
 readme_options=$(sed -n '/^<!-- galvista-batch --help options/,/^<!-- end of the options -->/p' \
     "$source_dir/README.md" | sed -e '1d' -e '$d' -e '/^$/d' -e 's/^    //')
-help_options=$("$build/src/galvista-batch" --help | sed -n '/^Options/,/^  --  /p' | sed '1d')
+help_options=$("$build/src/galvista-batch" --help | sed -n '/^Options/,/^ *--  /p' | sed '1d')
 [ -n "$help_options" ] || fail "galvista-batch --help lists no options"
 [ "$readme_options" = "$help_options" ] ||
     fail "the README's options are not those of galvista-batch --help:
@@ -86,6 +87,8 @@ expect "galvista-batch --rows 2 pics/" "pics/sub "
 expect "galvista-batch pics pics/" "pics/B.GIF pics/a.jpg pics/sub "
 expect "galvista-batch --quiet pics pics/a.jpg pics/" "pics/B.GIF pics/a.jpg pics/sub "
 expect "galvista-batch -- pics" "pics "
+expect "galvista-batch -q -j 2 pics pics/" "pics/B.GIF pics/a.jpg pics/sub "
+expect "galvista-batch --names-from " "notes.txt pics "
 all=$(offers "galvista-batch --")
 for option in --width= --prefix= --hover-color= --no-html --quiet --help --version --; do
     [[ " $all" == *" $option "* ]] || { echo "-- does not offer $option: $all" >&2; exit 1; }

@@ -16,6 +16,9 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 real=$(readlink -f "$prefix/bin/galvista")
 [ -x "$real" ] || fail "the galvista link leads nowhere"
 [ -f "$(dirname "$real")/Galvista.hlp" ] || fail "no help file beside the program"
+# The program looks for its translations two folders up from its own, under share.
+[ -s "$(dirname "$real")/../../share/galvista/translations/galvista_de.qm" ] ||
+    fail "no German translation where the program looks for it"
 desktop=$prefix/share/applications/galvista.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=galvista %f' "$desktop" || fail "the desktop entry does not start galvista"

@@ -1,0 +1,17 @@
+#pragma once
+
+// The window in the user's language: our own translation and Qt's (the texts of its dialogs and
+// of the edit menus), chosen by the locale (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG). Where
+// none fits, the texts stay English.
+
+#include <QLocale>
+#include <QStringList>
+
+namespace galvista {
+
+/// Installs on the application, once, the translators for `locale` found in `folders` (the
+/// program's own, galvista_LANG.qm, the first found wins) and in Qt's folder (qtbase_LANG.qm).
+/// Returns whether the program's own translation was found. Call it before building any window.
+bool InstallTranslations(const QStringList& folders, const QLocale& locale = QLocale::system());
+
+}  // namespace galvista
