@@ -99,20 +99,21 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target jpeg_fuzzer qt_formats_fuzzer page_fuzzer
 	@bash scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(TESTDATA)
 
-# The thumbnail run against vipsthumbnail and Pillow on the photo corpus (built once into
-# $(CORPUS) from Debian packages by the shared corpus script), publishing the same folder again
-# (republish.py), publishing 20,000 small photos again warm and from a cold page cache
-# (republish_at_scale.py), then the micro benchmarks and the window's.
+# The thumbnail run against the decode floor (bench/jpeg_floor.c), vipsthumbnail and Pillow on the
+# photo corpus (built once into $(CORPUS) from Debian packages by the shared corpus script),
+# publishing the same folder again (republish.py), publishing 20,000 small photos again warm and
+# from a cold page cache (republish_at_scale.py), then the micro benchmarks and the window's.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
-FLOOR_SOURCE ?= $(CURDIR)/../shared/tools/jpeg-floor.c
 
 bench: PURPOSE = bench
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
+	@cmake --build $(BUILD) -j $(JOBS) --target jpeg_floor >/dev/null 2>&1 || \
+	    echo "bench: no jpeg_floor (Google Benchmark not found at configure time)"
 	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
 	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
-	    --floor-source $(FLOOR_SOURCE)
+	    --floor $(BUILD)/bench/jpeg_floor
 	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@/usr/bin/python3 bench/republish_at_scale.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
 	@for b in galvista_engine_bench selection_bench; do \

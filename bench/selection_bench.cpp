@@ -177,7 +177,7 @@ QString PublishedFolder() {
             f.open(QIODevice::WriteOnly);
             f.write(photo);
             f.close();
-            const SourceIdentity source{name, photo.size(), qint64(i) * 1000000007};
+            const SourceIdentity source{name, photo.size(), qint64(i) * 1000000007, {}};
             QFile t(published.path() + "/" + ThumbnailName(job.prefix, name));
             t.open(QIODevice::WriteOnly);
             t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr,

@@ -31,7 +31,7 @@
         <translation>&amp;Vordergrundfarbe</translation>
     </message>
     <message>
-        <source>&amp;Bac&amp;kground Color</source>
+        <source>Bac&amp;kground Color</source>
         <translation>&amp;Hintergrundfarbe</translation>
     </message>
     <message>

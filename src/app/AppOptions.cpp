@@ -41,8 +41,11 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
 }};
 constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
     {"FOLDER/th_NAME.jpg",
-     "At Finish, the thumbnail of each selected picture: the prefix of step 2 and the picture's "
-     "name up to its last dot, with .jpg. One that is still up to date is left as it is."},
+     "At Finish, the thumbnail of each selected picture NAME.jpg, NAME.gif or NAME.bmp: the "
+     "prefix of step 2 before the picture's name, .jpg after it. One that is still up to date is "
+     "left as it is. When the pages are written, the thumbnails this program made that no page "
+     "of the new gallery shows (their picture is gone or was left out, or the prefix changed) are "
+     "removed; a file it did not make is never removed."},
     {"FOLDER/Thumb001.html, Thumb002.html ...",
      "At Finish, the gallery pages (unless Create HTML is unticked). The pages of an earlier, "
      "larger gallery beyond the new last one are removed, but only files that are pages as this "

@@ -109,7 +109,7 @@ const std::array kOptions = {
                 SetInt<&GalleryJob::workers, ValueRange{1, 256}>, 'j'},
     BatchOption{"--memory", "MIB",
                 "memory the pictures in progress may take at once, as estimated from their "
-                "headers, 64-1048576; a picture that needs more runs alone",
+                "headers, 64-1048576; a picture that alone needs more is refused",
                 "1024", ValueHint::Number,
                 [](BatchSettings& s, const std::string& option, const std::string& value) {
                     s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
@@ -118,6 +118,13 @@ const std::array kOptions = {
         "--force", nullptr, "make every thumbnail and page again, even those up to date", nullptr,
         ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.force = true; }},
+    BatchOption{
+        "--keep-unused", nullptr,
+        "keep the thumbnails made earlier that the new gallery does not show (their "
+        "picture is gone or left out, or the prefix changed); a run that writes pages "
+        "removes them otherwise",
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.keepUnused = true; }},
     BatchOption{"--quiet", nullptr, "no progress line and no summary", nullptr, ValueHint::None,
                 [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; },
                 'q'},
@@ -179,10 +186,12 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
 }};
 constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
     {"FOLDER/th_NAME.jpg",
-     "The thumbnail of each picture NAME (of any of the three kinds): the prefix (--prefix) and "
-     "the picture's name up to its last dot, with .jpg. A thumbnail carries a note of the picture "
-     "and settings it was made from; one that is still up to date is left as it is, unless "
-     "--force."},
+     "The thumbnail of each picture NAME.jpg, NAME.gif or NAME.bmp: the prefix (--prefix) "
+     "before the picture's name, .jpg after it. A thumbnail carries a note of the picture and "
+     "settings it was made from; one that is still up to date is left as it is, unless "
+     "--force. When a run writes the pages, the thumbnails carrying that note that no page of the "
+     "new gallery shows (their picture is gone or was left out, or the prefix changed) are "
+     "removed, unless --keep-unused; a file without the note is never removed."},
     {"FOLDER/Thumb001.html, Thumb002.html ...",
      "The gallery pages, unless --no-html. A page that already holds exactly its new text is "
      "left as it is. The pages of an earlier, larger gallery beyond the new last one are "

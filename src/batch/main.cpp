@@ -200,12 +200,20 @@ int main(int argc, char** argv) {
     }
     GalleryJob& job = o.job;
     job.folder = o.folder.endsWith(u'/') ? o.folder : o.folder + u'/';
-    const QStringList listing = ListPictures(job.folder);
+    std::vector<Failure> unreadable;
+    const QStringList listing = ListPictures(job.folder, {}, nullptr, &unreadable);
     if (o.names.isEmpty()) {
         job.names = listing;
+        job.unlisted = unreadable;
     } else {
         for (const QString& given : o.names) {
             const QString name = NameInFolder(given, o.folder);
+            const auto unread = std::find_if(unreadable.begin(), unreadable.end(),
+                                             [&](const Failure& f) { return f.file == name; });
+            if (!name.isEmpty() && unread != unreadable.end()) {
+                job.unlisted.push_back(*unread);
+                continue;
+            }
             if (name.isEmpty() || !listing.contains(name)) {
                 const bool ours = !name.isEmpty() && IsPictureName(name) &&
                                   IsOwnThumbnail(InFolder(job.folder, name));
@@ -234,6 +242,14 @@ int main(int argc, char** argv) {
         }
         if (!unlisted.isEmpty()) return 1;
     }
+    if (job.names.isEmpty() && !job.unlisted.empty()) {
+        for (const Failure& f : job.unlisted) {
+            std::fprintf(stderr, "galvista-batch: %s: %s\n",
+                         PrintableText(f.file).toLocal8Bit().constData(),
+                         PrintableText(f.reason).toLocal8Bit().constData());
+        }
+        return 1;
+    }
     if (job.names.isEmpty()) {
         std::fprintf(stderr, "galvista-batch: %s holds no pictures (*.jpg, *.gif, *.bmp)",
                      PrintableText(o.folder).toLocal8Bit().constData());
@@ -256,7 +272,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "galvista-batch: %s: %s\n", f.file.toLocal8Bit().constData(),
                      f.reason.toLocal8Bit().constData());
     }
-    if (!o.quiet) {
+    if (!o.quiet && !result.folderUnwritable) {
         if (result.cancelled) std::printf("Stopped: ");
         std::printf("%d of %d thumbnail(s) written, %d already up to date",
                     result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
@@ -267,6 +283,8 @@ int main(int argc, char** argv) {
                         result.pagesUnchanged);
             if (result.pagesRemoved > 0)
                 std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+            if (result.thumbnailsRemoved > 0)
+                std::printf(", %d unused thumbnail(s) removed", result.thumbnailsRemoved);
         }
         if (others > 0) {
             std::printf("; %d other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)",

@@ -78,16 +78,29 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent)
     setAutoDefault(false);
 }
 
+void CommandButton::Press() {
+    if (!isEnabled() || !isVisible()) return;
+    setFocus(Qt::ShortcutFocusReason);
+    // The focus change may have run a text box's check, which may disable this button.
+    if (isEnabled()) click();
+}
+
 bool CommandButton::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
-        if (isEnabled() && isVisible()) {
-            setFocus(Qt::ShortcutFocusReason);
-            // The focus change may have run a text box's check, which may disable this button.
-            if (isEnabled()) click();
-        }
+        Press();
         return true;
     }
     return QPushButton::event(e);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        e->accept();
+        if (!e->isAutoRepeat()) click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {

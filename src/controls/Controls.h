@@ -56,8 +56,14 @@ class CommandButton : public QPushButton {
   public:
     CommandButton(const QString& caption, QWidget* parent);
 
+    /// Presses the button as its access key does: the focus first (a text box being left checks
+    /// its entry), then the click, if the button is still on.
+    void Press();
+
   protected:
     bool event(QEvent* e) override;
+    /// Enter and Return press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 /// A text box with the hooks the pages use: entering (GotFocus), each typed character (KeyPress,

@@ -1,5 +1,7 @@
 #include "engine/GalleryRun.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -11,11 +13,13 @@
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
+#include "gallery/Thumbnails.h"
 #include "jpeg/CoefficientArrays.h"
 #include "output/AtomicFile.h"
 #include "output/FolderLock.h"
 #include "output/HtmlWriter.h"
 #include "output/PictureList.h"
+#include "output/UnusedThumbnails.h"
 #include "pictures/MemoryEstimate.h"
 
 namespace galvista {
@@ -75,15 +79,24 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     RunResult result;
     if (job.prefix.isEmpty() || job.prefix.contains(u'/') || job.prefix.contains(QChar(0))) {
         // The prefix is part of every thumbnail's file name; a "/" would put files elsewhere.
-        result.failures.push_back(
-            {job.prefix, QStringLiteral("the prefix must be a plain part of a file name")});
+        result.failures.push_back({job.prefix,
+                                   QStringLiteral("the prefix must be a plain part of a file name"),
+                                   FailureKind::Folder});
         return result;
     }
     // Two runs writing one folder at once would leave pages that describe the other's thumbnails.
     FolderLock lock;
     QString error;
     if (!lock.TryLock(job.folder, &error)) {
-        result.failures.push_back({job.folder, error});
+        result.failures.push_back({job.folder, error, FailureKind::Folder});
+        return result;
+    }
+    // A folder the run cannot write in is said once, before any picture is read.
+    if (!ProbeFolder(job.folder, &error)) {
+        result.failures.push_back(
+            {job.folder,
+             QStringLiteral("cannot write in this folder: %1; nothing was published").arg(error)});
+        result.folderUnwritable = true;
         return result;
     }
     RemoveLeftTemporaries(job.folder);
@@ -91,8 +104,10 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         // Pictures whose names no list can show cannot be chosen, so they are not published.
         for (const QString& name : UndecodableNames(job.folder))
             result.failures.push_back(
-                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it")});
+                {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it"),
+                 FailureKind::Unreadable});
     }
+    result.failures.insert(result.failures.end(), job.unlisted.begin(), job.unlisted.end());
     result.Images = ProcessImages(job, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
@@ -105,10 +120,21 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // A stop asked for while the pages are written comes too late to keep the earlier gallery,
     // and a part of the new one would link pages that are not there: the pages, which take
     // little time, are all written.
+    const size_t failedBefore = result.failures.size();
     result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
+    const bool pagesInPlace = result.failures.size() == failedBefore;
     // Pages beyond the new last one would still link pictures no longer published.
     result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    // Our own thumbnails that the new gallery does not show would pile up with every change of
+    // the folder or the prefix. Only once every page is in place: a page that could not be
+    // written may still be the old one, linking them. The thumbnail names of every picture of
+    // the job are kept, published or not this time.
+    if (pagesInPlace && !job.keepUnused) {
+        QSet<QString> used;
+        for (const QString& name : job.names) used.insert(ThumbnailName(job.prefix, name));
+        result.thumbnailsRemoved = RemoveUnusedThumbnails(job.folder, used, result.failures);
+    }
     return result;
 }
 
@@ -120,7 +146,8 @@ RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress,
     try {
         result = RunLocked(job, progress, cancel);
     } catch (const std::bad_alloc&) {
-        result.failures.push_back({job.folder, QStringLiteral("out of memory")});
+        result.failures.push_back(
+            {job.folder, QStringLiteral("out of memory"), FailureKind::Folder});
     }
     // Names come from the folder and may hold anything, terminal escape sequences included.
     for (Failure& f : result.failures) {

@@ -23,7 +23,12 @@ struct RunResult {
     int pagesWritten = 0;
     int pagesUnchanged = 0;
     int pagesRemoved = 0;
+    /// Thumbnails of an earlier run that no page of the new gallery shows, removed with its pages.
+    int thumbnailsRemoved = 0;
     bool cancelled = false;
+    /// The folder could not be written in at all (found before any work): the one failure says
+    /// why, and nothing was read or written.
+    bool folderUnwritable = false;
     /// The most memory, as estimated from the pictures' headers, that the pictures in progress
     /// took at once; it stays within the job's budget unless one picture alone needs more.
     qint64 peakEstimatedBytes = 0;
@@ -43,7 +48,10 @@ int PagesFor(int imageCount, int rows, int columns);
 /// picture sharing the name is published.
 ///
 /// Pictures start in list order as the memory their headers promise fits job.memoryBudget beside
-/// the pictures in progress; one that needs more than the whole budget runs alone. A worker that
+/// the pictures in progress; one whose estimate is more than the whole budget runs alone, and the
+/// decoder refuses it before any work when its decode would take more (the budget caps one
+/// picture too). A picture whose data is damaged where its decode read it is published and named
+/// in failures all the same (DecodedPicture::damage). A worker that
 /// fails (out of memory included) fails its picture only, and the run makes do with the threads
 /// the system gives. Each thumbnail is complete under a temporary name before it takes its own,
 /// which happens on the calling thread, in list order; peakBytes (when given) receives the
@@ -59,8 +67,11 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
                                        qint64* peakBytes = nullptr, int* upToDate = nullptr);
 
 /// The whole of Finish: under the folder's lock (a second run on the folder is refused with a
-/// failure), with temporary files a killed run left removed, ProcessImages, then (when job.html)
-/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count. A stop
+/// failure), a folder it cannot write in refused with one failure before any work (ProbeFolder),
+/// with temporary files a killed run left removed, ProcessImages, then (when job.html)
+/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count; once
+/// every page is in place, unless job.keepUnused, RemoveUnusedThumbnails removes the program's
+/// own thumbnails that belong to no picture of the job (a run without pages removes none). A stop
 /// ends the run before the pages when it comes while pictures are made; once the pages are being
 /// written they are all written. The page count is job.pageCount when every picture made it and it
 /// is positive, otherwise the count that holds the thumbnails published; no page is written when

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "gallery/Thumbnails.h"
+#include "output/ThumbnailTarget.h"
 
 namespace galvista {
 
@@ -30,7 +31,8 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
                                                        "being published and is not written over")
                                             .arg(p.thumbName)};
         } else if (p.name.isEmpty() || p.name.contains(u'/')) {
-            p.refused = Failure{p.name, QStringLiteral("not a file name of the folder")};
+            p.refused = Failure{p.name, QStringLiteral("not a file name of the folder"),
+                                FailureKind::Unreadable};
         }
     }
     return plan;
@@ -39,11 +41,18 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
 namespace {
 
 /// A picture's identity, its stamp and whether its thumbnail on disk is up to date.
-void CheckPicture(const GalleryJob& job, PlannedPicture& p) {
+void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPicture& p) {
     if (p.refused) return;
-    const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name);
+    QString why;
+    const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name, &why);
     if (!source) {
-        p.refused = Failure{p.name, QStringLiteral("no such file")};
+        p.refused = Failure{p.name, why, FailureKind::Unreadable};
+        return;
+    }
+    // A file of the user's under the thumbnail's name stays: the picture is not made.
+    if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures);
+        !refusal.isEmpty()) {
+        p.refused = Failure{p.name, refusal, FailureKind::Unwritten};
         return;
     }
     p.source = *source;
@@ -71,12 +80,13 @@ constexpr size_t kCheckers = 4;
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<bool>* cancel) {
     std::vector<PlannedPicture> plan = PlanNames(job);
     const size_t n = plan.size();
+    const PictureFiles pictures(job.folder, job.names);
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[n]);
     for (size_t i = 0; i < n; ++i) done[i].store(false, std::memory_order_relaxed);
     std::atomic<size_t> next{0};
     auto check = [&] {
         for (size_t i; !(cancel && cancel->load()) && (i = next.fetch_add(1)) < n;) {
-            CheckPicture(job, plan[i]);
+            CheckPicture(job, pictures, plan[i]);
             done[i].store(true, std::memory_order_release);
         }
     };

@@ -42,7 +42,9 @@ struct PlannedPicture {
 std::vector<PlannedPicture> PlanNames(const GalleryJob& job);
 
 /// The whole plan, one entry per name of job.names in order: PlanNames, then each picture's
-/// identity (refused when it is no file), its stamp and whether its thumbnail is up to date.
+/// identity (refused when it is no file), whether its thumbnail may take its name (refused when
+/// a file of the user's bears it, see WhyNotReplace), its stamp and whether its thumbnail is up
+/// to date.
 /// Decided up front so that what is published does not depend on which worker finishes first.
 /// When cancel becomes true it stops early; the plan is then shorter than the list.
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job,

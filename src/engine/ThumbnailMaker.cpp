@@ -15,9 +15,10 @@ namespace galvista {
 
 namespace {
 
-MadeThumbnail Failed(const QString& name, const QString& reason) {
+MadeThumbnail Failed(const QString& name, const QString& reason,
+                     FailureKind kind = FailureKind::Unwritten) {
     MadeThumbnail made;
-    made.failure = Failure{name, reason};
+    made.failure = Failure{name, reason, kind};
     return made;
 }
 
@@ -26,8 +27,9 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     const QString& thumbName = planned.thumbName;
     const QSize box(job.maxWidth, job.maxHeight);
     const DecodedPicture picture = DecodePicture(
-        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); });
-    if (!picture.ok()) return Failed(name, picture.error);
+        InFolder(job.folder, name), [&](QSize full) { return ThumbnailDecodeRequest(box, full); },
+        job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget);
+    if (!picture.ok()) return Failed(name, picture.error, FailureKind::Unreadable);
     int16_t thumbWidth = 1, thumbHeight = 1;
     GetActualXY(int16_t(job.maxWidth), int16_t(job.maxHeight), picture.fullSize.width(),
                 picture.fullSize.height(), thumbWidth, thumbHeight);
@@ -52,6 +54,9 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
         made.deferredJpeg = std::move(jpeg);
     }
     made.record = ImageRecord{thumbWidth, thumbHeight, name, FormatFileSize(planned.source.size)};
+    // Published, and named: damage the decode read past is never passed over in silence.
+    if (!picture.damage.isEmpty())
+        made.failure = Failure{name, picture.damage, FailureKind::Unreadable};
     return made;
 }
 
@@ -71,11 +76,11 @@ MadeThumbnail MakeThumbnail(const GalleryJob& job, const PlannedPicture& planned
     try {
         return Make(job, planned);
     } catch (const std::bad_alloc&) {
-        return Failed(planned.name, QStringLiteral("out of memory"));
+        return Failed(planned.name, QStringLiteral("out of memory"), FailureKind::Unreadable);
     } catch (const std::exception& e) {
-        return Failed(planned.name, QString::fromLocal8Bit(e.what()));
+        return Failed(planned.name, QString::fromLocal8Bit(e.what()), FailureKind::Unreadable);
     } catch (...) {
-        return Failed(planned.name, QStringLiteral("unexpected error"));
+        return Failed(planned.name, QStringLiteral("unexpected error"), FailureKind::Unreadable);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ThumbnailPublisher.h"
 
+#include "gallery/RunTypes.h"
 #include "output/AtomicFile.h"
 
 namespace galvista {
@@ -7,9 +8,26 @@ namespace galvista {
 ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
                                        const std::vector<PlannedPicture>& plan,
                                        std::vector<Failure>& failures)
-    : m_job(job), m_plan(plan), m_failures(failures) {
+    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {
     // One entry a picture at most: grown by doubling it would keep up to twice that.
     m_made.reserve(plan.size());
+}
+
+QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {
+    QByteArray stamp;
+    if (QString refusal = WhyNotReplace(m_job.folder, thumbName, m_pictures, &stamp);
+        !refusal.isEmpty())
+        return refusal;
+    // The name leads to a thumbnail this run published under another name: the two names are
+    // one file here (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
+    const auto taken = m_taken.constFind(StampedSource(stamp));
+    if (!stamp.isEmpty() && taken != m_taken.cend() && *taken != thumbName) {
+        return QStringLiteral(
+                   "its thumbnail %1 is the same file as %2 on this file system (the "
+                   "names differ only in case); rename one of the pictures")
+            .arg(thumbName, *taken);
+    }
+    return {};
 }
 
 void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
@@ -17,13 +35,21 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
     const QString& thumbName = planned.thumbName;
     if (made.record && made.staged.staged()) {
         QString error;
-        m_committed = true;
-        if (!made.staged.Commit(&error)) {
-            made.failure = Failure{made.record->FileName,
-                                   QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+        if (const QString refusal = WhyNotTake(thumbName); !refusal.isEmpty()) {
+            // The staged file goes with `made`.
+            made.failure = Failure{made.record->FileName, refusal};
             made.record.reset();
+        } else {
+            m_committed = true;
+            if (!made.staged.Commit(&error)) {
+                made.failure = Failure{made.record->FileName,
+                                       QStringLiteral("cannot write %1: %2").arg(thumbName, error)};
+                made.record.reset();
+            }
         }
     }
+    if (made.record && (made.upToDate || planned.ownsThumbName))
+        m_taken.insert(StampSourceName(planned.name), thumbName);
     if (made.record) {
         // The page must never state the other picture's size for this file.
         if (const auto h = m_holder.constFind(thumbName); h != m_holder.cend()) {
@@ -55,11 +81,14 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
         const auto& [index, jpeg] = it.value();
         if (jpeg.isEmpty()) continue;  // the file on disk is already this picture's thumbnail
-        QString error;
-        if (!WriteFileAtomically(InFolder(m_job.folder, it.key()), jpeg, &error)) {
-            m_failures.push_back({m_made[index].record.FileName,
-                                  QStringLiteral("cannot write %1: %2").arg(it.key(), error)});
+        QString error = WhyNotTake(it.key());
+        if (error.isEmpty() && !WriteFileAtomically(InFolder(m_job.folder, it.key()), jpeg, &error))
+            error = QStringLiteral("cannot write %1: %2").arg(it.key(), error);
+        if (!error.isEmpty()) {
+            m_failures.push_back({m_made[index].record.FileName, error});
             m_made[index].published = false;
+        } else {
+            m_taken.insert(StampSourceName(m_made[index].record.FileName), it.key());
         }
     }
     std::vector<ImageRecord> images;

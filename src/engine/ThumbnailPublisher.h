@@ -10,6 +10,7 @@
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
 #include "gallery/RunTypes.h"
+#include "output/ThumbnailTarget.h"
 
 namespace galvista {
 
@@ -21,6 +22,11 @@ namespace galvista {
 /// later one made is published, and the earlier one is named in the failures; when the later one
 /// fails, the earlier one's thumbnail is written at the end instead. When a thumbnail cannot be
 /// written at all, no picture sharing its name is published.
+///
+/// Right before a thumbnail takes its name, what bears the name is looked at again (the plan
+/// looked long before): a file of the user's stays and the picture is named in the failures
+/// (WhyNotReplace). So does a thumbnail this run made under another name that the file system
+/// takes for the same one (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
 class ThumbnailPublisher {
   public:
     /// plan: the run's plan, which outlives the publisher; failures receives every failure, in
@@ -55,6 +61,15 @@ class ThumbnailPublisher {
     /// the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> m_unwritten;
     bool m_committed = false;
+    /// The pictures, by device and inode.
+    PictureFiles m_pictures;
+    /// The thumbnails this run published, by the picture their stamps name, with the name each
+    /// took. A file system may give one file another inode under each spelling of its name
+    /// (FUSE exFAT does), so the stamp is what tells the file again.
+    QHash<QByteArray, QString> m_taken;
+
+    /// Empty when a thumbnail may take thumbName now; otherwise why not.
+    QString WhyNotTake(const QString& thumbName) const;
 };
 
 }  // namespace galvista

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "gallery/RunTypes.h"
 
 namespace galvista {
 
@@ -42,13 +45,21 @@ struct GalleryJob {
     bool html = true;  ///< write the HTML pages as well as the thumbnails
     int workers = 0;   ///< worker threads; 0 means one per core
     /// The most memory the run's pictures may take at once, in bytes, as estimated from their
-    /// headers; 0 means kDefaultMemoryBudget. A picture that needs more runs alone.
+    /// headers; 0 means kDefaultMemoryBudget. A picture that alone needs more is refused before
+    /// any work, with what the user can do about it.
     qint64 memoryBudget = 0;
     /// The names are the folder's whole listing: pictures whose names cannot be listed (not
     /// valid UTF-8) are reported as failures.
     bool wholeFolder = true;
     /// Make every thumbnail and page again, even those already up to date.
     bool force = false;
+    /// Keep the thumbnails this program made that the new gallery does not show (their picture
+    /// is gone or left out, or the prefix changed); a run that writes pages removes them
+    /// otherwise.
+    bool keepUnused = false;
+    /// Files of the folder that the listing could not tell apart from the program's own files
+    /// (a .jpg whose first bytes cannot be read): not published, reported with the run's failures.
+    std::vector<Failure> unlisted;
 };
 
 /// The run's memory budget unless the job sets one.

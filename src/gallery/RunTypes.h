@@ -11,10 +11,18 @@ enum class RunPhase { Images, Pages };
 /// Called with the phase, the item about to be or just finished (1..n, in order) and the count.
 using ProgressCallback = std::function<void(RunPhase phase, int i, int n)>;
 
+/// What went wrong, as the window sorts a run's failures for the user.
+enum class FailureKind {
+    Unwritten,   ///< a thumbnail or page that could not be written (or removed)
+    Unreadable,  ///< a picture that could not be read or decoded
+    Folder,      ///< the run could not work on the folder at all (held, refused)
+};
+
 /// A picture or page that could not be made, and why.
 struct Failure {
     QString file;    ///< file name without folder
-    QString reason;  ///< short reason, for people
+    QString reason;  ///< short reason, as the cause gave it
+    FailureKind kind = FailureKind::Unwritten;
 };
 
 /// The path of a file of the image folder; the folder may or may not end in "/".

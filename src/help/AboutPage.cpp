@@ -81,7 +81,10 @@ AboutPage::AboutPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
 }
 
 void AboutPage::lblLink_MouseDown(Qt::MouseButton button) {
-    if (button != Qt::RightButton) ShellDef(QString::fromUtf8(WebsiteURL));
+    if (button != Qt::RightButton) {
+        const QString url = QString::fromUtf8(WebsiteURL);
+        ShellDef(window(), url, QStringLiteral("The website"), url);
+    }
 }
 
 void AboutPage::lblLink_MouseMove() {

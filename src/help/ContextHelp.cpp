@@ -72,6 +72,11 @@ constexpr HelpEntry kHelpTable[] = {
     {"lblVLinkColor", 28, Plain, false},
     {"cmdHoverColor", 29, Plain, false},
     {"lblHoverColor", 29, Plain, false},
+    // The last page, after a run: what opens the result, the counts (publishing again) and the
+    // failure list.
+    {"cmdOpen", 36, Plain, true},
+    {"lblSummary", 38, Plain, true},
+    {"lstFailures", 37, Plain, true},
     // About.
     {"cmdOk", 5, Plain, false},
     {"lblLink", 1, Plain, true},
@@ -94,6 +99,10 @@ QString TopicText(const HelpTopic& topic) {
 
 std::span<const HelpEntry> HelpTable() {
     return kHelpTable;
+}
+
+void SetHelpTopic(QWidget* control, int32_t topic) {
+    if (control) control->setProperty(kWhatsThisHelpID, topic);
 }
 
 ContextHelp::ContextHelp(WizardForm& form) : QObject(&form), form_(form) {

@@ -37,6 +37,13 @@ struct HelpEntry {
 /// Every control that offers What's This help.
 std::span<const HelpEntry> HelpTable();
 
+/// Topics that follow what a control does at the moment: the Exit button reads Stop during a run.
+inline constexpr int32_t kExitTopic = 30;
+inline constexpr int32_t kStopTopic = 35;
+
+/// Gives `control` the What's This topic `topic` from now on.
+void SetHelpTopic(QWidget* control, int32_t topic);
+
 /// The one control that carries an F1 topic of its own; F1 elsewhere opens the contents.
 inline constexpr const char* kF1Control = "cmdBrowse";
 inline constexpr int32_t kF1Topic = 6;

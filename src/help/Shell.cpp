@@ -11,8 +11,17 @@
 
 namespace galvista {
 
-void ShellDef(const QString& target) {
-    CurrentPlatform().openUrl(target);
+void ShellDef(QWidget* owner, const QString& target, const QString& what, const QString& byHand) {
+    const QPointer<QWidget> window(owner);
+    CurrentPlatform().openUrl(target, [window, what, byHand](const QString& why) {
+        // The answer may come after the window has gone.
+        if (window) CurrentPlatform().messageBox(window, OpenFailedText(what, why, byHand));
+    });
+}
+
+QString OpenFailedText(const QString& what, const QString& why, const QString& byHand) {
+    return QStringLiteral("%1 could not be opened: %2.\n\nTo open it by hand, copy this:\n%3")
+        .arg(what, why, byHand);
 }
 
 bool FileExists(const QString& path) {

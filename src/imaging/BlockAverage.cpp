@@ -27,13 +27,31 @@ QSize BlockAverage::ResultSize(QSize full, QSize want) {
                  (full.height() + block.height() - 1) / block.height());
 }
 
-BlockAverage::BlockAverage(QSize full, QSize want)
-    : BlockAverage(full, BlockSize(full, want).width(), BlockSize(full, want).height()) {}
+BlockAverage::BlockAverage(QSize full, QSize want, bool anyOrder)
+    : BlockAverage(full, BlockSize(full, want).width(), BlockSize(full, want).height(), anyOrder) {}
 
-BlockAverage::BlockAverage(QSize full, int kx, int ky)
+BlockAverage::BlockAverage(QSize full, int kx, int ky, bool anyOrder)
     : w_(full.width()), h_(full.height()), kx_(std::max(1, kx)), ky_(std::max(1, ky)) {
     if (w_ > 0 && h_ > 0)
         image_ = QImage((w_ + kx_ - 1) / kx_, (h_ + ky_ - 1) / ky_, QImage::Format_RGB888);
+    anyOrder_ = anyOrder && !image_.isNull() && (kx_ > 1 || ky_ > 1);
+    if (anyOrder_) grid_.assign(size_t(image_.width()) * size_t(image_.height()) * 3, 0);
+}
+
+void BlockAverage::AddAnywhere(int y, const uchar* row, int bpp, int red, int green, int blue) {
+    uint64_t* line = grid_.data() + size_t(y / ky_) * size_t(image_.width()) * 3;
+    for (int x0 = 0, ox = 0; x0 < w_; x0 += kx_, ++ox) {
+        const int cols = std::min(kx_, w_ - x0);
+        uint32_t r = 0, g = 0, b = 0;
+        for (int i = 0; i < cols; ++i, row += bpp) {
+            r += row[red];
+            g += row[green];
+            b += row[blue];
+        }
+        line[ox * 3] += r;
+        line[ox * 3 + 1] += g;
+        line[ox * 3 + 2] += b;
+    }
 }
 
 QRectF BlockAverage::Area() const {
@@ -48,6 +66,10 @@ void BlockAverage::AddRow(int y, const uchar* row, int bpp, int red, int green, 
             o[1] = row[green];
             o[2] = row[blue];
         }
+        return;
+    }
+    if (anyOrder_) {
+        AddAnywhere(y, row, bpp, red, green, blue);
         return;
     }
     if (y / ky_ != block_) {
@@ -83,6 +105,19 @@ void BlockAverage::Flush() {
 }
 
 QImage BlockAverage::Result() {
+    if (anyOrder_) {
+        for (int oy = 0; oy < image_.height(); ++oy) {
+            const uint64_t rows = uint64_t(std::min(ky_, h_ - oy * ky_));
+            const uint64_t* s = grid_.data() + size_t(oy) * size_t(image_.width()) * 3;
+            uchar* o = image_.scanLine(oy);
+            for (int ox = 0; ox < image_.width(); ++ox, o += 3, s += 3) {
+                const uint64_t count = uint64_t(std::min(kx_, w_ - ox * kx_)) * rows;
+                for (int c = 0; c < 3; ++c) o[c] = uchar((s[c] + count / 2) / count);
+            }
+        }
+        anyOrder_ = false;
+        return image_;
+    }
     if (block_ >= 0) Flush();
     return image_;
 }

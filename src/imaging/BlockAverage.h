@@ -11,18 +11,19 @@ namespace galvista {
 /// Averages a picture that arrives row by row over whole blocks of kx x ky pixels (an integer
 /// box reduction), the blocks as large as still leave at least the size asked for. Memory is
 /// one row of sums plus the result, whatever the picture's size. Rows may come top-down or
-/// bottom-up, but all rows of one block together.
+/// bottom-up, but all rows of one block together; or, made for rows in any order (an interlaced
+/// picture), one sum per result pixel instead.
 class BlockAverage {
   public:
     /// The most rows one block may have: column sums are 32-bit, and this many rows of 255 fit.
     static constexpr int kMaxBlockRows = 1 << 24;
 
     /// full: the picture's size; want: the least result size, empty for the full size.
-    BlockAverage(QSize full, QSize want);
+    BlockAverage(QSize full, QSize want, bool anyOrder = false);
 
     /// Blocks of exactly kx x ky pixels (ky at most kMaxBlockRows); the blocks of the last row
     /// and column average the pixels that are there.
-    BlockAverage(QSize full, int kx, int ky);
+    BlockAverage(QSize full, int kx, int ky, bool anyOrder = false);
 
     /// The size of the result for a picture of size full and the least size want: the rule the
     /// constructor follows, for those that plan memory before any pixel is read.
@@ -43,10 +44,13 @@ class BlockAverage {
 
   private:
     void Flush();
+    void AddAnywhere(int y, const uchar* row, int bpp, int red, int green, int blue);
 
     int w_, h_, kx_, ky_;
     QImage image_;
     std::vector<uint32_t> sums_;
+    bool anyOrder_ = false;
+    std::vector<uint64_t> grid_;  // anyOrder_: red, green, blue sums of every result pixel
     int block_ = -1, bpp_ = 3, red_ = 0, green_ = 1, blue_ = 2;
 };
 

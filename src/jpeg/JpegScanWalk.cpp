@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "jpeg/JpegMarkers.h"
@@ -192,6 +193,7 @@ class Walk {
     Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
          ScanBudget& work)
         : cinfo_(cinfo), d_(data), n_(size), work_(work) {
+        restartInterval_ = int(cinfo.restart_interval);
         bits_.resize(size_t(cinfo.num_components));
         for (int c = 0; c < cinfo.num_components; ++c)
             std::copy(cinfo.coef_bits[c], cinfo.coef_bits[c] + 64, bits_[size_t(c)].begin());
@@ -297,6 +299,15 @@ class Walk {
             if (decoding() && dcOut_->unsupported) return {};
             pos += length;
             marker = 0;
+            if (!pendingDc_ && walkedMcus_ > 0 && restartInterval_ > 0) {
+                // A scan walked, not decoded, with restart markers: passed over as libjpeg's
+                // decode would resynchronise at each of them.
+                const int64_t restarts =
+                    (walkedMcus_ + restartInterval_ - 1) / restartInterval_ - 1;
+                walkedMcus_ = 0;
+                if (!Resynchronise(restarts, pos, marker)) return Cut();
+            }
+            walkedMcus_ = 0;
             if (pendingDc_) {
                 pendingDc_ = false;
                 BitReader in(d_, n_, pos);
@@ -434,6 +445,7 @@ class Walk {
         work_.blocksDecoded += blocks;
         if (work_.blocksDecoded > work_.budget)
             return "damaged: its scans are more work than a picture of this size needs";
+        walkedMcus_ = count == 1 ? blocks : blocks / std::max(1, blocksInMcu);
         if (decoding()) {
             // Only first DC scans come before the DC is known in any usual script.
             if (!dcBand || ah != 0) {
@@ -452,6 +464,61 @@ class Walk {
     }
 
     bool decoding() const { return dcOut_ != nullptr; }
+
+    // The next marker from pos (stuffed zeros and fill bytes passed over): its code, pos moved
+    // past it; 0 when the file ends first.
+    int NextMarker(size_t& pos) const {
+        while (pos + 1 < n_) {
+            if (d_[pos] != 0xFF || d_[pos + 1] == 0x00) {
+                pos += d_[pos] == 0xFF ? 2 : 1;
+                continue;
+            }
+            if (d_[pos + 1] == 0xFF) {
+                ++pos;
+                continue;
+            }
+            pos += 2;
+            return d_[pos - 1];
+        }
+        return 0;
+    }
+
+    // The markers of a walked scan's data as libjpeg's decode meets them at each of its
+    // `restarts` restart points (jpeg_resync_to_restart): the expected restart marker is taken,
+    // anything not a marker at all passed over, a restart marker behind passed over, one just
+    // ahead or any other marker left for later. On return `marker` is the marker left unread (0
+    // for none) and pos where the walk goes on. False when the file ends first.
+    bool Resynchronise(int64_t restarts, size_t& pos, int& marker) const {
+        int pending = 0;
+        for (int64_t k = 0; k < restarts; ++k) {
+            const int desired = int(k & 7);
+            int m = pending ? pending : NextMarker(pos);
+            pending = 0;
+            for (;;) {
+                if (m == 0) return false;
+                if (m < 0xC0) {  // not a marker libjpeg knows: look further
+                    m = NextMarker(pos);
+                    continue;
+                }
+                if (m < 0xD0 || m > 0xD7) {  // a real marker: every later restart finds it too
+                    pending = m;
+                    break;
+                }
+                const int n = m - 0xD0;
+                if (n == ((desired + 1) & 7) || n == ((desired + 2) & 7)) {
+                    pending = m;  // ahead: the next restart takes it
+                    break;
+                }
+                if (n == ((desired - 1) & 7) || n == ((desired - 2) & 7)) {
+                    m = NextMarker(pos);  // behind: look further
+                    continue;
+                }
+                break;  // this one, or too far off to tell: taken
+            }
+        }
+        marker = pending;
+        return true;
+    }
 
     bool DcKnown() const {
         for (const auto& b : bits_)
@@ -540,6 +607,7 @@ class Walk {
     std::vector<std::array<int, 64>> bits_;
     std::array<HuffTable, kHuffTables> dc_, ac_;
     int restartInterval_ = 0;
+    int64_t walkedMcus_ = 0;  // the MCUs of the scan just read, when it is walked
     // While the DC is decoded: where it goes, and the scan whose data comes next.
     ProgressiveDc* dcOut_ = nullptr;
     bool pendingDc_ = false;
@@ -554,6 +622,101 @@ class Walk {
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
                            size_t size, size_t pos, int marker, ScanBudget& work) {
     return Walk(cinfo, data, size, work).Run(pos, marker);
+}
+
+namespace {
+
+// The blocks a scan of the components listed (indices into comp_info) covers: one component
+// alone is coded block by block, several in whole MCUs.
+int64_t ScanBlocks(const jpeg_decompress_struct& cinfo, const int* components, int count) {
+    if (count == 1) {
+        const jpeg_component_info& c = cinfo.comp_info[components[0]];
+        return int64_t(c.width_in_blocks) * c.height_in_blocks;
+    }
+    const int64_t mcuAcross = (int64_t(cinfo.image_width) + 8 * cinfo.max_h_samp_factor - 1) /
+                              (8 * cinfo.max_h_samp_factor);
+    const int64_t mcuDown = (int64_t(cinfo.image_height) + 8 * cinfo.max_v_samp_factor - 1) /
+                            (8 * cinfo.max_v_samp_factor);
+    int64_t perMcu = 0;
+    for (int i = 0; i < count; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[components[i]];
+        perMcu += int64_t(c.h_samp_factor) * c.v_samp_factor;
+    }
+    return mcuAcross * mcuDown * perMcu;
+}
+
+}  // namespace
+
+ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                           size_t size) {
+    int first[kMaxScanComponents] = {};
+    const int firstCount = std::min(cinfo.comps_in_scan, kMaxScanComponents);
+    for (int i = 0; i < firstCount; ++i) first[i] = cinfo.cur_comp_info[i]->component_index;
+    ScansAhead ahead;
+    ahead.blocks = ScanBlocks(cinfo, first, firstCount);
+    ahead.scans = 1;
+    size_t pos = size_t(cinfo.src->next_input_byte - data);
+    while (pos < size) {
+        // The entropy-coded data: up to the next marker that is not a restart or a stuffed 0.
+        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        if (!ff) break;
+        pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
+        while (pos < size && data[pos] == 0xFF) ++pos;
+        if (pos >= size) break;
+        const int marker = data[pos++];
+        if (marker == 0 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || pos + 2 > size) break;
+        const size_t length = size_t(data[pos]) << 8 | data[pos + 1];
+        if (marker == 0xDA && pos + 3 <= size && length >= 3) {
+            const int count = data[pos + 2];
+            int components[kMaxScanComponents] = {};
+            int found = 0;
+            for (int i = 0; i < count && i < kMaxScanComponents && pos + 4 + 2 * size_t(i) <= size;
+                 ++i) {
+                const int id = data[pos + 3 + 2 * size_t(i)];
+                for (int c = 0; c < cinfo.num_components; ++c) {
+                    if (cinfo.comp_info[c].component_id == id) {
+                        components[found++] = c;
+                        break;
+                    }
+                }
+            }
+            if (found > 0) {
+                ahead.blocks += ScanBlocks(cinfo, components, found);
+                ++ahead.scans;
+            }
+        }
+        pos += length;
+    }
+    return ahead;
+}
+
+bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt) {
+    size_t pos = 2;
+    bool inScanData = false;
+    while (pos < size) {
+        // Junk before a marker, then fill bytes; in scan data, stuffed zeros too.
+        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        if (!ff) return false;
+        pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
+        while (pos < size && data[pos] == 0xFF) ++pos;
+        if (pos >= size) return false;
+        const size_t at = pos;
+        const int marker = data[pos++];
+        if (marker == 0) continue;
+        if (marker >= 0xD0 && marker <= 0xD7) {
+            if (at == codeAt) return inScanData;
+            continue;
+        }
+        if (at == codeAt) return inScanData;
+        if (at > codeAt || marker == 0xD9) return false;
+        inScanData = false;
+        if (marker == 0xD8 || marker == 0x01) continue;
+        if (pos + 2 > size) return false;
+        pos += size_t(data[pos]) << 8 | data[pos + 1];
+        inScanData = marker == 0xDA;
+    }
+    return false;
 }
 
 std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,

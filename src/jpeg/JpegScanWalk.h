@@ -34,6 +34,22 @@ struct ScanBudget {
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
                            size_t size, size_t pos, int marker, ScanBudget& work);
 
+/// The blocks that all the scans of the file cover together, as libjpeg's decode of every scan
+/// would count them: from the first scan, whose header `cinfo` has just read (jpeg_read_header),
+/// to the end marker, each scan header found by passing over the entropy-coded data between. A
+/// quick look, before any picture memory is taken, at what decoding the file would cost.
+struct ScansAhead {
+    int64_t blocks = 0;
+    int scans = 0;
+};
+ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                           size_t size);
+
+/// Whether the marker whose code byte is at `codeAt` is the one that ends a scan's entropy-coded
+/// data (or a restart marker inside it), walking the file's segments from the start; false for a
+/// marker that follows a header segment.
+bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt);
+
 /// The DC coefficients of a progressive JPEG, read without libjpeg's whole-picture coefficient
 /// buffer (64 coefficients a block, where a decode at 1/8 needs one).
 struct ProgressiveDc {

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "output/SourceFile.h"
+
 namespace galvista {
 
 namespace {
@@ -145,7 +147,7 @@ bool StagedFile::Commit(QString* error) {
     if (::close(m_fd) != 0 && err == 0 && errno != EINTR) err = errno;
     m_fd = -1;
     // A link that bears the name is what gets replaced: rename never writes through it.
-    if (err == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (err == 0 && ::rename(m_temporary.constData(), SystemPath(m_path).constData()) != 0)
         err = errno;
     if (err != 0) {
         ::unlink(m_temporary.constData());
@@ -179,6 +181,24 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     StagedFile file = StagedFile::Write(path, data, error);
     if (!file.staged() || !file.Commit(error)) return false;
     return SyncFolder(FolderOf(path), error);
+}
+
+bool ProbeFolder(const QString& folder, QString* error) {
+    int fd = -1;
+    QByteArray path;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        path = RandomTemporaryPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        WriteAll(fd, "x", 1, &err);
+        if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+        if (::unlink(path.constData()) != 0 && err == 0) err = errno;
+    }
+    if (err != 0 && error) *error = SystemReason(err);
+    return err == 0;
 }
 
 void RemoveLeftTemporaries(const QString& folder) {

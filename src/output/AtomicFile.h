@@ -53,6 +53,11 @@ bool SyncFolder(const QString& folder, QString* error);
 /// behind and error (when given) receives the system's reason. True on success.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+/// Whether a run can write in folder: creates a temporary file there, writes a byte, and removes
+/// it again. False with the system's reason ("Permission denied", "Read-only file system") when
+/// any step fails. Only call it while holding the folder's lock.
+bool ProbeFolder(const QString& folder, QString* error);
+
 /// Removes the temporary files that a run killed before it could finish left in folder. Only
 /// call it while holding the folder's lock (see FolderLock), or a running run loses its files.
 void RemoveLeftTemporaries(const QString& folder);

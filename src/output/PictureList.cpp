@@ -16,6 +16,7 @@
 
 #include "common/NameOrder.h"
 #include "common/Printable.h"
+#include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 
 namespace galvista {
@@ -25,7 +26,7 @@ namespace {
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 Folder OpenFolder(const QString& folder) {
-    return Folder(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    return Folder(::opendir(SystemPath(folder).constData()), ::closedir);
 }
 
 char Lower(char c) {
@@ -52,7 +53,7 @@ bool IsRegularEntry(DIR* dir, const dirent* entry) {
 }
 
 /// What the first bytes of a listed JPEG said.
-constexpr uint8_t kPending = 0, kPicture = 1, kOurs = 2;
+constexpr uint8_t kPending = 0, kPicture = 1, kOurs = 2, kUnreadable = 3;
 /// The threads that read the first bytes of a folder's JPEG files.
 constexpr size_t kReaders = 8;
 
@@ -69,7 +70,7 @@ bool IsPictureName(const QString& name) {
 }
 
 QStringList ListPictures(const QString& folder, const PictureBatch& batch,
-                         const std::atomic<bool>* cancel) {
+                         const std::atomic<bool>* cancel, std::vector<Failure>* unreadable) {
     QStringList names;
     if (folder.isEmpty()) return names;
     const Folder dir = OpenFolder(folder);
@@ -107,14 +108,20 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch,
     const int dirFd = ::dirfd(dir.get());
     const size_t n = candidates.size();
     std::unique_ptr<std::atomic<uint8_t>[]> verdict(new std::atomic<uint8_t>[n]);
+    // Why a file's head could not be read, written before its verdict.
+    std::vector<QString> why(n);
     for (size_t k = 0; k < n; ++k) verdict[k].store(candidates[k].jpeg ? kPending : kPicture);
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
     auto check = [&] {
         for (size_t k; !stop.load(std::memory_order_relaxed) && (k = next.fetch_add(1)) < n;) {
             if (verdict[k].load(std::memory_order_relaxed) != kPending) continue;
-            verdict[k].store(
-                IsOwnListedThumbnail(dirFd, candidates[k].bytes.constData()) ? kOurs : kPicture);
+            const FileKind kind =
+                ExamineListedFile(dirFd, candidates[k].bytes.constData(), &why[k]);
+            verdict[k].store(kind == FileKind::OwnThumbnail ? kOurs
+                             : kind == FileKind::Unreadable ? kUnreadable
+                             : kind == FileKind::NotAFile   ? kOurs  // gone, or no file: not listed
+                                                            : kPicture);
             verdict[k].notify_one();
         }
     };
@@ -133,7 +140,13 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch,
         if (cancel && cancel->load(std::memory_order_relaxed)) break;
         if (readers.empty()) check();  // this thread reads alone
         verdict[k].wait(kPending);
-        if (verdict[k].load() == kOurs) continue;
+        const uint8_t said = verdict[k].load();
+        if (said == kUnreadable && unreadable) {
+            unreadable->push_back({candidates[k].name,
+                                   QStringLiteral("cannot be read, so it is not listed: ") + why[k],
+                                   FailureKind::Unreadable});
+        }
+        if (said != kPicture) continue;
         names.push_back(candidates[k].name);
         if (batch && names.size() - handed >= kBatchSize) {
             batch(names.mid(handed));

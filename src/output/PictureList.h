@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
+
+#include "gallery/RunTypes.h"
 
 namespace galvista {
 
@@ -14,7 +17,8 @@ namespace galvista {
 using PictureBatch = std::function<void(const QStringList& names)>;
 
 /// The pictures of a folder in list order: the names matching "*.jpg", "*.gif" or "*.bmp" with
-/// case ignored, regular files only (sub-folders, devices, sockets and broken links left out),
+/// case ignored, regular files only (sub-folders, FIFOs, sockets, devices, links to any of those
+/// and broken links left out),
 /// hidden (dot) files left out, and so are the thumbnails this program wrote (they carry its stamp,
 /// see ThumbnailStamp.h), whatever their names. The folder is read afresh on every call. Empty
 /// when the folder cannot be read.
@@ -23,8 +27,12 @@ using PictureBatch = std::function<void(const QStringList& names)>;
 /// files have their first bytes read (to tell the program's own thumbnails), in list order. When
 /// `batch` is given, the pictures are handed to it in groups as they are confirmed; when `cancel`
 /// becomes true the listing stops and returns what it has.
+///
+/// A .jpg whose first bytes cannot be read cannot be told from such a thumbnail: it is left out
+/// too, and added to unreadable (when given) with the reason.
 QStringList ListPictures(const QString& folder, const PictureBatch& batch = {},
-                         const std::atomic<bool>* cancel = nullptr);
+                         const std::atomic<bool>* cancel = nullptr,
+                         std::vector<Failure>* unreadable = nullptr);
 
 /// Calls visit with the name (the file system's bytes) of every regular file of folder that is
 /// not hidden, a link followed, one at a time as the folder is read: nothing is kept.

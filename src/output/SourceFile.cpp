@@ -5,11 +5,44 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "output/AtomicFile.h"
 
 namespace galvista {
+
+namespace {
+
+std::atomic<NameFolding> gFolding{nullptr};
+std::atomic<ReadFault> gFault{nullptr};
+
+// True (errno set) when a test's read fault says this read fails.
+bool Faulted(const QByteArray& path) {
+    const ReadFault fault = gFault.load(std::memory_order_relaxed);
+    if (!fault) return false;
+    const int err = fault(path);
+    if (err == 0) return false;
+    errno = err;
+    return true;
+}
+
+}  // namespace
+
+void SetNameFolding(NameFolding folding) {
+    gFolding.store(folding);
+}
+
+void SetReadFault(ReadFault fault) {
+    gFault.store(fault);
+}
+
+QByteArray SystemPath(const QString& path) {
+    QByteArray bytes = QFile::encodeName(path);
+    if (const NameFolding folding = gFolding.load(std::memory_order_relaxed))
+        bytes = folding(bytes);
+    return bytes;
+}
 
 QString NotRegularReason(mode_t mode) {
     if (S_ISREG(mode)) return {};
@@ -22,7 +55,11 @@ QString NotRegularReason(mode_t mode) {
     return QStringLiteral("not a regular file (%1)").arg(QLatin1String(what));
 }
 
-SourceFile::SourceFile(SourceFile&& other) noexcept : m_fd(other.m_fd), m_status(other.m_status) {
+SourceFile::SourceFile(SourceFile&& other) noexcept
+    : m_fd(other.m_fd),
+      m_refusal(other.m_refusal),
+      m_status(other.m_status),
+      m_path(std::move(other.m_path)) {
     other.m_fd = -1;
 }
 
@@ -30,7 +67,9 @@ SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = other.m_fd;
+        m_refusal = other.m_refusal;
         m_status = other.m_status;
+        m_path = std::move(other.m_path);
         other.m_fd = -1;
     }
     return *this;
@@ -54,28 +93,38 @@ SourceFile SourceFile::OpenListedHead(int dirFd, const char* name) {
     do {
         file.m_fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (file.m_fd < 0 && errno == EINTR);
-    if (file.m_fd < 0) return file;
+    if (file.m_fd < 0) {
+        file.m_refusal = errno == ENOENT ? Refusal::Missing : Refusal::Unreadable;
+        return file;
+    }
     if (::fstat(file.m_fd, &file.m_status) != 0 || !S_ISREG(file.m_status.st_mode)) {
+        file.m_refusal = Refusal::NotRegular;
         file.Close();
         return file;
     }
+    file.m_path = name;
+    file.m_refusal = Refusal::None;
     file.ReadingHeadOnly();
     return file;
 }
 
 SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
-    return OpenAt(AT_FDCWD, QFile::encodeName(path).constData(), links, error);
+    return OpenAt(AT_FDCWD, SystemPath(path).constData(), links, error);
 }
 
 SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links, QString* error) {
-    auto fail = [&](const QString& reason) {
+    auto fail = [&](Refusal refusal, const QString& reason) {
         if (error) *error = reason;
-        return SourceFile();
+        SourceFile failed;
+        failed.m_refusal = refusal;
+        return failed;
     };
     auto failErrno = [&](int err) {
-        if (err == ENOENT) return fail(QStringLiteral("no such file"));
-        if (err == ELOOP && links == Links::Refuse) return fail(QStringLiteral("a link"));
-        return fail(SystemReason(err));
+        if (err == ENOENT || err == ENOTDIR)
+            return fail(Refusal::Missing, QStringLiteral("no such file"));
+        if (err == ELOOP && links == Links::Refuse)
+            return fail(Refusal::NotRegular, QStringLiteral("a link"));
+        return fail(Refusal::Unreadable, SystemReason(err));
     };
     // Looked at first, so that a device is never even opened (opening one can have effects of
     // its own: a terminal allocated, a tape rewound).
@@ -83,38 +132,34 @@ SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links, QString*
     const int statted =
         ::fstatat(dirFd, name, &seen, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW);
     if (statted != 0) return failErrno(errno);
-    if (links == Links::Refuse && S_ISLNK(seen.st_mode)) return fail(QStringLiteral("a link"));
-    if (const QString why = NotRegularReason(seen.st_mode); !why.isEmpty()) return fail(why);
+    if (links == Links::Refuse && S_ISLNK(seen.st_mode))
+        return fail(Refusal::NotRegular, QStringLiteral("a link"));
+    if (const QString why = NotRegularReason(seen.st_mode); !why.isEmpty())
+        return fail(Refusal::NotRegular, why);
 
     // The name may be given to a FIFO in between: opening never waits for a writer, and fstat
     // says what was really opened.
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (links == Links::Refuse) flags |= O_NOFOLLOW;
     SourceFile file;
+    file.m_path = name;
     do {
         file.m_fd = ::openat(dirFd, name, flags);
     } while (file.m_fd < 0 && errno == EINTR);
     if (file.m_fd < 0) return failErrno(errno);
-    if (::fstat(file.m_fd, &file.m_status) != 0) {
-        const int err = errno;
-        file.Close();
-        return failErrno(err);
-    }
-    if (const QString why = NotRegularReason(file.m_status.st_mode); !why.isEmpty()) {
-        file.Close();
-        return fail(why);
-    }
+    if (::fstat(file.m_fd, &file.m_status) != 0) return failErrno(errno);
+    if (const QString why = NotRegularReason(file.m_status.st_mode); !why.isEmpty())
+        return fail(Refusal::NotRegular, why);
     // A regular file: reads block as they normally do from here on.
     const int status = ::fcntl(file.m_fd, F_GETFL);
-    if (status < 0 || ::fcntl(file.m_fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        const int err = errno;
-        file.Close();
-        return failErrno(err);
-    }
+    if (status < 0 || ::fcntl(file.m_fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return failErrno(errno);
+    file.m_refusal = Refusal::None;
     return file;
 }
 
 qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
+    if (Faulted(m_path)) return -1;
     auto* out = static_cast<char*>(buffer);
     qint64 got = 0;
     while (got < count) {
@@ -130,6 +175,7 @@ qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
 }
 
 qint64 SourceFile::Read(void* buffer, qint64 count) {
+    if (Faulted(m_path)) return -1;
     auto* out = static_cast<char*>(buffer);
     qint64 got = 0;
     while (got < count) {

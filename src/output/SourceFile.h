@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/stat.h>
@@ -26,8 +27,17 @@ class SourceFile {
     SourceFile& operator=(const SourceFile&) = delete;
     ~SourceFile();
 
-    /// Opens path for reading. On failure the result is closed and error (when given) receives a
-    /// reason for people: "no such file", "not a regular file (a FIFO)", the system's text ...
+    /// Why a file was not opened.
+    enum class Refusal {
+        None,        ///< it is open
+        Missing,     ///< nothing bears the name (or a link leads nowhere)
+        NotRegular,  ///< a folder, FIFO, socket or device, or a link when links are refused
+        Unreadable,  ///< the system refuses it (permissions, an I/O error ...)
+    };
+
+    /// Opens path for reading. On failure the result is closed, says why in refusal(), and error
+    /// (when given) receives a reason for people: "no such file", "not a regular file (a FIFO)",
+    /// "a link", the system's text ...
     static SourceFile Open(const QString& path, Links links, QString* error = nullptr);
     /// The same for the file `name` (the file system's bytes) of the open folder dirFd.
     static SourceFile OpenAt(int dirFd, const char* name, Links links, QString* error = nullptr);
@@ -43,6 +53,7 @@ class SourceFile {
     void ReadingHeadOnly() const;
 
     bool isOpen() const { return m_fd >= 0; }
+    Refusal refusal() const { return m_refusal; }
     int fd() const { return m_fd; }
     /// What fstat said when the file was opened.
     const struct stat& status() const { return m_status; }
@@ -58,8 +69,23 @@ class SourceFile {
 
   private:
     int m_fd = -1;
+    Refusal m_refusal = Refusal::Missing;
     struct stat m_status {};
+    QByteArray m_path;  // as the system spells it, for the read fault below
 };
+
+/// The path as the system spells it (bytes, normally UTF-8), through the name folding below when
+/// one is set. Every look at a file of the user's folder, and every rename onto one, goes by it.
+QByteArray SystemPath(const QString& path);
+
+/// Seams for what the machines tests run on cannot show. A name folding maps a path to the
+/// entry that a file system would find for it (a case-insensitive one finds "TH_A.JPG" for
+/// "th_a.jpg"); a read fault makes every read of a path fail with the errno value it returns
+/// (0: none), as a failing card's would. Unset, the program's case, each costs one load.
+using NameFolding = QByteArray (*)(const QByteArray& path);
+using ReadFault = int (*)(const QByteArray& path);
+void SetNameFolding(NameFolding folding);
+void SetReadFault(ReadFault fault);
 
 /// Why a file of this mode is not read as a picture ("not a regular file (a FIFO)"); empty for a
 /// regular file.

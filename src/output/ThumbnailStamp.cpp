@@ -1,16 +1,19 @@
 #include "output/ThumbnailStamp.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "gallery/RunTypes.h"
 #include "jpeg/JpegMarkers.h"
+#include "output/AtomicFile.h"
 #include "output/SourceFile.h"
 
 namespace galvista {
@@ -80,25 +83,54 @@ QByteArray EscapedName(const QString& name) {
 
 }  // namespace
 
-std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(InFolder(folder, name)).constData(), &st) != 0 ||
-        !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
+std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name,
+                                             QString* error) {
+    const SourceFile file =
+        SourceFile::Open(InFolder(folder, name), SourceFile::Links::Follow, error);
+    if (!file.isOpen()) return std::nullopt;
     SourceIdentity id;
     id.name = name;
-    id.size = st.st_size;
+    id.size = file.size();
+    const struct stat& st = file.status();
     id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    // The ends of the file; a small file is read whole.
+    const qint64 head = std::min(id.size, kContentHead);
+    const qint64 tailStart = std::max(head, id.size - kContentTail);
+    QByteArray bytes(head + (id.size - tailStart), Qt::Uninitialized);
+    const qint64 tail = id.size - tailStart;
+    const qint64 gotHead = file.ReadAt(0, bytes.data(), head);
+    const qint64 gotTail = gotHead == head ? file.ReadAt(tailStart, bytes.data() + head, tail) : 0;
+    if (gotHead < 0 || gotTail < 0) {
+        if (error) *error = SystemReason(errno);
+        return std::nullopt;
+    }
+    if (gotHead != head || gotTail != tail) {
+        if (error) *error = QStringLiteral("changed while it was read");
+        return std::nullopt;
+    }
+    id.content = QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_160).toHex();
     return id;
+}
+
+QByteArray StampedSource(const QByteArray& stamp) {
+    const qsizetype at = stamp.indexOf("\nsource=");
+    if (at < 0) return {};
+    const qsizetype start = at + 8;
+    const qsizetype end = stamp.indexOf('\n', start);
+    return end < 0 ? QByteArray() : stamp.mid(start, end - start);
+}
+
+QByteArray StampSourceName(const QString& name) {
+    return EscapedName(name);
 }
 
 QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job) {
     QByteArray out(kStampIdentifier, kIdentifierBytes);
-    AppendLine(out, "format", "1");
+    AppendLine(out, "format", QByteArray::number(kStampFormat));
     AppendLine(out, "source", EscapedName(source.name));
     AppendLine(out, "size", QByteArray::number(source.size));
     AppendLine(out, "mtime", QByteArray::number(source.mtimeNs));
+    AppendLine(out, "content", source.content);
     AppendLine(out, "box",
                QByteArray::number(job.maxWidth) + 'x' + QByteArray::number(job.maxHeight));
     AppendLine(out, "quality", QByteArray::number(job.quality));
@@ -126,23 +158,50 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
 
 namespace {
 
-bool CarriesStamp(const SourceFile& file) {
-    if (!file.isOpen()) return false;
+FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
+    switch (file.refusal()) {
+        case SourceFile::Refusal::None:
+            break;
+        case SourceFile::Refusal::Missing:
+        case SourceFile::Refusal::NotRegular:
+            return FileKind::NotAFile;
+        case SourceFile::Refusal::Unreadable:
+            if (error && error->isEmpty()) *error = SystemReason(EIO);
+            return FileKind::Unreadable;
+    }
     unsigned char head[kHeadBytes];
     const qint64 n = file.ReadAt(0, head, kHeadBytes);
-    return n >= 4 && !ScanHead(head, n, /*wantFrame=*/false).stamp.isEmpty();
+    if (n < 0) {
+        if (error) *error = SystemReason(errno);
+        return FileKind::Unreadable;
+    }
+    QByteArray found = n >= 4 ? ScanHead(head, n, /*wantFrame=*/false).stamp : QByteArray();
+    if (found.isEmpty()) return FileKind::Other;
+    if (stamp) *stamp = std::move(found);
+    return FileKind::OwnThumbnail;
 }
 
 }  // namespace
 
-bool IsOwnThumbnail(const QString& path) {
-    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Follow);
+FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
+                     QByteArray* stamp) {
+    const SourceFile file = SourceFile::Open(path, links, error);
     file.ReadingHeadOnly();
-    return CarriesStamp(file);
+    return KindOf(file, error, stamp);
+}
+
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error) {
+    const SourceFile file = SourceFile::OpenListedHead(dirFd, name);
+    if (error && file.refusal() == SourceFile::Refusal::Unreadable) *error = SystemReason(errno);
+    return KindOf(file, error, nullptr);
+}
+
+bool IsOwnThumbnail(const QString& path) {
+    return ExamineFile(path, SourceFile::Links::Follow) == FileKind::OwnThumbnail;
 }
 
 bool IsOwnListedThumbnail(int dirFd, const char* name) {
-    return CarriesStamp(SourceFile::OpenListedHead(dirFd, name));
+    return ExamineListedFile(dirFd, name, nullptr) == FileKind::OwnThumbnail;
 }
 
 }  // namespace galvista

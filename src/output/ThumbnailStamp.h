@@ -7,6 +7,7 @@
 
 #include "gallery/GalleryJob.h"
 #include "jpeg/JpegMarkers.h"
+#include "output/SourceFile.h"
 
 namespace galvista {
 
@@ -17,11 +18,12 @@ namespace galvista {
 /// The segment is written right after the JFIF segment (so within the file's first kilobyte);
 /// its payload is the identifier "Galvista thumbnail" and a NUL byte, then lines of ASCII text,
 /// each "key=value" and a LF, in this order:
-///   format=1                       layout of this payload
+///   format=2                       layout of this payload
 ///   source=<name>                  the picture's file name (no folder), its bytes outside
 ///                                  "!".."~" and "%" itself percent-encoded
 ///   size=<bytes>                   the picture's length in bytes
 ///   mtime=<nanoseconds>            its modification time, nanoseconds since 1970 (UTC)
+///   content=<40 hex digits>        BLAKE2b-160 of its first 64 KiB and last 16 KiB together
 ///   box=<width>x<height>           the thumbnail box
 ///   quality=<45..100>              the JPEG quality
 ///   orientation=exif               EXIF orientation applied before scaling
@@ -31,22 +33,43 @@ namespace galvista {
 /// Raised whenever a thumbnail made from the same picture with the same settings would get other
 /// pixels or bytes (a change of the decoder, the resampler, colour handling or the encoder), so
 /// that thumbnails of an earlier build are made again rather than kept.
-inline constexpr int kThumbnailerVersion = 2;
+inline constexpr int kThumbnailerVersion = 3;
+
+/// The version of the payload's layout (its first line).
+inline constexpr int kStampFormat = 2;
 
 /// The JPEG marker of the segment (APP10) and the identifier that opens its payload.
 inline constexpr unsigned char kStampMarker = jpeg_marker::kAPP0 + 10;
 inline constexpr char kStampIdentifier[] = "Galvista thumbnail";  // followed by its NUL
 
-/// What identifies a picture's contents without reading them.
+/// What identifies a picture's contents without reading them whole. Length and modification
+/// time alone miss an edit that keeps both (exiftool -P, cp -p of another version); the ends of
+/// the file, where the metadata and the last of the picture's data lie, tell those apart. Its
+/// inode and change time would too, but they change with every copy, backup link or chmod, which
+/// would make every thumbnail again for nothing.
 struct SourceIdentity {
     QString name;        ///< file name without folder
     qint64 size = 0;     ///< length in bytes
     qint64 mtimeNs = 0;  ///< modification time, nanoseconds since 1970
+    /// BLAKE2b-160, in hex, of its first kContentHead and last kContentTail bytes.
+    QByteArray content;
 };
 
-/// The identity of the picture `name` of `folder` (a link is followed); nothing when it is not a
-/// regular file or cannot be examined.
-std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name);
+/// How much of a picture's start and end its content hash covers: EXIF and the other metadata
+/// lie in the first 64 KiB, the end of a JPEG's data (or a BMP's top rows) in the last bytes.
+inline constexpr qint64 kContentHead = 64 << 10;
+inline constexpr qint64 kContentTail = 16 << 10;
+
+/// The identity of the picture `name` of `folder` (a link is followed), read through SourceFile;
+/// nothing, with error (when given) set to the reason, when it is not a regular file or cannot
+/// be read.
+std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name,
+                                             QString* error = nullptr);
+
+/// The picture a stamp names (its source line's value, as written); empty when it names none.
+QByteArray StampedSource(const QByteArray& stamp);
+/// The value of the source line that a stamp of the picture `name` holds.
+QByteArray StampSourceName(const QString& name);
 
 /// The segment payload for a thumbnail of `source` made with the job's box and quality.
 QByteArray ThumbnailStamp(const SourceIdentity& source, const GalleryJob& job);
@@ -63,11 +86,24 @@ struct ThumbnailHeader {
 /// a run replaces links by files), nor is anything but a regular file read.
 ThumbnailHeader ReadThumbnailHeader(const QString& path);
 
+/// What the first bytes of a file say it is, read as IsOwnThumbnail reads them.
+enum class FileKind {
+    OwnThumbnail,  ///< a regular file carrying our segment
+    Other,         ///< a regular file without it (a picture, or anybody's file)
+    NotAFile,      ///< missing, or not a regular file (a folder, FIFO, device ...)
+    Unreadable,    ///< a regular file that cannot be opened or read: what it is is unknown
+};
+/// Follows a link when links is Follow; a link met with Refuse is NotAFile. error (when given)
+/// receives the reason for NotAFile and Unreadable, stamp (when given) our segment's payload.
+FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error = nullptr,
+                     QByteArray* stamp = nullptr);
+
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.
 bool IsOwnThumbnail(const QString& path);
 /// The same for the file `name` of the open folder dirFd, which a reading of that folder has
 /// just found to be a regular file.
 bool IsOwnListedThumbnail(int dirFd, const char* name);
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error = nullptr);
 
 }  // namespace galvista

@@ -139,32 +139,51 @@ class Lzw {
     std::array<uint16_t, kMaxCodes> length_{};
 };
 
-// What comes before a plain GIF's picture data: its size, colours and where the data starts.
-struct PlainHead {
-    int width = 0, height = 0;
-    std::array<uchar, 256 * 3> palette{};  ///< laid out RGB; a missing entry is black
-    int transparent = -1;
-    size_t dataAt = 0;  ///< the LZW code size, then the data's sub-blocks
-};
+}  // namespace
 
-// The head of a GIF this reader takes: the first frame fills the screen, is not interlaced and
-// has colours; nothing for any other. Where bytes ends within the colours, the data is found
-// missing when it is read.
-std::optional<PlainHead> ReadPlainHead(const QByteArray& bytes) {
-    Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
-    if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
+std::optional<QSize> PlainGifSize(const QByteArray& head) {
+    Bytes in{reinterpret_cast<const uchar*>(head.constData()), size_t(head.size())};
+    if (head.size() < 13 || (!head.startsWith("GIF87a") && !head.startsWith("GIF89a")))
         return std::nullopt;
-    PlainHead head;
     in.Skip(6);
     const int screenW = int(in.U16()), screenH = int(in.U16());
     const uchar flags = in.U8();
-    in.Skip(2);  // background colour and aspect
-    std::array<uchar, 256 * 3> global{};
+    in.Skip(2);
+    if (flags & 0x80) in.Skip(3 * (size_t(2) << (flags & 7)));
+    for (;;) {
+        const uchar block = in.U8();
+        if (!in.ok) return std::nullopt;
+        if (block == 0x2C) break;
+        if (block != 0x21) return std::nullopt;
+        in.Skip(1);
+        for (uchar len = in.U8(); len != 0 && in.ok; len = in.U8()) in.Skip(len);
+    }
+    in.Skip(8);
+    const uchar frame = in.U8();
+    if (!in.ok || screenW == 0 || screenH == 0 || (!(flags & 0x80) && !(frame & 0x80)) ||
+        qint64(screenW) * screenH > kMaxPicturePixels)
+        return std::nullopt;
+    return QSize(screenW, screenH);
+}
+
+std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
+                                           const SizeRequest& minimumSize) {
+    Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
+    if (bytes.size() < 13 || (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")))
+        return std::nullopt;
+    in.Skip(6);
+    const int screenW = int(in.U16()), screenH = int(in.U16());
+    const uchar flags = in.U8();
+    const int bgIndex = in.U8();
+    in.Skip(1);  // aspect
+    // The colours, laid out RGB; a missing entry is black.
+    std::array<uchar, 256 * 3> global{}, palette{};
     const bool hasGlobal = flags & 0x80;
     if (hasGlobal) {
         const int count = 2 << (flags & 7);
         for (int i = 0; i < count * 3; ++i) global[size_t(i)] = in.U8();
     }
+    int transparent = -1;
     for (;;) {
         const uchar block = in.U8();
         if (!in.ok || block == 0x3B) return std::nullopt;  // no picture
@@ -175,7 +194,7 @@ std::optional<PlainHead> ReadPlainHead(const QByteArray& bytes) {
                 const uchar gce = in.U8();
                 in.Skip(2);
                 const uchar index = in.U8();
-                head.transparent = (gce & 1) ? index : -1;
+                transparent = (gce & 1) ? index : -1;
                 in.Skip(1);  // the terminator
                 if (!in.ok) return std::nullopt;
                 continue;
@@ -189,44 +208,32 @@ std::optional<PlainHead> ReadPlainHead(const QByteArray& bytes) {
     const int left = int(in.U16()), top = int(in.U16());
     const int w = int(in.U16()), h = int(in.U16());
     const uchar frame = in.U8();
-    if (!in.ok || left != 0 || top != 0 || w != screenW || h != screenH || w == 0 || h == 0 ||
-        (frame & 0x40))
-        return std::nullopt;
+    if (!in.ok || w == 0 || h == 0) return std::nullopt;
+    const bool interlaced = frame & 0x40;
     if (frame & 0x80) {
         const int count = 2 << (frame & 7);
-        for (int i = 0; i < count * 3; ++i) head.palette[size_t(i)] = in.U8();
+        for (int i = 0; i < count * 3; ++i) palette[size_t(i)] = in.U8();
     } else if (hasGlobal) {
-        head.palette = global;
+        palette = global;
     } else {
         return std::nullopt;
     }
-    head.width = w;
-    head.height = h;
-    head.dataAt = in.at;
-    return head;
-}
-
-}  // namespace
-
-std::optional<QSize> PlainGifSize(const QByteArray& head) {
-    const std::optional<PlainHead> gif = ReadPlainHead(head);
-    if (!gif || qint64(gif->width) * gif->height > kMaxPicturePixels) return std::nullopt;
-    return QSize(gif->width, gif->height);
-}
-
-std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
-                                           const SizeRequest& minimumSize) {
-    std::optional<PlainHead> head = ReadPlainHead(bytes);
-    if (!head) return std::nullopt;
-    const int w = head->width, h = head->height;
-    std::array<uchar, 256 * 3>& palette = head->palette;
-    const int transparent = head->transparent;
-    Bytes in{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())};
-    in.Skip(head->dataAt);
-    if (qint64(w) * h > kMaxPicturePixels) {
+    // The frame is painted onto the screen, clipped to it; where it does not reach, the screen
+    // shows the transparent colour (laid on the window colour), else the background colour of
+    // the global table, else black.
+    const int width = screenW, height = screenH;
+    if (width == 0 || height == 0) return std::nullopt;
+    if (qint64(width) * height > kMaxPicturePixels) {
         DecodedPicture refused;
-        refused.error = QStringLiteral("picture too large (%1 x %2)").arg(w).arg(h);
+        refused.error = QStringLiteral("picture too large (%1 x %2)").arg(width).arg(height);
         return refused;
+    }
+    const int shown = std::clamp(width - left, 0, w);  // the frame's columns on the screen
+    std::array<uchar, 3> background{0, 0, 0};
+    if (transparent >= 0) {
+        background = {255, 255, 255};
+    } else if (hasGlobal && bgIndex < (2 << (flags & 7))) {
+        for (size_t c = 0; c < 3; ++c) background[c] = global[size_t(bgIndex) * 3 + c];
     }
     const int minCodeSize = in.U8();
     if (!in.ok || minCodeSize < 2 || minCodeSize > 8) return std::nullopt;
@@ -241,33 +248,50 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
         for (int c = 0; c < 3; ++c) palette[size_t(transparent) * 3 + size_t(c)] = 255;
     }
 
-    const QSize full(w, h);
-    BlockAverage average(full, minimumSize ? minimumSize(full) : QSize());
+    const QSize full(width, height);
+    BlockAverage average(full, minimumSize ? minimumSize(full) : QSize(), interlaced);
     if (!average.ok()) {
         DecodedPicture refused;
         refused.error = QStringLiteral("out of memory");
         return refused;
     }
+    // A screen row: the background, with the frame's pixels laid in at `left`.
+    std::vector<uchar> rgb(size_t(width) * 3);
+    auto fillBackground = [&] {
+        for (int x = 0; x < width; ++x)
+            std::memcpy(rgb.data() + size_t(x) * 3, background.data(), 3);
+    };
+    fillBackground();
+    const int frameEnd = std::min(height, top + h);
+    for (int y = 0; y < std::min(top, height); ++y) average.AddRow(y, rgb.data(), 3, 0, 1, 2);
+    // The frame's rows in the order they are stored.
+    auto frameRow = [&](int i) {
+        if (!interlaced) return i;
+        // Every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+        const int pass1 = (h + 7) / 8, pass2 = (h + 3) / 8, pass3 = (h + 1) / 4;
+        if (i < pass1) return i * 8;
+        i -= pass1;
+        if (i < pass2) return 4 + i * 8;
+        i -= pass2;
+        if (i < pass3) return 2 + i * 4;
+        return 1 + (i - pass3) * 2;
+    };
     Lzw lzw(data, minCodeSize);
     std::vector<uchar> indices(size_t(w) + kMaxCodes);
-    std::vector<uchar> rgb(size_t(w) * 3);
     size_t filled = 0;
-    int y = 0;
-    while (y < h) {
+    int row = 0;
+    while (row < h) {
         const int len = lzw.Next(indices.data() + filled);
         if (len <= 0) return std::nullopt;  // damaged or short: the general reader decides
         filled += size_t(len);
         size_t used = 0;
-        while (filled - used >= size_t(w) && y < h) {
+        while (filled - used >= size_t(w) && row < h) {
             const uchar* idx = indices.data() + used;
-            uchar* o = rgb.data();
-            for (int x = 0; x < w; ++x, o += 3) {
-                const uchar* c = palette.data() + size_t(idx[x]) * 3;
-                o[0] = c[0];
-                o[1] = c[1];
-                o[2] = c[2];
-            }
-            average.AddRow(y++, rgb.data(), 3, 0, 1, 2);
+            uchar* o = rgb.data() + size_t(std::min(left, width)) * 3;
+            for (int x = 0; x < shown; ++x, o += 3)
+                std::memcpy(o, palette.data() + size_t(idx[x]) * 3, 3);
+            const int y = top + frameRow(row++);
+            if (y < height) average.AddRow(y, rgb.data(), 3, 0, 1, 2);
             used += size_t(w);
         }
         if (used) {
@@ -275,6 +299,8 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
             filled -= used;
         }
     }
+    fillBackground();
+    for (int y = frameEnd; y < height; ++y) average.AddRow(y, rgb.data(), 3, 0, 1, 2);
     DecodedPicture result;
     result.image = average.Result();
     result.fullSize = full;

@@ -37,9 +37,14 @@ namespace {
 
 // Qt's own cap on one image it allocates, in MiB.
 constexpr int kQtAllocationLimitMiB = 1024;
+// The most a picture decoded by Qt's readers (at full size) may take.
+constexpr qint64 kQtReaderBudget = qint64(192) << 20;
 // libjpeg's working memory besides a progressive file's coefficients: rows, tables, the
 // scaled output's buffers.
 constexpr qint64 kJpegWorkingMemory = qint64(256) << 20;
+// What a decode takes besides the file, the coefficients and the pixels: tables, rows, the
+// thumbnail itself.
+constexpr qint64 kJpegSlack = qint64(4) << 20;
 // The largest DCT scale (in eighths) at which a progressive file stops before its refinement
 // scans; above it the last bit of every coefficient is read.
 constexpr int kEarlyStopScale = 4;
@@ -104,14 +109,20 @@ bool IsCorruptDataWarning(int code) {
 
 bool InLateScan(j_common_ptr cinfo);
 
+bool JunkAfterScanData(j_common_ptr cinfo);
+void NoteLateDamage(j_common_ptr cinfo);
+
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     const auto* err = reinterpret_cast<const JpegErrors*>(cinfo->err);
     const int code = cinfo->err->msg_code;
-    // Corrupt data in a progressive file's later scans is not damage (see the header): a decode
-    // that stops early never reads it, so judging it would make the verdict depend on the scale.
-    if (IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead) &&
-        !(IsCorruptDataWarning(code) && InLateScan(cinfo))) {
+    // Corrupt data in a progressive file's later scans does not refuse the picture (see the
+    // header): a decode that stops early never reads it, so a refusal would depend on the
+    // scale. Where it is read, the picture is published and named as damaged.
+    if (IsCorruptDataWarning(code) && InLateScan(cinfo)) {
+        NoteLateDamage(cinfo);
+    } else if ((IsDamageWarning(code) && !(code == JWRN_JPEG_EOF && err->allRowsRead)) ||
+               (code == JWRN_EXTRANEOUS_DATA && JunkAfterScanData(cinfo))) {
         JpegErrorExit(cinfo);
     }
     cinfo->err->num_warnings++;
@@ -145,9 +156,10 @@ struct JpegWork {
     const uchar* data = nullptr;
     size_t size = 0;
     const SizeRequest* request = nullptr;
-    QImage image;    // stored orientation, RGB888
-    QSize fullSize;  // upright
-    QSizeF real;     // the decoded pixels the picture covers, stored orientation
+    qint64 budget = kDefaultMemoryBudget;  // the most one picture may take
+    QImage image;                          // stored orientation, RGB888
+    QSize fullSize;                        // upright
+    QSizeF real;  // the decoded pixels the picture covers, stored orientation
     int orientation = 1;
     std::vector<uchar> row;  // CMYK staging row
     std::vector<JSAMPROW> rows;
@@ -162,6 +174,8 @@ struct JpegWork {
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
     std::vector<std::optional<QByteArray>> iccChunks;
     bool iccBroken = false;
+    // Corrupt data found in a scan read after every DC was known (see JpegEmitMessage).
+    bool lateDamage = false;
 };
 
 // libjpeg calls this between rows of blocks; a new scan's blocks are counted when it starts.
@@ -205,6 +219,26 @@ bool InLateScan(j_common_ptr cinfo) {
     if (cinfo->is_decompressor == FALSE) return false;
     const auto* work = static_cast<const JpegWork*>(cinfo->client_data);
     return work && work->scans.lateScan;
+}
+
+void NoteLateDamage(j_common_ptr cinfo) {
+    if (auto* work = static_cast<JpegWork*>(cinfo->client_data)) work->lateDamage = true;
+}
+
+// Bytes between a sequential file's scan data and the marker after it are the data's own,
+// left over where a damaged code ended the scan early (a bit flip): damage, unlike junk between
+// header segments, which no decode reads. A progressive file's scans are judged by what each
+// scale reads of them instead (see the header).
+bool JunkAfterScanData(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor == FALSE) return false;
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const auto* work = static_cast<const JpegWork*>(cinfo->client_data);
+    if (!work || !work->headerRead || d->progressive_mode || !d->src) return false;
+    // libjpeg warns having passed over the junk, before it takes in the marker: the source is
+    // at the marker's 0xFF (fill bytes may repeat it), its code after.
+    size_t codeAt = size_t(d->src->next_input_byte - work->data);
+    while (codeAt < work->size && work->data[codeAt] == 0xFF) ++codeAt;
+    return codeAt < work->size && MarkerEndsScanData(work->data, work->size, codeAt);
 }
 
 // The length of the payload of the marker at the source, its two length bytes consumed; 0 when
@@ -559,7 +593,25 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         return false;
     }
     cinfo.mem->max_memory_to_use = long(coefficients + kJpegWorkingMemory);
-    work.scans.budget = kScanPassesAllowed * PictureBlocks(cinfo);
+    const qint64 blocks = PictureBlocks(cinfo);
+    work.scans.budget = kScanPassesAllowed * blocks;
+    // Huffman coding spends at least one bit on every block (its DC); a large picture whose file
+    // is smaller than that describes too little. Arithmetic coding can spend less on a flat
+    // picture, but no photograph comes near it.
+    if (qint64(cinfo.image_width) * cinfo.image_height > kFreePixels &&
+        blocks > 8 * qint64(work.size)) {
+        std::snprintf(errors.message, sizeof errors.message,
+                      "damaged: too little data for its size");
+        return false;
+    }
+    // The scans' work, counted from their headers before any memory is taken for them.
+    if (const ScansAhead ahead = ScanBlocksAhead(cinfo, work.data, work.size);
+        ahead.blocks > work.scans.budget) {
+        std::snprintf(errors.message, sizeof errors.message,
+                      "damaged: its %d scans are more work than a picture of this size needs",
+                      ahead.scans);
+        return false;
+    }
     const bool transposed = work.orientation >= 5;
     const int w = int(cinfo.image_width), h = int(cinfo.image_height);
     work.fullSize = transposed ? QSize(h, w) : QSize(w, h);
@@ -588,6 +640,16 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         cinfo.do_block_smoothing = FALSE;
     }
     jpeg_calc_output_dimensions(&cinfo);
+    // What the decode holds at once: the file, the coefficients (at 1/8 only the DC of each block
+    // when they are read here), the picture decoded, an upright copy and the resampler's work.
+    const bool dcOnly = earlyStop && num == 1 && DcPaintable(cinfo);
+    const qint64 pixelBytes = 3 * qint64(cinfo.output_width) * cinfo.output_height;
+    const qint64 need =
+        qint64(work.size) + (dcOnly ? 2 * blocks : coefficients) + 3 * pixelBytes + kJpegSlack;
+    if (const QString refused = OverBudget(need, work.budget); !refused.isEmpty()) {
+        std::snprintf(errors.message, sizeof errors.message, "%s", refused.toUtf8().constData());
+        return false;
+    }
     work.real = QSizeF(w * num / 8.0, h * num / 8.0);
     work.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (work.image.isNull()) {
@@ -609,7 +671,16 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     if (earlyStop && num == 1 && DcPaintable(cinfo)) {
         ScanBudget budget{work.scans.blocksDecoded, work.scans.budget};
         const std::string why = ReadProgressiveDc(cinfo, work.data, work.size, budget, work.dc);
-        if (!work.dc.unsupported) {
+        if (work.dc.unsupported) {
+            // libjpeg decodes it after all, with its whole coefficient buffer.
+            const QString refused = OverBudget(
+                qint64(work.size) + coefficients + 3 * pixelBytes + kJpegSlack, work.budget);
+            if (!refused.isEmpty()) {
+                std::snprintf(errors.message, sizeof errors.message, "%s",
+                              refused.toUtf8().constData());
+                return false;
+            }
+        } else {
             if (!why.empty()) {
                 std::snprintf(errors.message, sizeof errors.message, "%s", why.c_str());
                 return false;
@@ -704,7 +775,7 @@ bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
     return true;
 }
 
-DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
+DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request, qint64 budget) {
     DecodedPicture result;
     if (bytes.isEmpty()) {
         result.error = QStringLiteral("the file is empty");
@@ -717,6 +788,7 @@ DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
     work.data = data;
     work.size = size_t(size);
     work.request = &request;
+    work.budget = budget;
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -734,6 +806,8 @@ DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
         return result;
     }
     result.fullSize = work.fullSize;
+    if (work.lateDamage)
+        result.damage = QStringLiteral("corrupt data in a later scan; the thumbnail may show it");
     result.image = ApplyOrientation(work.image, work.orientation);
     result.area = OrientedArea(work.image.size(), work.real, work.orientation);
     // A CMYK picture has been made RGB here already; its (CMYK) profile no longer applies.
@@ -742,6 +816,11 @@ DecodedPicture DecodeJpeg(const QByteArray& bytes, const SizeRequest& request) {
 }
 
 // ---- GIF and BMP through Qt ------------------------------------------------------------------
+
+// What Qt's reader and the conversions after it take for a picture of size, besides the file.
+qint64 QtDecodeBytes(QSize size) {
+    return qint64(size.width()) * size.height() * 11 + kJpegSlack;
+}
 
 QImage OnWindowColour(const QImage& image) {
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
@@ -774,7 +853,7 @@ bool AlphaAllZero(const QImage& image) {
     return true;
 }
 
-DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format, qint64 budget) {
     static std::once_flag once;
     std::call_once(once, [] { QImageReader::setAllocationLimit(kQtAllocationLimitMiB); });
 
@@ -808,6 +887,17 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
         result.error =
             QStringLiteral("picture too large (%1 x %2)").arg(size.width()).arg(size.height());
+        return result;
+    }
+    // Qt holds the whole picture (up to 4 bytes a pixel), then its conversion to 3 bytes a pixel
+    // and, where transparency is laid on the window colour, one more 4-byte copy.
+    // The program's own readers take the usual files of every size; what is left to Qt is
+    // held at full size, so it is kept to what a picture of its kind can reasonably be.
+    if (const QString refused =
+            OverBudget(bytes.size() + QtDecodeBytes(size.expandedTo(header.size)),
+                       std::min(budget, kQtReaderBudget));
+        !refused.isEmpty()) {
+        result.error = refused;
         return result;
     }
     // Qt's BMP reader can report success while leaving pixels it never wrote (short files, RLE
@@ -926,8 +1016,8 @@ QImage ApplyOrientation(const QImage& image, int orientation) {
 }
 
 DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
-                                 const SizeRequest& minimumSize) {
-    if (format == "jpg") return DecodeJpeg(data, minimumSize);
+                                 const SizeRequest& minimumSize, qint64 memoryBudget) {
+    if (format == "jpg") return DecodeJpeg(data, minimumSize, memoryBudget);
     if (format == "gif" || format == "bmp") {
         // The limits hold for every reader; the plain readers then take the usual files and
         // average them down on the way, Qt's reader the rest.
@@ -939,25 +1029,63 @@ DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& forma
         }
         std::optional<DecodedPicture> plain =
             format == "gif" ? ReadPlainGif(data, minimumSize) : ReadPlainBmp(data, minimumSize);
-        if (plain) return std::move(*plain);
-        return DecodeWithQt(data, format);
+        if (plain) {
+            // The plain readers hold the file and the averaged picture, three bytes a pixel,
+            // then an upright copy and the resampler's work.
+            if (plain->ok()) {
+                const QImage& image = plain->image;
+                const QString refused =
+                    OverBudget(data.size() + 3 * image.sizeInBytes() + kJpegSlack, memoryBudget);
+                if (!refused.isEmpty()) {
+                    DecodedPicture over;
+                    over.error = refused;
+                    return over;
+                }
+            }
+            return std::move(*plain);
+        }
+        return DecodeWithQt(data, format, memoryBudget);
     }
     DecodedPicture result;
     result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
     return result;
 }
 
-DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize) {
+DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize,
+                             qint64 memoryBudget) {
     const QString suffix = SuffixOf(path);
     if (suffix != u"jpg" && suffix != u"gif" && suffix != u"bmp") {
         DecodedPicture result;
         result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
         return result;
     }
+    const QByteArray format = suffix.toLatin1();
     DecodedPicture result;
-    const PictureBytes data = PictureBytes::Read(path, &result.error);
+    // The head says what the file is before the rest is read: a file of another kind is refused
+    // from it, as the decoder would refuse the whole (it reads no further than the head to know),
+    // and one larger than the budget is never read.
+    const PictureBytes data = PictureBytes::Read(
+        path, &result.error, [&](const QByteArray& head, qint64 fileSize) -> QString {
+            const bool looksRight = format == "jpg"   ? head.startsWith("\xFF\xD8")
+                                    : format == "gif" ? head.startsWith("GIF")
+                                                      : head.startsWith("BM");
+            if (!looksRight) {
+                const DecodedPicture other = DecodePictureData(head, format, {}, memoryBudget);
+                if (!other.error.isEmpty()) return other.error;
+                return QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
+            }
+            if (fileSize > memoryBudget) {
+                constexpr qint64 kMiB = qint64(1) << 20;
+                return QStringLiteral(
+                           "the file is %1 MiB, more than the %2 MiB of memory allowed for one "
+                           "picture; raise the memory budget or publish a smaller copy of it")
+                    .arg((fileSize + kMiB - 1) / kMiB)
+                    .arg(memoryBudget / kMiB);
+            }
+            return {};
+        });
     if (data.isEmpty()) return result;
-    return DecodePictureData(data.view(), suffix.toLatin1(), minimumSize);
+    return DecodePictureData(data.view(), format, minimumSize, memoryBudget);
 }
 
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize) {

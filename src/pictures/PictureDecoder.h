@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "gallery/GalleryJob.h"
+
 namespace galvista {
 
 /// A decoded picture, or the reason it could not be decoded.
@@ -28,6 +30,9 @@ struct DecodedPicture {
     QByteArray iccProfile;
     /// Empty on success; otherwise a short reason ("not a JPEG file", "truncated", ...).
     QString error;
+    /// Set when the picture was decoded but its data is damaged where this decode read it, so
+    /// the picture may show it: to be named in the run's report, never passed over in silence.
+    QString damage;
 
     bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
@@ -49,10 +54,12 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// scan header is malformed, a table unusable, a marker unknown or a second picture header
 /// found; when its scans break the progression or are far more work than its size needs; and
 /// when the coefficient data is corrupt in any scan up to and including the one that makes every
-/// DC coefficient known but for its last bit (for a baseline file, all of its data). Corrupt
-/// data in a progressive file's later scans, which only refine a picture whose every block is
-/// already there, is not looked for: a scale that reads those scans shows the blocks as libjpeg
-/// decodes them, one that stops early never reads them. Junk between markers is not damage.
+/// DC coefficient known but for its last bit (for a baseline file, all of its data, bytes left
+/// over between its scan data and the next marker included). Corrupt data in a progressive
+/// file's later scans, which only refine a picture whose every block is already there, does not
+/// refuse it: a scale that reads those scans shows the blocks as libjpeg decodes them and names
+/// the picture as damaged (`damage`), one that stops early never reads them. Junk between header
+/// segments is not damage.
 ///
 /// Early stop: up to 4/8 a progressive file is decoded only until the coefficients its scale
 /// reads are known but for their last bit (at 1/8 the DC alone, the first scan of the usual
@@ -64,11 +71,19 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// Files whose header claims more than they hold are refused. The file is read into memory
 /// first, so one that changes meanwhile is refused, never a crash. Safe to call from several
 /// threads at once; never throws.
-DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize);
+///
+/// Memory: a picture is refused, before any work, when making it would take more than
+/// memoryBudget bytes (the run's budget caps each picture too): a file larger than that is
+/// refused from its first bytes, without being read; otherwise the file's bytes, the decoder's
+/// buffers and the pixels it holds count, as the header gives them at the scale chosen. A JPEG,
+/// GIF or BMP whose data is too little to describe its size is refused as damaged.
+DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize,
+                             qint64 memoryBudget = kDefaultMemoryBudget);
 
 /// The same from the bytes of a file in memory; format is "jpg", "gif" or "bmp".
 DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
-                                 const SizeRequest& minimumSize);
+                                 const SizeRequest& minimumSize,
+                                 qint64 memoryBudget = kDefaultMemoryBudget);
 
 /// The same with a fixed least size (e.g. the preview's box); an empty size decodes at full size.
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize = {});

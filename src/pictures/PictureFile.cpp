@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "output/AtomicFile.h"
 #include "output/SourceFile.h"
@@ -204,7 +205,7 @@ QByteArray PictureBytes::view() const {
     return QByteArray::fromRawData(static_cast<const char*>(m_data), qsizetype(m_size));
 }
 
-PictureBytes PictureBytes::Read(const QString& path, QString* error) {
+PictureBytes PictureBytes::Read(const QString& path, QString* error, const HeadCheck& check) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return PictureBytes();
@@ -214,8 +215,23 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     if (!file.isOpen()) return fail(why);
     const struct stat& before = file.status();
     if (before.st_size == 0) return fail(QStringLiteral("the file is empty"));
-    PictureBytes bytes;
     const size_t size = size_t(before.st_size);
+    // The head first: what the file is, and whether it may be read at all, before its size in
+    // memory is taken.
+    QByteArray head;
+    int err = 0;
+    if (check) {
+        head.resize(qsizetype(std::min<qint64>(before.st_size, kHeadBytes)));
+        const qint64 got = file.Read(head.data(), head.size());
+        if (got < 0) {
+            err = errno;
+        } else {
+            head.truncate(qsizetype(got));
+            const QString refused = check(head, qint64(before.st_size));
+            if (!refused.isEmpty()) return fail(refused);
+        }
+    }
+    PictureBytes bytes;
     if (tSpare.data && tSpare.capacity >= size) {
         bytes.m_data = tSpare.data;
         bytes.m_capacity = tSpare.capacity;
@@ -232,11 +248,16 @@ PictureBytes PictureBytes::Read(const QString& path, QString* error) {
     }
     bytes.m_size = size;
     Observe(path, ReadMoment::Opened);
-    void* data = bytes.m_data;
-    char* out = static_cast<char*>(data);
-    const qint64 read = file.Read(out, qint64(bytes.m_size));
-    const int err = read < 0 ? errno : 0;
-    const size_t got = read < 0 ? 0 : size_t(read);
+    char* out = static_cast<char*>(bytes.m_data);
+    size_t got = std::min(size_t(head.size()), size);
+    if (got) std::memcpy(out, head.constData(), got);
+    if (err == 0 && got < size) {
+        const qint64 read = file.Read(out + got, qint64(size - got));
+        if (read < 0)
+            err = errno;
+        else
+            got += size_t(read);
+    }
     Observe(path, ReadMoment::Read);
     // One byte more would mean the file grew while it was read.
     char extra;
@@ -259,6 +280,16 @@ QString CheckPictureSides(qint64 width, qint64 height) {
     if (std::max(width, height) > kMaxAspectRatio * std::min(width, height))
         return QStringLiteral("picture too narrow for a thumbnail ") + size;
     return {};
+}
+
+QString OverBudget(qint64 bytes, qint64 budget) {
+    if (bytes <= budget) return {};
+    constexpr qint64 kMiB = qint64(1) << 20;
+    return QStringLiteral(
+               "needs about %1 MiB of memory, more than the %2 MiB allowed for one picture; raise "
+               "the memory budget or publish a smaller copy of it")
+        .arg((bytes + kMiB - 1) / kMiB)
+        .arg(budget / kMiB);
 }
 
 QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 namespace galvista {
 
@@ -29,8 +30,14 @@ class PictureBytes {
     PictureBytes& operator=(const PictureBytes&) = delete;
     ~PictureBytes();
 
-    /// Reads path; empty with error set on failure.
-    static PictureBytes Read(const QString& path, QString* error);
+    /// Looks at the first bytes of a file (at most kHeadBytes) and its size before the rest is
+    /// read; returns the reason to refuse it, or an empty string to read on.
+    using HeadCheck = std::function<QString(const QByteArray& head, qint64 fileSize)>;
+    static constexpr qint64 kHeadBytes = qint64(64) << 10;
+
+    /// Reads path; empty with error set on failure. When set, check sees the file's head first,
+    /// so a file is never read whole before its header says what it is.
+    static PictureBytes Read(const QString& path, QString* error, const HeadCheck& check = {});
 
     bool isEmpty() const { return m_size == 0; }
     /// The bytes, valid as long as this object.
@@ -66,5 +73,10 @@ struct QtPictureHeader {
     QString error;
 };
 QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format);
+
+/// Why a picture that needs `bytes` of memory to make a thumbnail of is refused under a memory
+/// budget of `budget` bytes for one picture, with what the user can do about it; empty when it
+/// fits.
+QString OverBudget(qint64 bytes, qint64 budget);
 
 }  // namespace galvista

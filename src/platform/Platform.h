@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,9 +43,12 @@ class Platform {
     /// A modal message box with an OK button only and the application's title as its caption.
     virtual void messageBox(QWidget* owner, const QString& text) = 0;
 
-    /// Opens a target (a web address) with the desktop's default handler; the result is not
-    /// checked.
-    virtual void openUrl(const QString& target) = 0;
+    /// Opens a target (a file's or folder's URL, or a web address) with the desktop's default
+    /// handler. When no program could open it (none is installed, the opener failed, the program
+    /// it started refused), `failed` is called with the reason in plain words, on the window's
+    /// thread and perhaps a moment later.
+    virtual void openUrl(const QString& target,
+                         std::function<void(const QString& why)> failed = {}) = 0;
 
     /// Pops up a one-item menu with `itemText` at `globalPos`; true when the item was chosen.
     /// `rightButtonChooses`: whether the right button may choose the item as well as the left.

@@ -1,7 +1,10 @@
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,9 +49,21 @@ class HelpWindow : public QWidget {
             const size_t page = link.fragment().toULongLong(&ok);
             if (ok && link.scheme() == QLatin1String("page")) ShowPage(page);
         });
+        // Closed with its button or Escape, as a help window is on any desktop.
+        auto* close = new QPushButton(QStringLiteral("&Close"), this);
+        close->setObjectName(QStringLiteral("cmdClose"));
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, &QWidget::close);
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(6, 0, 6, 6);
+        buttons->addStretch();
+        buttons->addWidget(close);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser_);
+        layout->addLayout(buttons);
         resize(420, 360);
     }
     void Show(const std::vector<HelpPage>& pages, size_t shown) {

@@ -23,6 +23,9 @@ class ReactivateOwner {
     QPointer<QWidget> window_;
 };
 
+/// Why the desktop's opener (xdg-open) ended with `exitCode`, in plain words.
+QString OpenerFailure(int exitCode);
+
 /// The real platform, on Qt's own widgets (never the desktop's native dialogs, so that the program
 /// behaves the same on every desktop).
 class QtPlatform final : public Platform {
@@ -32,7 +35,7 @@ class QtPlatform final : public Platform {
     std::optional<uint32_t> chooseColor(QWidget* owner, uint32_t initial,
                                         std::array<uint32_t, 16>& customColors) override;
     void messageBox(QWidget* owner, const QString& text) override;
-    void openUrl(const QString& target) override;
+    void openUrl(const QString& target, std::function<void(const QString&)> failed) override;
     bool popupMenu(QWidget* owner, const QString& itemText, const QPoint& globalPos,
                    bool rightButtonChooses) override;
     void showWhatsThis(QWidget* owner, const QString& text, const QPoint& globalPos) override;

@@ -49,14 +49,8 @@ ColorPage::ColorPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
         this, tr("Complete step 4 by selecting the desired html colors for your web pages"));
 
     cmdForeColor = MakeColorButton(this, "cmdForeColor", tr("Fo&reground Color"), 1530);
-    const QString backCaption = tr("&Bac&kground Color");
-    cmdBackColor = MakeColorButton(this, "cmdBackColor", backCaption, 1950);
-    // The caption marks both B and k; B already belongs to "<< Back" in the button row, so this
-    // button answers to k (its last marked letter) alone and Alt+B keeps going back.
-    cmdBackColor->setShortcut(
-        QKeySequence::mnemonic(backCaption.mid(backCaption.lastIndexOf(u'&'))));
-    // Qt reads the first mark out of a caption, not the second.
-    cmdBackColor->setAccessibleName(PlainCaption(backCaption));
+    // One access key a control: B belongs to "<< Back" in the button row, so this one is k.
+    cmdBackColor = MakeColorButton(this, "cmdBackColor", tr("Bac&kground Color"), 1950);
     cmdLinkColor = MakeColorButton(this, "cmdLinkColor", tr("&Link Color"), 2490);
     cmdVLinkColor = MakeColorButton(this, "cmdVLinkColor", tr("&VLink Color"), 2910);
     cmdHoverColor = MakeColorButton(this, "cmdHoverColor", tr("&Hover Color"), 3330);

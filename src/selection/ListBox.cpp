@@ -1,7 +1,11 @@
 #include "selection/ListBox.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QToolTip>
 
 #include "common/NameOrder.h"
 #include "common/Printable.h"
@@ -106,6 +110,42 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
     const int before = SelectedIndex();
     QListWidget::keyPressEvent(e);
     if (SelectedIndex() != before && SelectedIndex() >= 0) emit Click();
+}
+
+QString ListBox::ToolTipAt(const QPoint& pos) const {
+    const QListWidgetItem* entry = itemAt(pos);
+    if (!entry) return {};
+    // The caption's room: the viewport's width, less the margins the entries are drawn with.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = viewport()->width() - 2 * margin;
+    return fontMetrics().horizontalAdvance(entry->text()) > room ? entry->text() : QString();
+}
+
+bool ListBox::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(),
+                               visualItemRect(itemAt(help->pos())));
+        return true;
+    }
+    return QListWidget::viewportEvent(e);
+}
+
+void ListBox::paintEvent(QPaintEvent* e) {
+    QListWidget::paintEvent(e);
+    // An entry shows the focus by its own frame; an empty list has none to show it, so the list
+    // marks it itself, or Tab would seem to go nowhere.
+    if (count() > 0 || !hasFocus()) return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 }  // namespace galvista

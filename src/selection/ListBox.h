@@ -28,6 +28,9 @@ class ListBox : public QListWidget {
     int SelectedIndex() const;
     /// All entries' file names, in list order.
     QStringList Texts() const;
+    /// The tooltip at `pos` in the list's viewport: the entry's whole caption where the list
+    /// cannot show all of it, nothing otherwise.
+    QString ToolTipAt(const QPoint& pos) const;
 
   signals:
     void Click();
@@ -36,6 +39,8 @@ class ListBox : public QListWidget {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 }  // namespace galvista

@@ -11,10 +11,11 @@ PreviewPicture DecodeForPreview(const QString& path,
     // upright, and a JPEG decoded at the smallest DCT scale that still covers the preview.
     DecodedPicture decoded =
         leastSize ? DecodePicture(path, SizeRequest(leastSize)) : DecodePicture(path, QSize());
-    if (!decoded.ok()) return {};
+    if (!decoded.ok())
+        return {{}, {}, decoded.error.isEmpty() ? QStringLiteral("cannot decode") : decoded.error};
     // The same colours as the thumbnail: converted to sRGB at the size decoded.
     ConvertToSRGB(decoded.image, decoded.iccProfile);
-    return {std::move(decoded.image), decoded.fullSize};
+    return {std::move(decoded.image), decoded.fullSize, {}};
 }
 
 }  // namespace galvista

@@ -11,8 +11,8 @@ namespace {
 
 /// The picture at path decoded no larger than the preview draws it and fitted to its place at
 /// device pixels.
-std::pair<QImage, QSize> MakePreview(const PreviewLoader::Decoder& decode, const QString& path,
-                                     QSize area, qreal dpr) {
+PreviewPicture MakePreview(const PreviewLoader::Decoder& decode, const QString& path, QSize area,
+                           qreal dpr) {
     auto devicePixels = [dpr](int logical) {
         return std::max(1, int(std::ceil(logical * dpr - 1e-9)));
     };
@@ -22,7 +22,8 @@ std::pair<QImage, QSize> MakePreview(const PreviewLoader::Decoder& decode, const
             FitPreview(area.width(), area.height(), full.width(), full.height());
         return QSize(devicePixels(p.width), devicePixels(p.height));
     });
-    if (!picture.ok()) return {};
+    if (!picture.ok())
+        return {{}, {}, picture.error.isEmpty() ? QStringLiteral("cannot decode") : picture.error};
     const PreviewPlacement p = FitPreview(area.width(), area.height(), picture.fullSize.width(),
                                           picture.fullSize.height());
     QImage shown = picture.image;
@@ -32,7 +33,7 @@ std::pair<QImage, QSize> MakePreview(const PreviewLoader::Decoder& decode, const
             shown = shown.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         shown.setDevicePixelRatio(dpr);
     }
-    return {shown, picture.fullSize};
+    return {shown, picture.fullSize, {}};
 }
 
 }  // namespace
@@ -84,11 +85,12 @@ void PreviewLoader::Run() {
             m_next.reset();
             decode = m_decoder;
         }
-        std::pair<QImage, QSize> made;
+        PreviewPicture made;
         try {
             made = MakePreview(decode, job.path, job.area, job.dpr);
         } catch (...) {
             // Whatever went wrong (out of memory included), the preview shows nothing.
+            made.error = QStringLiteral("cannot decode");
         }
         QMetaObject::invokeMethod(
             this,
@@ -96,7 +98,7 @@ void PreviewLoader::Run() {
                 // A newer request overtook this one: its picture is not shown.
                 if (id != m_latest) return;
                 m_pending = false;
-                emit Ready(made.first, made.second);
+                emit Ready(made.image, made.fullSize, made.error);
             },
             Qt::QueuedConnection);
     }

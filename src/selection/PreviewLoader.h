@@ -44,8 +44,9 @@ class PreviewLoader : public QObject {
 
   signals:
     /// The picture of the newest request, fitted at device pixels with its device pixel ratio
-    /// set, and the picture's full size; a null image when it could not be read or decoded.
-    void Ready(const QImage& image, QSize fullSize);
+    /// set, and the picture's full size; a null image when it could not be read or decoded, with
+    /// the decoder's reason.
+    void Ready(const QImage& image, QSize fullSize, const QString& error);
 
   private:
     struct Job {

@@ -22,6 +22,7 @@
 #include "controls/InputHold.h"
 #include "platform/Platform.h"
 #include "selection/BrowseDirectorysOnly.h"
+#include "selection/PathText.h"
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SafeRename.h"
@@ -147,6 +148,16 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     imgPreview->setGeometry(
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
+    // Said in the square when a picture cannot be shown there.
+    lblPreviewProblem = new QLabel(QString::fromUtf8(kPreviewProblem), picContainer);
+    lblPreviewProblem->setObjectName("lblPreviewProblem");
+    lblPreviewProblem->setFont(UiFont());
+    lblPreviewProblem->setWordWrap(true);
+    lblPreviewProblem->setAlignment(Qt::AlignCenter);
+    lblPreviewProblem->setTextFormat(Qt::PlainText);
+    lblPreviewProblem->setGeometry(picContainer->contentsRect().adjusted(6, 6, -6, -6));
+    lblPreviewProblem->hide();
+
     // Wide enough for "Create HTML" in DejaVu Sans too, and still clear of the preview.
     chkHTML = MakeCheckBox(this, tr("Create HTML"), 2535, 4545, 1530, 255);
     chkHTML->setObjectName("chkHTML");
@@ -159,7 +170,9 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
 
     preview_ = new PreviewLoader(this);
     connect(preview_, &PreviewLoader::Ready, this,
-            [this](const QImage& image, QSize fullSize) { TakePreview(image, fullSize); });
+            [this](const QImage& image, QSize fullSize, const QString& error) {
+                TakePreview(image, fullSize, error);
+            });
 
     lister_ = new FolderLister(this);
     connect(lister_, &FolderLister::Found, this,
@@ -187,6 +200,23 @@ void SelectionPage::ApplyRenameEnabling() {
 void SelectionPage::ClearPreview() {
     preview_->Cancel();
     imgPreview->clear();
+    imgPreview->setToolTip(QString());
+    lblPreviewProblem->hide();
+}
+
+void SelectionPage::ShowPath(const QString& path) {
+    shownFolder_ = path;
+    // A long path keeps the folder's own name in view; the whole of it is in the tooltip.
+    const int room = lblPath->contentsRect().width() - 2 * lblPath->margin() - 4;
+    lblPath->setText(ElidePath(path, lblPath->fontMetrics(), room));
+    lblPath->setToolTip(lblPath->text() == path ? QString() : path);
+}
+
+void SelectionPage::ShowPreviewProblem(const QString& detail) {
+    ClearPreview();
+    lblPreviewProblem->setToolTip(detail);
+    lblPreviewProblem->show();
+    lblPreviewProblem->raise();
 }
 
 // ---- Folder and listing ----
@@ -194,7 +224,7 @@ void SelectionPage::ClearPreview() {
 void SelectionPage::cmdBrowse_Click() {
     if (moving_) return;
     const QString path =
-        BrowseDirectorysOnly::BrowseFolder(window(), tr("Select Image Folder"), lblPath->text());
+        BrowseDirectorysOnly::BrowseFolder(window(), tr("Select Image Folder"), shownFolder_);
     if (!path.isEmpty()) ShowFolder(path);
     form_.Manipulate_Wizard_Buttons();
 }
@@ -204,7 +234,7 @@ void SelectionPage::ShowFolder(const QString& path) {
     List1->clear();
     List2->clear();
     form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
-    lblPath->setText(path);
+    ShowPath(path);
     ListFolder();
     ApplyHeadings();
 }
@@ -352,13 +382,18 @@ void SelectionPage::LoadPreview(const QString& name) {
                       std::max<qreal>(1.0, imgPreview->devicePixelRatioF()));
 }
 
-void SelectionPage::TakePreview(const QImage& shown, QSize fullSize) {
-    if (shown.isNull() || !chkPreview->isChecked()) {
-        // A file that cannot be read or decoded leaves the preview empty.
+void SelectionPage::TakePreview(const QImage& shown, QSize fullSize, const QString& error) {
+    if (!chkPreview->isChecked()) {
         ClearPreview();
         return;
     }
+    if (shown.isNull()) {
+        // An empty square would look like a slow preview, or like a blank picture.
+        ShowPreviewProblem(error);
+        return;
+    }
     imgPreview->hide();
+    lblPreviewProblem->hide();
     imgPreview->setPixmap(QPixmap::fromImage(shown));
     ShowPreview(picContainer, imgPreview, fullSize);
 }

@@ -42,6 +42,11 @@ class SelectionPage : public QWidget {
     QLabel* imgPreview = nullptr;
     QCheckBox* chkHTML = nullptr;
     QCheckBox* chkPreview = nullptr;
+    /// Shown in the preview square instead of a picture that cannot be shown; the cause's own
+    /// words are its tooltip.
+    QLabel* lblPreviewProblem = nullptr;
+    static constexpr const char* kPreviewProblem =
+        "Cannot show this picture: damaged or not supported";
 
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).
@@ -53,8 +58,11 @@ class SelectionPage : public QWidget {
     /// Part of the window's button rule for this page (Form1::Manipulate_Wizard_Buttons), which
     /// the page's operations apply whenever List2 changes.
     void ApplyRenameEnabling();
-    /// Removes the picture from the preview; a picture still being decoded for it is not shown.
+    /// Removes the picture (or the word why there is none) from the preview; a picture still
+    /// being decoded for it is not shown.
     void ClearPreview();
+    /// The folder shown in lblPath, whole (the label may show it shortened).
+    const QString& ShownFolder() const { return shownFolder_; }
     /// True while the preview's newest picture is being decoded.
     bool PreviewPending() const { return preview_->Pending(); }
     /// Decodes the preview's pictures with `decoder` instead of the engine's (a test's slow one).
@@ -91,18 +99,21 @@ class SelectionPage : public QWidget {
 
   private:
     void ShowFolder(const QString& path);
+    void ShowPath(const QString& path);
+    void ShowPreviewProblem(const QString& detail);
     void ListFolder();
     void TakeListed(const QStringList& names);
     void MoveOne(ListBox* from, ListBox* to);
     void MoveAll(ListBox* from, ListBox* to);
     void RebuildRenamePlan();
     void LoadPreview(const QString& name);
-    void TakePreview(const QImage& shown, QSize fullSize);
+    void TakePreview(const QImage& shown, QSize fullSize, const QString& error);
 
     WizardForm& form_;
     FolderLister* lister_ = nullptr;
     PreviewLoader* preview_ = nullptr;
     bool moving_ = false;
+    QString shownFolder_;
 };
 
 }  // namespace galvista

@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -16,6 +19,7 @@
 #include "controls/Controls.h"
 #include "controls/InputHold.h"
 #include "engine/GalleryRun.h"
+#include "help/Shell.h"
 #include "platform/Platform.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
@@ -23,6 +27,7 @@
 #include "wizard/Form1.h"
 #include "wizard/RunController.h"
 #include "wizard/RunPage.h"
+#include "wizard/RunReport.h"
 
 namespace galvista {
 
@@ -54,7 +59,7 @@ void Form1::DoFinish() {
     const int entryStep = CurrentStep;
     if (entryStep == 1) CountSelection();
     page5->lblInstructions->setText(tr("Please wait ..."));
-    page5->lblInformation->setText(tr("Reading/Creating images."));
+    page5->ShowOutcome(tr("Reading/Creating images."), QString());
     page5->ShowFailures({});
     page5->ShowResult(QString(), false);
     // The first picture is under way from the start; no text of an earlier run may show meanwhile.
@@ -73,11 +78,17 @@ void Form1::DoFinish() {
     run_.total = int(job.names.size());
     run_.htmlTarget = QDir(FolderPath).filePath(QStringLiteral("Thumb001.html"));
 
+    run_.html = job.html;
+    run_.pagesPhase = false;
+
     runner_->start(job);
+    // A guard left from the last run must not keep Stop from working.
+    exitGuard_ = false;
     // The pages take no input while the run goes; the Stop button (the Exit button) stays open.
     hold_ = std::make_unique<InputHold>(this, cmdWizard[0]);
     Manipulate_Wizard_Buttons();
     cmdWizard[0]->setFocus(Qt::OtherFocusReason);
+    escapeStops_->setEnabled(true);
 }
 
 bool Form1::Running() const {
@@ -94,6 +105,13 @@ void Form1::StopRun() {
 
 void Form1::RunProgress(RunPhase phase, int i, int n) {
     if (runner_->stopRequested()) return;
+    if (phase == RunPhase::Pages && !run_.pagesPhase) {
+        // Once the pages are begun they are all written (a part of a gallery would link pages
+        // that are not there), so Stop can do nothing more: it says so instead of seeming to.
+        run_.pagesPhase = true;
+        cmdWizard[0]->setEnabled(false);
+        page5->lblInstructions->setText(QString::fromUtf8(kFinishingPages));
+    }
     if (phase == RunPhase::Images) {
         page5->lblWorking->setText(ProcessingText(i, n));
         page5->SetProgressTwips(1 + run_.progressStep * i);
@@ -107,29 +125,32 @@ void Form1::RunProgress(RunPhase phase, int i, int n) {
 
 void Form1::RunFinished(const RunResult& result) {
     hold_.reset();
+    escapeStops_->setEnabled(false);
     page5->HideProgress();
     Images = result.Images;
     ShowInfo();
-    const int written = int(result.Images.size());
-    if (result.cancelled) {
-        // A stop ends a run before its pages: once they are begun they are all written.
-        page5->lblInformation->setText(
-            tr("Stopped: %1 of %n thumbnail(s) have been written.", nullptr, run_.total)
-                .arg(written));
-    } else if (result.failures.empty()) {
-        page5->lblInformation->setText(tr("File(s) have been writen."));
-    } else {
-        const QString failed =
-            tr("%n file(s) could not be written.", nullptr, int(result.failures.size()));
-        page5->lblInformation->setText(result.Images.empty()
-                                           ? failed + u' ' + tr("No thumbnail was written.")
-                                           : failed + u' ' + tr("The others have been written."));
-    }
-    page5->ShowFailures(result.failures);
-    // The gallery opens on its first page; without pages, the folder with the thumbnails.
-    run_.openTarget = result.pagesWritten > 0 ? run_.htmlTarget : QDir::cleanPath(FolderPath);
-    page5->ShowResult(FolderPath, written > 0 || result.pagesWritten > 0, result.pagesWritten > 0);
+    const RunReport report = DescribeRun(result, run_.total, run_.html, FolderPath);
+    page5->ShowOutcome(report.information, report.summary);
+    // A refusal of the whole folder is said once, above; the list holds the files.
+    std::vector<Failure> listed;
+    for (const Failure& f : result.failures)
+        if (!(report.refused && IsFolderFailure(f, FolderPath))) listed.push_back(f);
+    page5->ShowFailures(listed);
+    // The gallery opens on its first page wherever one is there now, written by this run or
+    // already up to date; without pages, the folder with the thumbnails.
+    const bool gallery = run_.html && QFileInfo(run_.htmlTarget).isFile();
+    run_.openTarget = gallery ? run_.htmlTarget : QDir::cleanPath(FolderPath);
+    page5->ShowResult(report.published ? FolderPath : QString(), gallery || report.published,
+                      gallery);
     page5->lblInstructions->setText(tr("Select \"Restart\" to begin a new session."));
+    // The Stop button reads Exit again from now on, in the same place: a Stop click that comes a
+    // moment late must not quit the program and take the report with it.
+    exitGuard_ = true;
+    QTimer::singleShot(kLateClickGuardMs, this, [this] {
+        exitGuard_ = false;
+        // About covers the buttons with its own rule; a new run has its own.
+        if (!Frame1[6]->isVisible() && !Running()) cmdWizard[0]->setEnabled(true);
+    });
     Manipulate_Wizard_Buttons();
     // The focus goes where a stray Space or Enter does no harm: never to Exit.
     if (page5->cmdOpen->isVisible())
@@ -141,7 +162,10 @@ void Form1::RunFinished(const RunResult& result) {
 
 void Form1::OpenResult() {
     if (run_.openTarget.isEmpty()) return;
-    CurrentPlatform().openUrl(QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded));
+    const bool gallery = run_.openTarget == run_.htmlTarget;
+    ShellDef(this, QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded),
+             gallery ? QStringLiteral("The gallery") : QStringLiteral("The folder"),
+             QDir::toNativeSeparators(run_.openTarget));
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

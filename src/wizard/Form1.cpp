@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "common/Numbers.h"
 #include "common/ProductInfo.h"
@@ -123,6 +124,30 @@ void Form1::BuildWindow() {
     // Read without the arrows.
     cmdWizard[1]->setAccessibleName(tr("Back"));
     cmdWizard[2]->setAccessibleName(tr("Next"));
+
+    // Tab goes along the row as the buttons stand on screen: Exit, About, Back, Next, Finish.
+    QWidget::setTabOrder(cmdWizard[0], cmdWizard[4]);
+    QWidget::setTabOrder(cmdWizard[4], cmdWizard[1]);
+    QWidget::setTabOrder(cmdWizard[1], cmdWizard[2]);
+    QWidget::setTabOrder(cmdWizard[2], cmdWizard[3]);
+
+    // Enter in a box of the property pages takes the entry and goes on, as Next does (its check
+    // runs as the box is left). The rename boxes of page 1 are left out: there Enter going on
+    // would surprise, and Apply renames files.
+    for (QWidget* page : {Frame1[2], Frame1[3]}) {
+        for (TextBox* box : page->findChildren<TextBox*>()) {
+            connect(box, &QLineEdit::returnPressed, this, [this] {
+                if (auto* next = qobject_cast<CommandButton*>(cmdWizard[2])) next->Press();
+            });
+        }
+    }
+
+    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStops_->setContext(Qt::WindowShortcut);
+    escapeStops_->setEnabled(false);
+    connect(escapeStops_, &QShortcut::activated, this, [this] {
+        if (Running() && cmdWizard[0]->isEnabled()) StopRun();
+    });
 }
 
 void Form1::Form_Load() {
@@ -146,6 +171,8 @@ void Form1::Form_Load() {
 }
 
 void Form1::Initialize() {
+    // Restart is a deliberate press: the last run's report is gone, and Exit is plain Exit.
+    exitGuard_ = false;
     CurrentStep = 1;
     for (int i = 1; i <= 6; ++i) Frame1[i]->setVisible(i == CurrentStep);
     page1->StopListing();
@@ -156,7 +183,7 @@ void Form1::Initialize() {
     Manipulate_Wizard_Buttons();
     ShowInfo();
     page5->lblInstructions->setText(RunPage::tr(RunPage::kInstructionsStart));
-    page5->lblInformation->setText(RunPage::tr(RunPage::kInformationStart));
+    page5->ShowOutcome(RunPage::tr(RunPage::kInformationStart), QString());
     page5->ShowResult(QString(), false);
 }
 
@@ -169,14 +196,17 @@ void Form1::ShowInfo() {
 void Form1::Manipulate_Wizard_Buttons() {
     const bool selected = page1->List2->count() > 0;
     auto set = [this](bool exit, bool back, bool next, bool finish, bool about) {
-        cmdWizard[0]->setEnabled(exit);
+        // Right after a run the button that read Stop takes no press for a moment; in the pages
+        // phase a stop can do nothing.
+        cmdWizard[0]->setEnabled(exit && !exitGuard_ && !(Running() && run_.pagesPhase));
         cmdWizard[1]->setEnabled(back);
         cmdWizard[2]->setEnabled(next);
         cmdWizard[3]->setEnabled(finish);
         cmdWizard[4]->setEnabled(about);
     };
-    // While a run goes, Exit is the way to stop it.
+    // While a run goes, Exit is the way to stop it; its help follows what it does.
     cmdWizard[0]->setText(Running() ? tr("&Stop") : tr("&Exit"));
+    SetHelpTopic(cmdWizard[0], Running() ? kStopTopic : kExitTopic);
     switch (CurrentStep) {
         case 1:
             cmdWizard[3]->setText(tr("&Finish"));

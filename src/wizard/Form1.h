@@ -14,6 +14,7 @@
 #include "session/WizardForm.h"
 
 class QLabel;
+class QShortcut;
 class QPushButton;
 
 namespace galvista {
@@ -93,7 +94,13 @@ class Form1 : public WizardForm {
     void RunFinished(const RunResult& result);
     void Form_Load();
     void BuildWindow();
+    /// For this long after a run, the Exit button (which read Stop) takes no press.
+    static constexpr int kLateClickGuardMs = 1000;
+    static constexpr const char* kFinishingPages = "Finishing the pages\u2026";
     bool centred_ = false;
+    bool exitGuard_ = false;
+    /// Escape stops a run as Stop does; on only while a run goes.
+    QShortcut* escapeStops_ = nullptr;
     bool closeAfterWork_ = false;
     bool borderErrorShown_ = false;
     QPointer<QWidget> focusBeforeAbout_;
@@ -103,6 +110,7 @@ class Form1 : public WizardForm {
     struct RunView {
         int imageCount = 1, perPage = 1, progressStep = 0, total = 0;
         QString htmlTarget, openTarget;
+        bool html = true, pagesPhase = false;
     } run_;
     WidgetBorderCanvas borderCanvas_{this};
     std::array<WidgetBorderClient, 2> borderClients_;

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/Twips.h"
 #include "controls/Controls.h"
+#include "gallery/FailureText.h"
 #include "wizard/Form1.h"
 
 namespace galvista {
@@ -15,6 +17,10 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblInformation->setObjectName("lblInformation");
     lblInformation->setFont(UiFont(12));
     SetColors(lblInformation, 0x00800000);
+    lblSummary = MakeLabel(this, QString(), 765, 1080, 5415, 420, Qt::AlignHCenter);
+    lblSummary->setObjectName("lblSummary");
+    SetColors(lblSummary, 0x00800000);
+    lblSummary->hide();
     lblInstructions =
         MakeLabel(this, tr(kInstructionsStart), 765, 2280, 5415, 615, Qt::AlignHCenter);
     lblInstructions->setObjectName("lblInstructions");
@@ -82,11 +88,50 @@ void RunPage::HideProgress() {
 
 void RunPage::ShowFailures(const std::vector<Failure>& failures) {
     lstFailures->clear();
-    for (const Failure& f : failures) {
-        auto* item = new QListWidgetItem(f.file + QStringLiteral(": ") + f.reason, lstFailures);
-        item->setToolTip(item->text());
+    for (const FailureKind kind :
+         {FailureKind::Unreadable, FailureKind::Unwritten, FailureKind::Folder}) {
+        for (const Failure& f : failures) {
+            if (f.kind != kind) continue;
+            auto* item = new QListWidgetItem(FailureLine(f), lstFailures);
+            item->setToolTip(f.file + QStringLiteral(": ") + f.reason);
+        }
     }
     lstFailures->setVisible(!failures.empty());
+}
+
+void RunPage::ShowOutcome(const QString& information, const QString& summary) {
+    lblInformation->setText(information);
+    lblSummary->setText(summary);
+    lblSummary->setVisible(!summary.isEmpty());
+    Arrange();
+}
+
+void RunPage::Arrange() {
+    const QRect info = TwipsRect(765, 480, 5415, 1095);
+    int y = info.top() + std::max(lblInformation->heightForWidth(info.width()),
+                                  lblInformation->fontMetrics().height());
+    if (!lblSummary->text().isEmpty()) {
+        const int h = lblSummary->heightForWidth(info.width());
+        lblSummary->setGeometry(info.left(), y + 2, info.width(), h);
+        y += 2 + h;
+    }
+    // The information box keeps its own place where its text fits in it.
+    lblInformation->setGeometry(info.left(), info.top(), info.width(),
+                                std::max(info.height(), y - info.top()));
+    auto below = [&y](QWidget* w, const QRect& own) {
+        if (!w->isVisibleTo(w->parentWidget())) return;
+        QRect r = own;
+        r.moveTop(std::max(own.top(), y + 4));
+        w->setGeometry(r);
+        y = r.bottom() + 1;
+    };
+    below(lblFolder, TwipsRect(765, 1620, 5415, 255));
+    below(cmdOpen, TwipsRect(2565, 1890, 1815, 330));
+    below(lblInstructions, TwipsRect(765, 2280, 5415, 615));
+    QRect list = TwipsRect(765, 2940, 5415, 2040);
+    const int top = std::max(list.top(), y + 4);
+    list.setTop(std::min(top, list.bottom() - 3 * lstFailures->fontMetrics().height()));
+    lstFailures->setGeometry(list);
 }
 
 void RunPage::ShowResult(const QString& folder, bool canOpen, bool gallery) {
@@ -97,7 +142,8 @@ void RunPage::ShowResult(const QString& folder, bool canOpen, bool gallery) {
         lblFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, lblFolder->width()));
     lblFolder->setToolTip(folder);
     lblFolder->setVisible(!folder.isEmpty());
-    cmdOpen->setVisible(!folder.isEmpty() && canOpen);
+    cmdOpen->setVisible(canOpen);
+    Arrange();
 }
 
 }  // namespace galvista

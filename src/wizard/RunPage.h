@@ -20,6 +20,8 @@ class RunPage : public QWidget {
     RunPage(Form1& form, QWidget* parent);
 
     QLabel* lblInformation = nullptr;
+    /// After a run: its counts, under the information text.
+    QLabel* lblSummary = nullptr;
     QLabel* lblInstructions = nullptr;
     QLabel* lblWorking = nullptr;
     QWidget* picProgress = nullptr;
@@ -47,14 +49,22 @@ class RunPage : public QWidget {
     /// Hides the progress box and the text, the strip back at its start.
     void HideProgress();
 
-    /// The failures of the last run, or none.
+    /// The failures of the last run, or none: pictures that could not be read first, then files
+    /// that could not be written, each in plain words with the cause's own text as its tooltip.
     void ShowFailures(const std::vector<Failure>& failures);
 
-    /// Names `folder` and offers to open what was written there when `canOpen`: the gallery when
-    /// `gallery`, the folder otherwise. An empty folder hides both.
+    /// The information text and, under it, the run's counts (none when empty).
+    void ShowOutcome(const QString& information, const QString& summary);
+
+    /// Names `folder` ("Written to: ..."; an empty folder hides it) and offers, when `canOpen`, to
+    /// open the gallery when `gallery`, the folder otherwise.
     void ShowResult(const QString& folder, bool canOpen, bool gallery = true);
 
   private:
+    /// Stacks the result's texts under each other: a long text pushes the ones below it down,
+    /// never over them; each stays at least at its own place.
+    void Arrange();
+
     Form1& form_;
     int progressTwips_ = 15;
 };

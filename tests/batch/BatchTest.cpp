@@ -16,6 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <map>
 
 #include "engine/GalleryRun.h"
@@ -249,6 +252,25 @@ TEST(Batch, RunTwiceGivesTheSameFilesAndTheSecondRunWritesNothing) {
         << forced.out.toStdString();
     const auto after = state();
     for (const auto& [name, file] : before) EXPECT_EQ(after.at(name).first, file.first);
+}
+
+// A gallery of fewer pictures takes the thumbnails it no longer shows with its old pages, and
+// says so; --keep-unused keeps them.
+TEST(Batch, UnusedThumbnailsAreRemovedAndCountedUnlessKept) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_EQ(RunBatch({"--quiet", dir.path()}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(dir.filePath("c.gif")));
+    const Outcome kept = RunBatch({"--keep-unused", dir.path()});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_FALSE(kept.out.contains("unused")) << kept.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_c.jpg")));
+    const Outcome cleaned = RunBatch({dir.path()});
+    EXPECT_EQ(cleaned.exitCode, 0);
+    EXPECT_TRUE(cleaned.out.contains(", 1 unused thumbnail(s) removed"))
+        << cleaned.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("th_c.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("th_a.jpg")));
 }
 
 TEST(Batch, FollowsTheShellsConventions) {
@@ -599,4 +621,32 @@ TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
             << name.toStdString();
     }
     EXPECT_GT(compared, 0);
+}
+
+// A folder it cannot write in is said once, before any picture is read; nothing is left in it.
+TEST(Batch, AFolderItCannotWriteInIsSaidOnce) {
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    const QStringList before = FolderEntries(dir.path());
+    QProcess p;
+    // Root may write anywhere: the run then goes as nobody, who may read the folder only.
+    p.setChildProcessModifier([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    });
+    p.start(GALVISTA_BATCH, {dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_TRUE(
+        err.endsWith(": cannot write in this folder: " + QString::fromLocal8Bit(strerror(EACCES)) +
+                     "; nothing was published\n"))
+        << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path()), before);
 }

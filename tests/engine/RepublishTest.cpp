@@ -2,6 +2,7 @@
 // and the result is byte for byte what a full run writes.
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -129,6 +130,26 @@ TEST_F(Republish, AReplacedPictureRedoesOnlyItsThumbnailAndItsPage) {
     EXPECT_EQ(Bytes(Take(dir.path())), Bytes(after));
 }
 
+// exiftool -P and cp -p keep the length and the time; the picture is another all the same. An
+// edit at either end of the file is seen (a JPEG's metadata, a BMP's top rows).
+TEST_F(Republish, AnEditThatKeepsLengthAndTimeRedoesTheThumbnail) {
+    ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(300, 200))));  // 176 KiB
+    RunGallery(job);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("b.bmp")).constData(), &st), 0);
+    for (const qint64 offset : {qint64(60), QFileInfo(Path("b.bmp")).size() - 3}) {
+        QByteArray bytes = ReadAll(Path("b.bmp"));
+        bytes[offset] = char(bytes[offset] ^ 0x55);
+        ASSERT_TRUE(WriteAll(Path("b.bmp"), bytes));
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path("b.bmp")).constData(), times, 0), 0);
+
+        const RunResult r = RunGallery(job);
+        EXPECT_EQ(r.thumbnailsWritten, 1) << offset;
+        EXPECT_EQ(r.thumbnailsUpToDate, 2) << offset;
+    }
+}
+
 TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
     const std::vector<std::function<void(GalleryJob&)>> changes{
         [](GalleryJob& j) { j.quality = 80; },
@@ -147,10 +168,10 @@ TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
 TEST_F(Republish, AThumbnailIsKeptOnlyWhenItIsWholeAndOurs) {
     RunGallery(job);
     const QByteArray good = ReadAll(Path("th_a.jpg"));
-    // Cut short, a user's own picture under the name, a link to a copy of the right file.
+    // Cut short, a link to a copy of the right file. (A user's own picture under the name is
+    // never replaced: see NeverReplaceTest.)
     const std::vector<std::function<void()>> damages{
         [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), good.left(good.size() - 10))); },
-        [&] { ASSERT_TRUE(WriteAll(Path("th_a.jpg"), JpegBytes(Quadrants(150, 112)))); },
         [&] {
             ASSERT_TRUE(WriteAll(Path("copy.dat"), good));
             ASSERT_TRUE(QFile::remove(Path("th_a.jpg")));
@@ -214,6 +235,48 @@ TEST_F(Republish, ASmallerGalleryRemovesItsOldPagesAndNothingElse) {
     for (const char* kept : {"Thumb031.html", "Thumb0012.html", "Thumb040.html", "p30.bmp"})
         EXPECT_TRUE(QFileInfo(Path(kept)).exists()) << kept;
     EXPECT_EQ(ReadAll(Path("Thumb010.html")), BuildPage(job, r.Images, 10, 10));
+}
+
+// Our own thumbnails that the new gallery does not show go with its old pages: their picture was
+// left out or the prefix changed. A run without pages removes none, --keep-unused none, and a
+// file without our stamp or a link is never touched.
+TEST_F(Republish, UnusedThumbnailsOfOursGoWithTheOldPagesAndNothingElse) {
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    ASSERT_TRUE(WriteAll(Path("th_mine.jpg"), JpegBytes(Quadrants(20, 20))));  // the user's
+    ASSERT_TRUE(QFile::link(Path("th_c.jpg"), Path("th_link.jpg")));
+    ASSERT_TRUE(IsOwnThumbnail(Path("th_link.jpg")));
+    job.names = {"a.jpg", "b.bmp"};
+    job.pageCount = 2;
+
+    job.html = false;
+    RunResult r = RunGallery(job);
+    EXPECT_EQ(r.thumbnailsRemoved, 0);
+    EXPECT_TRUE(QFile::exists(Path("th_c.jpg")));
+    job.html = true;
+    job.keepUnused = true;
+    r = RunGallery(job);
+    EXPECT_EQ(r.pagesRemoved, 1);  // the old pages go all the same
+    EXPECT_EQ(r.thumbnailsRemoved, 0);
+    EXPECT_TRUE(QFile::exists(Path("th_c.jpg")));
+
+    job.keepUnused = false;
+    r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.thumbnailsRemoved, 1);
+    EXPECT_FALSE(QFile::exists(Path("th_c.jpg")));
+    for (const char* kept : {"th_a.jpg", "th_b.jpg", "th_mine.jpg", "c.gif"})
+        EXPECT_TRUE(QFile::exists(Path(kept))) << kept;
+    EXPECT_TRUE(QFileInfo(Path("th_link.jpg")).isSymLink());
+
+    // A new prefix: the thumbnails under the old one are no longer shown.
+    job.prefix = "tn_";
+    r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.thumbnailsRemoved, 2);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              QStringList({"Thumb001.html", "Thumb002.html", "a.jpg", "b.bmp", "c.gif",
+                           "th_mine.jpg", "tn_a.jpg", "tn_b.jpg"}));
+    EXPECT_TRUE(QFileInfo(Path("th_link.jpg")).isSymLink()) << "a link, dangling now, is kept";
 }
 
 TEST_F(Republish, OneThumbnailNameIsOnePicture) {

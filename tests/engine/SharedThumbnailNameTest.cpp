@@ -15,7 +15,7 @@ TEST(SharedThumbnailName, TheEarlierPictureKeepsItsThumbnailWhenTheLaterOneFails
     QTemporaryDir dir;
     ASSERT_TRUE(Quadrants(100, 50).save(dir.filePath("p.bmp"), "BMP"));
     ASSERT_TRUE(WriteAll(dir.filePath("p.jpg"), "not a picture at all"));
-    ASSERT_TRUE(WriteAll(dir.filePath("th_p.jpg"), JpegBytes(Quadrants(10, 10))));  // a stale one
+    ASSERT_TRUE(WriteAll(dir.filePath("th_p.jpg"), EarlierThumbnailBytes(Quadrants(10, 10))));
     GalleryJob job;
     job.folder = dir.path() + "/";
     job.names = {"p.bmp", "p.jpg"};

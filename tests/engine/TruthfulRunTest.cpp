@@ -392,16 +392,26 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
     ASSERT_GT(one, 0);
     // Made again each time: a thumbnail already up to date costs nothing and is not admitted.
     job.force = true;
-    for (const qint64 budget : {one * 5 / 2, one / 2}) {
-        job.memoryBudget = budget;
-        const RunResult r = RunGallery(job);
-        EXPECT_TRUE(r.failures.empty());
-        EXPECT_EQ(r.Images.size(), 10u);
-        // Two at a time fit the first budget; under the second each picture runs alone.
-        EXPECT_LE(r.peakEstimatedBytes, std::max(budget, one));
-        EXPECT_GE(r.peakEstimatedBytes, one);
-    }
+    job.memoryBudget = one * 5 / 2;
+    const RunResult r = RunGallery(job);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.Images.size(), 10u);
+    // Two at a time fit the budget.
+    EXPECT_LE(r.peakEstimatedBytes, job.memoryBudget);
+    EXPECT_GE(r.peakEstimatedBytes, one);
+
+    // The budget caps one picture too: under half a picture's need each one is refused, with
+    // what to do about it, and nothing is made.
+    job.memoryBudget = one / 2;
+    const RunResult refused = RunGallery(job);
+    EXPECT_TRUE(refused.Images.empty());
+    ASSERT_EQ(refused.failures.size(), 10u);
+    for (const Failure& f : refused.failures)
+        EXPECT_TRUE(f.reason.contains("allowed for one picture; raise the memory budget"))
+            << f.reason.toStdString();
+
     job.force = false;
+    job.memoryBudget = one * 5 / 2;
     const RunResult again = RunGallery(job);
     EXPECT_EQ(again.thumbnailsUpToDate, 10);
     EXPECT_EQ(again.peakEstimatedBytes, 0);
@@ -413,17 +423,19 @@ TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
 #endif
-    // A sparse file that claims 3 GiB: reading it needs more memory than the limit allows.
+    // A sparse file of 3 GiB that starts as a JPEG does, under a budget that lets it be read:
+    // reading it needs more memory than the limit allows.
     QFile huge(Path("huge.jpg"));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write("\xFF\xD8\xFF", 3) == 3 &&
+                huge.resize(qint64(3) << 30));
     huge.close();
     constexpr rlim_t kGiB = rlim_t(1) << 30;
     for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
         QFile::remove(Path("th_p0.jpg"));
         // --force: every picture is made again, none kept from the first pass.
-        const Ran r = RunBatchLimited(
-            {"--force", "--jobs", "4", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
-            RLIM_INFINITY, kGiB, stack);
+        const Ran r = RunBatchLimited({"--force", "--jobs", "4", "--memory", "4096", dir.path(),
+                                       "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
+                                      RLIM_INFINITY, kGiB, stack);
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();

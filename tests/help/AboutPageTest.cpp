@@ -132,6 +132,19 @@ TEST_F(AboutPageTest, LinkOpensTheWebsiteOnThePressAndOffersHelpOnTheRight) {
         ReadHelpFile(form->HelpFile).Book.Topics.at(1).Title + "\n\n"));
 }
 
+// Without a browser the link says so, with the address to open by hand.
+TEST_F(AboutPageTest, ALinkNoProgramCouldOpenGivesTheAddress) {
+    OpenAbout();
+    platform.onOpenUrl = [](const QString&) {
+        return QStringLiteral("the opener ended with status 4");
+    };
+    QTest::mouseClick(Link(), Qt::LeftButton);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages[0].startsWith(
+        "The website could not be opened: the opener ended with status 4."));
+    EXPECT_TRUE(platform.messages[0].endsWith("\n" + QString::fromUtf8(WebsiteURL)));
+}
+
 // A 32 x 32 cursor file with its hot spot at (5, 1).
 QByteArray HandCursorFile() {
     QByteArray f(22 + 40 + 32 * 32 * 4 + 32 * 4, '\0');

@@ -35,7 +35,8 @@ constexpr Expected kExpected[] = {
     {"cmdForeColor", 26, false},  {"cmdBackColor", 26, false},  {"lblTextColor", 26, false},
     {"cmdLinkColor", 27, false},  {"lblLinkColor", 27, false},  {"cmdVLinkColor", 28, false},
     {"lblVLinkColor", 28, false}, {"cmdHoverColor", 29, false}, {"lblHoverColor", 29, false},
-    {"cmdOk", 5, false},          {"lblLink", 1, true},
+    {"cmdOk", 5, false},          {"lblLink", 1, true},         {"cmdOpen", 36, true},
+    {"lblSummary", 38, true},     {"lstFailures", 37, true},
 };
 
 TEST_F(ContextHelpTest, EveryControlOffersItsOwnTopic) {
@@ -295,6 +296,56 @@ TEST_F(ContextHelpTest, RealHelpWindowLinksEveryTopicAndShowsPlainText) {
         EXPECT_EQ(windows[0]->windowTitle(), "Galvista Help");
     }
     windows[0]->close();
+}
+
+// The help window closes with its Close button and with Escape.
+TEST_F(ContextHelpTest, RealHelpWindowClosesWithItsButtonAndEscape) {
+    QtPlatform qt;
+    const std::vector<HelpPage> pages = {{"Galvista Help", "Contents"}, {"Stop", "Ends a run."}};
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Close");
+        qt.showHelpWindow(form.get(), pages, 1);
+        auto* window = form->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* close = window->findChild<QPushButton*>("cmdClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), "&Close");
+        if (escape) {
+            QApplication::setActiveWindow(window);
+            QTest::keyClick(window->findChild<QTextBrowser*>(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        EXPECT_FALSE(window->isVisible());
+        QApplication::processEvents();  // closed windows delete themselves
+        QApplication::setActiveWindow(form.get());
+    }
+}
+
+// During a run the Exit button reads Stop, and its help is the Stop topic.
+TEST_F(ContextHelpTest, TheStopButtonsHelpSaysWhatItDoes) {
+    QTemporaryDir dir;
+    form->FolderPath = dir.path() + "/";
+    for (int i = 0; i < 30; ++i)
+        WritePicture(dir.path(), QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), 1600, 1200);
+    for (int i = 0; i < 30; ++i)
+        form->page1->List2->addItem(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')));
+    form->Manipulate_Wizard_Buttons();
+    Click(form->cmdWizard[3]);
+    ASSERT_TRUE(form->Running());
+    platform.onPopupMenu = [](QWidget*, const QString&, const QPoint&, bool) { return true; };
+    RightClick(form->cmdWizard[0]);
+    ASSERT_EQ(platform.whatsThisTexts.size(), 1);
+    EXPECT_TRUE(platform.whatsThisTexts[0].startsWith("Stop\n\n"))
+        << platform.whatsThisTexts[0].toStdString();
+    form->StopRun();
+    WaitForRun();
+    // Right after the run the button takes no press for a moment, help included.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
+    RightClick(form->cmdWizard[0]);
+    ASSERT_EQ(platform.whatsThisTexts.size(), 2);
+    EXPECT_TRUE(platform.whatsThisTexts[1].startsWith("Exit\n\n"));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class HelpFixture : public FormFixture {
     void Reach(QWidget* w) {
         for (int i = 1; i <= 6; ++i) form->Frame1[i]->setVisible(form->Frame1[i]->isAncestorOf(w));
         w->setEnabled(true);
+        w->show();  // the last page's result controls are hidden until a run has ended
         for (QWidget* p = w; p && p != form.get(); p = p->parentWidget()) p->raise();
     }
 

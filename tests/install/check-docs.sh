@@ -11,10 +11,15 @@ need groff
 need desktop-file-validate
 need appstreamcli
 
-# Manual pages: no warning from groff, and every option of --help is in the page.
+# Manual pages: no warning from groff, the sections a user looks for, and every option of --help
+# in the page.
 for page in galvista galvista-batch; do
     warnings=$(groff -ww -z -man "$build/src/$page.1" 2>&1) || fail "$page.1: groff failed"
     [ -z "$warnings" ] || fail "$page.1: $warnings"
+    for section in OPTIONS 'EXIT STATUS' ENVIRONMENT FILES 'SEE ALSO'; do
+        grep -qx "\.SH $section" "$build/src/$page.1" || fail "$page.1 has no $section"
+    done
+    grep -q 'LC_ALL' "$build/src/$page.1" || fail "$page.1 does not say which locale orders the pictures"
     for option in $("$build/src/$page" --help | grep -oE -- '^ +(-[a-zA-Z0-9], )?--[a-z][a-z-]*' |
         grep -oE -- '-[a-zA-Z0-9]\b|--[a-z][a-z-]*'); do
         grep -q -- "$(printf '%s' "$option" | sed 's/-/\\\\-/g')" "$build/src/$page.1" ||

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "engine/GalleryRun.h"
 #include "pictures/PictureDecoder.h"
 #include "support/EngineSupport.h"
 #include "support/JpegFixtures.h"
@@ -303,4 +304,108 @@ TEST_F(Jpeg, AProgressiveFileTooLargeToHoldIsRefusedFromItsHeaderWithAWayOut) {
     EXPECT_FALSE(p.ok());
     EXPECT_TRUE(p.error.contains("baseline")) << p.error.toStdString();
     EXPECT_TRUE(p.error.contains("16384 x 16384")) << p.error.toStdString();
+}
+
+// Bytes left between a baseline file's scan data and the marker after it are what a damaged code
+// leaves behind (it ended the scan early, or a stretch of data came in twice): the file is
+// refused. Junk between header segments, which no decode reads, is not damage.
+TEST_F(Jpeg, LeftoverBytesAfterScanDataAreDamage) {
+    JpegOptions o;
+    o.quality = 85;
+    const QByteArray baseline = EncodeJpeg(Sky(320, 240), o);
+    o.restartInterval = 4;
+    const QByteArray restarts = EncodeJpeg(Sky(320, 240), o);
+    const qsizetype eoi = baseline.size() - 2;
+    const qsizetype firstRestart = restarts.indexOf("\xFF\xD0");
+    ASSERT_GT(firstRestart, 0);
+    const qsizetype dht = baseline.indexOf("\xFF\xC4");
+    // More than the decoder reads ahead of the data it needs.
+    QByteArray junk;
+    for (int i = 0; i < 64; ++i) junk += char(0x11 + i);
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool accepted;
+    } cases[] = {
+        {"whole", baseline, true},
+        {"junk between two header segments", QByteArray(baseline).insert(dht, junk), true},
+        {"junk after the scan data", QByteArray(baseline).insert(eoi, junk), false},
+        {"junk before a restart marker", QByteArray(restarts).insert(firstRestart, junk), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = Put("junk.jpg", c.data);
+        for (const QSize box : {QSize(40, 30), QSize()}) {
+            const DecodedPicture p = DecodePicture(path, box);
+            EXPECT_EQ(p.ok(), c.accepted) << c.what << ": " << p.error.toStdString();
+            if (!c.accepted) {
+                EXPECT_TRUE(p.error.contains("extraneous bytes")) << p.error.toStdString();
+            }
+        }
+    }
+}
+
+// Corrupt data in a progressive file's later scans: published at every box as before, but named
+// as damaged wherever the decode read it, and so in the run's failures.
+TEST_F(Jpeg, CorruptLaterScansAreNamedWhereTheyAreRead) {
+    JpegOptions o;
+    o.quality = 85;
+    o.progressive = true;
+    const QByteArray progressive = EncodeJpeg(Sky(800, 600), o);
+    const QByteArray corrupt = Corrupted(progressive, ScanStarts(progressive), 9);
+    const QString path = Put("late.jpg", corrupt);
+    const DecodedPicture early = DecodePicture(path, QSize(100, 75));  // stops before scan 10
+    const DecodedPicture whole = DecodePicture(path, QSize());
+    ASSERT_TRUE(early.ok()) << early.error.toStdString();
+    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+    EXPECT_TRUE(early.damage.isEmpty()) << early.damage.toStdString();
+    EXPECT_EQ(whole.damage, "corrupt data in a later scan; the thumbnail may show it");
+    EXPECT_TRUE(DecodePicture(Put("whole.jpg", progressive), QSize()).damage.isEmpty());
+
+    GalleryJob job;
+    job.folder = dir.path() + "/";
+    job.names = {"late.jpg"};
+    job.maxWidth = job.maxHeight = 800;  // a box whose decode reads every scan
+    job.html = false;
+    const RunResult r = RunGallery(job);
+    EXPECT_EQ(r.Images.size(), 1u);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].file, "late.jpg");
+    EXPECT_TRUE(r.failures[0].reason.contains("corrupt data in a later scan"));
+}
+
+// Restart markers damaged in every way one byte can damage them: one verdict at every box.
+TEST_F(Jpeg, DamagedRestartMarkersGetOneVerdictAtEveryBox) {
+    JpegOptions o;
+    o.quality = 80;
+    o.progressive = true;
+    o.restartInterval = 3;
+    const QByteArray progressive = EncodeJpeg(Sky(320, 240), o);
+    std::vector<qsizetype> markers;
+    for (qsizetype at = progressive.indexOf("\xFF\xDA"); at + 1 < progressive.size(); ++at) {
+        if (uchar(progressive[at]) == 0xFF && (uchar(progressive[at + 1]) & 0xF8) == 0xD0)
+            markers.push_back(at + 1);
+    }
+    ASSERT_GT(markers.size(), 50u);
+    const QSize boxes[] = {{40, 30}, {80, 60}, {120, 90}, {160, 120}, {}};
+    int refused = 0, files = 0;
+    for (size_t m = 0; m < markers.size(); m += 7) {
+        for (const uchar code : {uchar(0xD0), uchar(0xD5), uchar(0x00), uchar(0xFF), uchar(0x5A)}) {
+            QByteArray data = progressive;
+            if (uchar(data[markers[m]]) == code) continue;
+            data[markers[m]] = char(code);
+            const QString path = Put("restart.jpg", data);
+            const DecodedPicture full = DecodePicture(path, QSize());
+            ++files;
+            refused += !full.ok();
+            for (const QSize box : boxes) {
+                const DecodedPicture p = DecodePicture(path, box);
+                ASSERT_EQ(p.ok(), full.ok())
+                    << "marker " << m << " made 0x" << std::hex << int(code) << std::dec << " at "
+                    << box.width() << "x" << box.height() << ": " << p.error.toStdString()
+                    << " / at full size: " << full.error.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, files);
 }

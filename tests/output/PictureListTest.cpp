@@ -5,14 +5,16 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "common/NameOrder.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
+#include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
-
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -45,6 +47,25 @@ TEST(ListPictures, AnUnreadableFolderGivesNothing) {
     EXPECT_TRUE(ListPictures(QString()).isEmpty());
 }
 
+// A .jpg whose first bytes cannot be read may be a thumbnail of ours: never listed as a picture,
+// and named with the reason, so that nothing is published from it and nobody is left guessing.
+TEST(ListPictures, AJpegThatCannotBeReadIsNamedNotListed) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "th_a.jpg", "b.bmp"})
+        ASSERT_TRUE(WriteAll(dir.filePath(name), JpegBytes(Quadrants(8, 8))));
+    SetReadFault([](const QByteArray& path) {
+        return path == "th_a.jpg" || path.endsWith("/th_a.jpg") ? EIO : 0;
+    });
+    std::vector<Failure> unreadable;
+    const QStringList listed = ListPictures(dir.path(), {}, nullptr, &unreadable);
+    SetReadFault(nullptr);
+    EXPECT_EQ(listed, (QStringList{"a.jpg", "b.bmp"}));
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].file, "th_a.jpg");
+    EXPECT_EQ(unreadable[0].reason,
+              "cannot be read, so it is not listed: " + QString::fromLocal8Bit(strerror(EIO)));
+}
+
 TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut) {
     QTemporaryDir dir;
     QImage small(8, 8, QImage::Format_RGB888);
@@ -60,7 +81,7 @@ TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut)
         ASSERT_TRUE(WriteAll(dir.filePath(name), plain));
         expected << name;
         if (i % 3 == 0) {
-            const SourceIdentity source{name, plain.size(), 1};
+            const SourceIdentity source{name, plain.size(), 1, {}};
             ASSERT_TRUE(
                 WriteAll(dir.filePath(ThumbnailName(job.prefix, name)),
                          mIntelJPEGLibrary::EncodeJPG(

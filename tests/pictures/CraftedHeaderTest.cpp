@@ -165,7 +165,14 @@ TEST(MemoryEstimate, ChargesAStreamedPictureItsReducedSizeOnly) {
     // A larger box keeps more of the streamed picture.
     EXPECT_GT(EstimatePictureBytes(dir.filePath("plain.bmp"), QSize(800, 800)), streamedBmp);
 
-    EXPECT_GE(EstimatePictureBytes(dir.filePath("palette.bmp"), box), fullSize * 7);
+    // Palettes and frames placed on a larger screen stream too; a GIF without colours is left
+    // to Qt's reader, which holds it whole.
+    EXPECT_LT(EstimatePictureBytes(dir.filePath("palette.bmp"), box), fullSize * 7);
     ASSERT_TRUE(WriteAll(dir.filePath("small-frame.gif"), Gif(1600, 1200)));
-    EXPECT_GE(EstimatePictureBytes(dir.filePath("small-frame.gif"), box), fullSize * 7);
+    EXPECT_LT(EstimatePictureBytes(dir.filePath("small-frame.gif"), box), fullSize * 7);
+    QByteArray colourless = Gif(1600, 1200);
+    colourless[10] = 0;
+    colourless.remove(13, 6);
+    ASSERT_TRUE(WriteAll(dir.filePath("colourless.gif"), colourless));
+    EXPECT_GE(EstimatePictureBytes(dir.filePath("colourless.gif"), box), fullSize * 7);
 }

@@ -154,7 +154,7 @@ TEST(PlainGif, DecodesAsTheGeneralReaderDoesAndAveragesBlocks) {
         }
 }
 
-TEST(PlainGif, LeavesOtherKindsAndDamageToTheGeneralReader) {
+TEST(PlainGif, PaintsPlacedAndInterlacedFramesAsTheGeneralReaderDoes) {
     const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
                                     qRgb(0, 0, 255)};
     std::vector<uchar> indices(40 * 30);
@@ -164,17 +164,52 @@ TEST(PlainGif, LeavesOtherKindsAndDamageToTheGeneralReader) {
     QByteArray interlaced = good;
     interlaced[descriptor + 9] = char(0x40);
     QByteArray placed = good;
-    placed[descriptor + 1] = 1;  // the frame starts one pixel in
-    QByteArray badCode = good;
-    badCode[descriptor + 12] = char(0xFF);  // codes beyond the table at once
+    placed[descriptor + 1] = 5;  // the frame starts 5 pixels in, its right part off the screen
+    placed[descriptor + 3] = 3;
+    QByteArray screen = good;
+    screen[6] = 50;  // a screen larger than the frame, the background showing
     QTemporaryDir dir;
     const QString path = dir.filePath("p.gif");
-    ASSERT_TRUE(WriteAll(path, good));
-    ASSERT_TRUE(ReadPlainGif(ReadAll(path), {}).has_value());
-    for (const QByteArray& bytes : {good.left(good.size() - 12), interlaced, placed, badCode,
-                                    TransparentGif().left(13), QByteArray("GIF89a")}) {
+    for (const QByteArray& bytes : {interlaced, placed, screen}) {
         ASSERT_TRUE(WriteAll(path, bytes));
-        EXPECT_FALSE(ReadPlainGif(ReadAll(path), {}).has_value()) << bytes.size();
+        const std::optional<DecodedPicture> plain = ReadPlainGif(bytes, {});
+        ASSERT_TRUE(plain && plain->ok());
+        EXPECT_EQ(plain->image, ThroughQt(path)) << bytes.toHex().left(40).toStdString();
+    }
+    // Interlaced rows averaged where they fall: the same blocks as the picture in order.
+    const auto box = [](QSize) { return QSize(10, 10); };
+    const std::optional<DecodedPicture> inOrder = ReadPlainGif(good, box);
+    const std::optional<DecodedPicture> rowsApart = ReadPlainGif(interlaced, box);
+    ASSERT_TRUE(inOrder && rowsApart);
+    ASSERT_EQ(inOrder->image.size(), QSize(10, 10));
+    EXPECT_NE(inOrder->image, rowsApart->image);  // the rows are stored in another order
+    ASSERT_TRUE(WriteAll(path, interlaced));
+    const QImage qt = ThroughQt(path);
+    for (int by = 0; by < 10; ++by)
+        for (int bx = 0; bx < 10; ++bx) {
+            int sum = 0;
+            for (int y = by * 3; y < by * 3 + 3; ++y)
+                for (int x = bx * 4; x < bx * 4 + 4; ++x) sum += qRed(qt.pixel(x, y));
+            ASSERT_EQ(qRed(rowsApart->image.pixel(bx, by)), (sum + 6) / 12) << bx << "," << by;
+        }
+}
+
+TEST(PlainGif, LeavesDamageToTheGeneralReader) {
+    const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                    qRgb(0, 0, 255)};
+    std::vector<uchar> indices(40 * 30);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uchar((i / 7) % 4);
+    const QByteArray good = Gif(40, 30, palette, indices);
+    const qsizetype descriptor = good.indexOf(char(0x2C));
+    QByteArray badCode = good;
+    badCode[descriptor + 12] = char(0xFF);  // codes beyond the table at once
+    QByteArray noTable = good;
+    noTable[10] = 0;  // neither a global nor a local colour table
+    noTable.remove(13, 3 * 4);
+    ASSERT_TRUE(ReadPlainGif(good, {}).has_value());
+    for (const QByteArray& bytes : {good.left(good.size() - 12), badCode, noTable,
+                                    TransparentGif().left(13), QByteArray("GIF89a")}) {
+        EXPECT_FALSE(ReadPlainGif(bytes, {}).has_value()) << bytes.size();
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(ColorPageTest, ControlsStartWithTheirCaptionsColoursAndPlaces) {
         int top;
     };
     const Button buttons[] = {{page->cmdForeColor, "cmdForeColor", "Fo&reground Color", 102},
-                              {page->cmdBackColor, "cmdBackColor", "&Bac&kground Color", 130},
+                              {page->cmdBackColor, "cmdBackColor", "Bac&kground Color", 130},
                               {page->cmdLinkColor, "cmdLinkColor", "&Link Color", 166},
                               {page->cmdVLinkColor, "cmdVLinkColor", "&VLink Color", 194},
                               {page->cmdHoverColor, "cmdHoverColor", "&Hover Color", 222}};

@@ -1,6 +1,9 @@
 #include <QFrame>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 
+#include "selection/PathText.h"
 #include "selection/SelectionFixture.h"
 #include "wizard/Form1.h"
 
@@ -83,6 +86,61 @@ TEST_F(Lists, BrowsingListsTheFolderPicturesOnly) {
     EXPECT_EQ(platform.folderCalls[1].initial, folder);
     EXPECT_EQ(form->FolderPath, "/");
     EXPECT_EQ(page->lblPath->text(), "/");
+}
+
+// A long path keeps the folder's own name in view, whole in the tooltip; the next dialog still
+// opens at the whole path. A name too long for its list shows whole in a tooltip.
+TEST_F(Lists, LongNamesShowTheirEndAndWholeInATooltip) {
+    QString path = folder;
+    for (int i = 0; i < 6; ++i) path += QStringLiteral("/a rather long folder name %1").arg(i);
+    path += "/Holiday pictures";
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QString longName = QString("a").repeated(120) + ".jpg";
+    QFile(path + "/" + longName).open(QIODevice::WriteOnly);
+    QFile(path + "/short.jpg").open(QIODevice::WriteOnly);
+    Browse(path);
+    const QString shown = page->lblPath->text();
+    EXPECT_TRUE(shown.endsWith(QString(QChar(0x2026)) + "/Holiday pictures"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(folder.left(4))) << shown.toStdString();
+    EXPECT_LE(page->lblPath->fontMetrics().horizontalAdvance(shown),
+              page->lblPath->contentsRect().width());
+    EXPECT_EQ(page->lblPath->toolTip(), path);
+    Browse(QString());  // cancelled
+    EXPECT_EQ(platform.folderCalls.back().initial, path);
+
+    ListBox* list = page->List1;
+    ASSERT_EQ(list->count(), 2);
+    const QPoint atLong = list->visualItemRect(list->item(Row(list, longName))).center();
+    const QPoint atShort = list->visualItemRect(list->item(Row(list, "short.jpg"))).center();
+    EXPECT_EQ(list->ToolTipAt(atLong), longName);
+    EXPECT_EQ(list->ToolTipAt(atShort), QString());
+    // Through the event the desktop sends when the pointer rests there.
+    QHelpEvent rest(QEvent::ToolTip, atLong, list->viewport()->mapToGlobal(atLong));
+    QApplication::sendEvent(list->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
+}
+
+TEST(ElidePath, KeepsTheFoldersOwnName) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    const QString ell(QChar(0x2026));
+    const QString path = "/home/someone/Pictures/2024/Summer holiday";
+    EXPECT_EQ(ElidePath(path, m, m.horizontalAdvance(path)), path);
+    const int room = m.horizontalAdvance("/home/som" + ell + "/Summer holiday");
+    EXPECT_EQ(ElidePath(path, m, room), "/home/som" + ell + "/Summer holiday");
+    // Only the name's room: the start goes entirely.
+    EXPECT_EQ(ElidePath(path, m, m.horizontalAdvance(ell + "/Summer holiday")),
+              ell + "/Summer holiday");
+    // Not even that: the name itself loses its middle.
+    const QString squeezed = ElidePath(path, m, m.horizontalAdvance("Summer holiday") - 10);
+    EXPECT_TRUE(squeezed.startsWith("Sum") && squeezed.contains(ell) && squeezed.endsWith("ay"))
+        << squeezed.toStdString();
+    // A trailing separator is not the name.
+    EXPECT_EQ(ElidePath(path + "/", m, m.horizontalAdvance(ell + "/Summer holiday/")),
+              ell + "/Summer holiday/");
 }
 
 TEST_F(Lists, BrowsingAgainReadsTheFolderAfreshAndEmptiesTheSelection) {

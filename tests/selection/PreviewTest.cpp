@@ -200,19 +200,33 @@ TEST_F(Preview, HeldArrowKeysNeverMakeTheWindowWaitAndShowTheNewestPicture) {
     EXPECT_LT(decodes.load() - before, 20) << "pictures of overtaken requests are not decoded";
 }
 
-TEST_F(Preview, AnUnreadablePictureLeavesThePreviewEmptyAndThePageUsable) {
+// A picture that cannot be shown says why in the square, also when its file has gone since the
+// listing; the next good picture takes the word away.
+TEST_F(Preview, AnUnreadablePictureSaysWhyAndLeavesThePageUsable) {
     Picture("good.jpg", 800, 600);
+    Picture("other.jpg", 800, 600);
     Touch("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg"));
     BrowseFolder();
     Click(page->chkPreview);
     ClickRow(page->List1, Row(page->List1, "good.jpg"));
     ASSERT_TRUE(Shows());
+    EXPECT_FALSE(page->lblPreviewProblem->isVisible());
     ClickRow(page->List1, Row(page->List1, "broken.jpg"));
     EXPECT_TRUE(page->imgPreview->pixmap().isNull());
+    ASSERT_TRUE(page->lblPreviewProblem->isVisible());
+    EXPECT_EQ(page->lblPreviewProblem->text(),
+              "Cannot show this picture: damaged or not supported");
+    EXPECT_FALSE(page->lblPreviewProblem->toolTip().isEmpty()) << "the decoder's words";
+    ClickRow(page->List1, Row(page->List1, "other.jpg"));
+    ASSERT_TRUE(Shows());
+    EXPECT_FALSE(page->lblPreviewProblem->isVisible());
     ASSERT_TRUE(QFile::remove(folder + "/good.jpg"));
     ClickRow(page->List1, Row(page->List1, "good.jpg"));
     EXPECT_TRUE(page->imgPreview->pixmap().isNull());
-    EXPECT_EQ(page->List1->count(), 2);
+    EXPECT_TRUE(page->lblPreviewProblem->isVisible());
+    Click(page->chkPreview);  // off: an empty square, no word
+    EXPECT_FALSE(page->lblPreviewProblem->isVisible());
+    EXPECT_EQ(page->List1->count(), 3);
     Click(page->cmdMove[0]);
     EXPECT_EQ(page->List2->count(), 1);
 }

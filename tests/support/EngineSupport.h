@@ -10,14 +10,20 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
+#include "output/ThumbnailStamp.h"
 
 namespace galvista::test {
 
@@ -80,6 +86,15 @@ inline QByteArray JpegBytes(const QImage& img, int quality = 95) {
     return mIntelJPEGLibrary::EncodeJPG(dib, quality);
 }
 
+/// A thumbnail an earlier run made (of a picture since changed): JPEG bytes carrying the stamp.
+inline QByteArray EarlierThumbnailBytes(const QImage& img) {
+    cDIBSection dib;
+    dib.CreateFromPicture(img);
+    const SourceIdentity gone{QStringLiteral("gone.jpg"), 1, 1, "0"};
+    return mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr,
+                                        {kStampMarker, ThumbnailStamp(gone, GalleryJob())});
+}
+
 /// The same JPEG with an EXIF APP1 segment carrying an orientation tag, right after SOI.
 inline QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation) {
     QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
@@ -123,6 +138,31 @@ inline bool CopyTimes(const QString& from, const QString& to) {
             return false;
     }
     return true;
+}
+
+/// Runs work on a thread of its own and waits up to `seconds` for it. When it is still running
+/// then, unblock is called until it ends (a test that finds something waiting fails instead of
+/// hanging) and the result is false.
+inline bool FinishesWithin(int seconds, const std::function<void()>& work,
+                           const std::function<void()>& unblock) {
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    const bool inTime = done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) unblock();
+    thread.join();
+    return inTime;
+}
+
+/// Makes a FIFO; unblock (below) releases whatever waits on it.
+inline bool MakeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+/// Lets a reader that waits on the FIFO at path go on: a writer comes and goes at once.
+inline void ReleaseFifo(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace galvista::test

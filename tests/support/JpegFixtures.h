@@ -21,6 +21,7 @@ struct JpegOptions {
     bool subsample = true;              // 4:2:0, else 4:4:4
     std::vector<jpeg_scan_info> scans;  // a scan script of one's own when not empty
     unsigned restartInterval = 0;       // MCUs between restart markers, 0 for none
+    bool arithmetic = false;            // arithmetic coding instead of Huffman's
 };
 
 inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
@@ -40,6 +41,7 @@ inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
     jpeg_set_quality(&c, o.quality, TRUE);
     c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = o.subsample ? 2 : 1;
     c.restart_interval = o.restartInterval;
+    c.arith_code = o.arithmetic ? TRUE : FALSE;
     if (o.progressive) jpeg_simple_progression(&c);
     if (!o.scans.empty()) {
         c.scan_info = o.scans.data();
@@ -55,6 +57,22 @@ inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
     std::free(out);
     return bytes;
+}
+
+/// The file with its frame header made to claim width x height.
+inline QByteArray ClaimingSize(QByteArray jpeg, int width, int height) {
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const unsigned char m = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && m >= 0xC0 && m <= 0xCF && m != 0xC4 &&
+            m != 0xC8 && m != 0xCC) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 /// The offsets of the file's SOS markers, in order.

@@ -19,6 +19,8 @@ class ScriptedPlatform final : public Platform {
         onChooseColor;
     std::function<void(QWidget*, const QString&)> onMessageBox;
     std::function<bool(QWidget*, const QString&, const QPoint&, bool)> onPopupMenu;
+    /// Answers an open request: empty when a program opened the target, else why none could.
+    std::function<QString(const QString&)> onOpenUrl;
 
     struct Folder {
         QString title, initial;
@@ -60,7 +62,11 @@ class ScriptedPlatform final : public Platform {
         messages << text;
         if (onMessageBox) onMessageBox(owner, text);
     }
-    void openUrl(const QString& target) override { openedUrls << target; }
+    void openUrl(const QString& target, std::function<void(const QString&)> failed) override {
+        openedUrls << target;
+        const QString why = onOpenUrl ? onOpenUrl(target) : QString();
+        if (!why.isEmpty() && failed) failed(why);
+    }
     bool popupMenu(QWidget* owner, const QString& itemText, const QPoint& globalPos,
                    bool rightButtonChooses) override {
         menuCalls.push_back({itemText, globalPos, rightButtonChooses});

@@ -29,7 +29,7 @@ class SamplePlatform final : public galvista::Platform {
         return {};
     }
     void messageBox(QWidget*, const QString&) override {}
-    void openUrl(const QString&) override {}
+    void openUrl(const QString&, std::function<void(const QString&)>) override {}
     bool popupMenu(QWidget*, const QString&, const QPoint&, bool) override { return false; }
     void showWhatsThis(QWidget*, const QString&, const QPoint&) override {}
     void showHelpWindow(QWidget*, const std::vector<galvista::HelpPage>&, size_t) override {}

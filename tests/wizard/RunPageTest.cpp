@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "output/FolderLock.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
+#include "wizard/RunController.h"
 #include "wizard/RunPage.h"
 
 namespace galvista::test {
@@ -70,23 +72,30 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
 
     RunPage* p = form->page5;
     EXPECT_EQ(p->lblInformation->text(),
-              "1 file(s) could not be written. The others have been written.");
+              "1 picture(s) could not be read. The others have been written.");
+    EXPECT_EQ(p->lblSummary->text(), "1 thumbnail(s) written, 0 already up to date");
     EXPECT_EQ(p->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
     ASSERT_TRUE(p->lstFailures->isVisible());
     ASSERT_EQ(p->lstFailures->count(), 1);
-    EXPECT_TRUE(p->lstFailures->item(0)->text().startsWith("b.jpg: "))
-        << p->lstFailures->item(0)->text().toStdString();
-    EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
+    // In plain words; the decoder's own in the tooltip.
+    EXPECT_EQ(p->lstFailures->item(0)->text(), "b.jpg: could not be read: not a JPEG picture");
+    EXPECT_TRUE(p->lstFailures->item(0)->toolTip().startsWith("b.jpg: Not a JPEG file"))
+        << p->lstFailures->item(0)->toolTip().toStdString();
     EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
     EXPECT_EQ(Files(), QStringList({"a.jpg", "b.jpg", "th_a.jpg"}));
+    // Exit takes presses again a moment after the run (not at once: see below).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
 
     // Restart and a second run in the same session: every picture fails this time.
     ClickFinish();
     Select({"b.jpg"});
     ClickFinish();
     EXPECT_EQ(p->lblInformation->text(),
-              "1 file(s) could not be written. No thumbnail was written.");
+              "1 picture(s) could not be read. No thumbnail was written.");
     EXPECT_EQ(p->lstFailures->count(), 1);
+    // Nothing was written: no folder to name, nothing to open.
+    EXPECT_FALSE(p->lblFolder->isVisible());
+    EXPECT_FALSE(p->cmdOpen->isVisible());
 
     // And a third, clean one.
     ClickFinish();
@@ -94,6 +103,115 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     ClickFinish();
     EXPECT_EQ(p->lblInformation->text(), "File(s) have been writen.");
     EXPECT_FALSE(p->lstFailures->isVisible());
+}
+
+// Publishing an unchanged folder again writes nothing, and says so as the success it is: the
+// gallery is there to open, and the counts say what happened.
+TEST_F(RunPageTest, AnUpToDateRepublishOffersTheGalleryAndCounts) {
+    WritePicture(dir.path(), "a.jpg");
+    WritePicture(dir.path(), "b.gif");
+    WritePicture(dir.path(), "c.bmp");
+    RunPage* p = form->page5;
+    Select({"a.jpg", "b.gif", "c.bmp"});
+    ClickFinish();
+    EXPECT_EQ(p->lblSummary->text(),
+              "3 thumbnail(s) written, 0 already up to date; 3 pages written, 0 unchanged");
+    ClickFinish();  // Restart
+    Select({"a.jpg", "b.gif", "c.bmp"});
+    ClickFinish();
+    EXPECT_EQ(p->lblInformation->text(), "File(s) have been writen.");
+    ASSERT_TRUE(p->lblSummary->isVisible());
+    EXPECT_EQ(p->lblSummary->text(),
+              "0 thumbnail(s) written, 3 already up to date; 0 pages written, 3 unchanged");
+    // The counts stand under the fixed text, never over it.
+    EXPECT_GE(p->lblSummary->y(),
+              p->lblInformation->y() + p->lblInformation->fontMetrics().height());
+    ASSERT_TRUE(p->cmdOpen->isVisible());
+    EXPECT_EQ(p->cmdOpen->text(), "&Open Gallery");
+    EXPECT_TRUE(p->lblFolder->isVisible());
+    Click(p->cmdOpen);
+    EXPECT_EQ(platform.openedUrls,
+              QStringList{
+                  QUrl::fromLocalFile(dir.path() + "/Thumb001.html").toString(QUrl::FullyEncoded)});
+
+    // Fewer pictures: the pages of the larger gallery go with the thumbnails it no longer shows,
+    // and the counts say so.
+    ClickFinish();
+    Select({"a.jpg"});
+    ClickFinish();
+    EXPECT_EQ(p->lblSummary->text(),
+              "0 thumbnail(s) written, 1 already up to date; 1 page written, 0 unchanged, 2 "
+              "removed; 2 unused thumbnail(s) removed");
+    EXPECT_EQ(Files(), QStringList({"Thumb001.html", "a.jpg", "b.gif", "c.bmp", "th_a.jpg"}));
+}
+
+// A thumbnail that cannot take its name is a file that could not be written, not a picture
+// that could not be read.
+TEST_F(RunPageTest, AFileThatCannotBeWrittenIsSaidAsSuch) {
+    WritePicture(dir.path(), "a.jpg");
+    WritePicture(dir.path(), "b.jpg");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("th_b.jpg"));
+    Select({"a.jpg", "b.jpg"});
+    Click(form->page1->chkHTML);  // thumbnails only
+    ClickFinish();
+    RunPage* p = form->page5;
+    EXPECT_EQ(p->lblInformation->text(),
+              "1 file(s) could not be written. The others have been written.");
+    ASSERT_EQ(p->lstFailures->count(), 1);
+    EXPECT_TRUE(p->lstFailures->item(0)->text().startsWith("b.jpg: could not be written: "))
+        << p->lstFailures->item(0)->text().toStdString();
+    EXPECT_TRUE(p->lstFailures->item(0)->toolTip().contains("th_b.jpg"));
+    EXPECT_EQ(p->cmdOpen->text(), "&Open Folder");
+}
+
+// A folder another run is publishing: one message, no "Written to:", no list.
+TEST_F(RunPageTest, AFolderHeldByAnotherRunIsSaidOnce) {
+    WritePicture(dir.path(), "a.jpg");
+    FolderLock other;
+    ASSERT_TRUE(other.TryLock(form->FolderPath, nullptr));
+    Select({"a.jpg"});
+    ClickFinish();
+    RunPage* p = form->page5;
+    EXPECT_EQ(p->lblInformation->text(),
+              "Nothing was written: another run is publishing this folder; try again when it "
+              "has finished.");
+    EXPECT_FALSE(p->lblSummary->isVisible());
+    EXPECT_FALSE(p->lblFolder->isVisible());
+    EXPECT_FALSE(p->lstFailures->isVisible());
+    EXPECT_FALSE(p->cmdOpen->isVisible());
+    EXPECT_EQ(Files(), QStringList({"a.jpg"}));
+}
+
+// No program could open the result: the user is told, with the path to open by hand.
+TEST_F(RunPageTest, AFailingOpenerShowsThePath) {
+    WritePicture(dir.path(), "a.jpg");
+    Select({"a.jpg"});
+    ClickFinish();
+    platform.onOpenUrl = [](const QString&) {
+        return QStringLiteral("no program to open it is installed");
+    };
+    Click(form->page5->cmdOpen);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_EQ(platform.messages[0],
+              "The gallery could not be opened: no program to open it is installed.\n\nTo open "
+              "it by hand, copy this:\n" +
+                  dir.path() + "/Thumb001.html");
+}
+
+// The Exit button read Stop a moment ago: a press that comes just after the run ended does not
+// quit and lose the report; a moment later Exit works again.
+TEST_F(RunPageTest, AClickOnExitRightAfterARunDoesNotQuit) {
+    WritePicture(dir.path(), "a.jpg");
+    Select({"a.jpg"});
+    ClickFinish();
+    ASSERT_EQ(form->cmdWizard[0]->text(), "&Exit");
+    Click(form->cmdWizard[0]);
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
+    Click(form->cmdWizard[0]);
+    EXPECT_FALSE(form->isVisible());
 }
 
 // A long run is stopped from the Exit button (which reads "Stop" meanwhile) or from the close
@@ -157,7 +275,7 @@ TEST_F(StopTest, ExitStopsTheRunAndStaysOpen) {
     EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(thumbs.size()));
     EXPECT_EQ(form->Images.size(), size_t(thumbs.size()));
     EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
-    EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
     EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
     EXPECT_FALSE(form->cmdWizard[0]->hasFocus()) << "a stray Space would quit";
 
@@ -168,9 +286,9 @@ TEST_F(StopTest, ExitStopsTheRunAndStaysOpen) {
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
 }
 
-// The keys that press Stop as the mouse does: Space on the focused button, and its access key
-// (Alt+S, from the "&Stop" caption).
-enum class StopKey { Space, AltS };
+// The keys that press Stop as the mouse does: Space and Enter on the focused button, its access
+// key (Alt+S, from the "&Stop" caption), and Escape, which stops a run as on any desktop.
+enum class StopKey { Space, Enter, AltS, Escape };
 
 class StopKeyTest : public StopTest, public ::testing::WithParamInterface<StopKey> {};
 
@@ -179,10 +297,20 @@ TEST_P(StopKeyTest, TheKeyStopsTheRunAndStaysOpen) {
     // Sent where the keyboard sends it: to the focus, which the run put on the Stop button.
     QWidget* focus = QApplication::focusWidget();
     ASSERT_EQ(focus, form->cmdWizard[0]);
-    if (GetParam() == StopKey::Space)
-        QTest::keyClick(focus, Qt::Key_Space);
-    else
-        QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    switch (GetParam()) {
+        case StopKey::Space:
+            QTest::keyClick(focus, Qt::Key_Space);
+            break;
+        case StopKey::Enter:
+            QTest::keyClick(focus, Qt::Key_Return);
+            break;
+        case StopKey::AltS:
+            QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+            break;
+        case StopKey::Escape:
+            QTest::keyClick(focus, Qt::Key_Escape);
+            break;
+    }
     // Stopping, not quitting: the button is off until the pictures in progress are done.
     EXPECT_FALSE(form->cmdWizard[0]->isEnabled());
     WaitForRun();
@@ -192,10 +320,31 @@ TEST_P(StopKeyTest, TheKeyStopsTheRunAndStaysOpen) {
     EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StopKeyTest, ::testing::Values(StopKey::Space, StopKey::AltS),
-                         [](const ::testing::TestParamInfo<StopKey>& key) {
-                             return key.param == StopKey::Space ? "Space" : "AltS";
-                         });
+std::string KeyName(const ::testing::TestParamInfo<StopKey>& key) {
+    static const char* const kNames[] = {"Space", "Enter", "AltS", "Escape"};
+    return kNames[int(key.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StopKeyTest,
+                         ::testing::Values(StopKey::Space, StopKey::Enter, StopKey::AltS,
+                                           StopKey::Escape),
+                         KeyName);
+
+// Once the pages are being written a stop can do nothing: Stop is off and the page says why, and
+// Escape does not stop either.
+TEST_F(StopTest, ThePagesPhaseTurnsStopOffAndSaysWhy) {
+    StartLongRun();
+    auto* runner = form->findChild<RunController*>();
+    ASSERT_NE(runner, nullptr);
+    emit runner->progress(RunPhase::Pages, 1, kPictures);
+    EXPECT_FALSE(form->cmdWizard[0]->isEnabled());
+    EXPECT_EQ(form->cmdWizard[0]->text(), "&Stop");
+    EXPECT_EQ(form->page5->lblInstructions->text(), QString::fromUtf8("Finishing the pages\u2026"));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(runner->stopRequested());
+    form->StopRun();  // the test's own way out of the long run
+    WaitForRun();
+}
 
 TEST_F(StopTest, TheCloseBoxStopsTheRunThenCloses) {
     StartLongRun();
@@ -232,6 +381,7 @@ TEST_F(RunPageTest, TheResultOpensInTheBrowser) {
     // Restart clears the result from the page.
     ClickFinish();
     EXPECT_FALSE(p->cmdOpen->isVisibleTo(p));
+    EXPECT_FALSE(p->lblSummary->isVisibleTo(p));
 }
 
 // A reason too long for the list is still readable: wrapped, and whole in the tooltip.

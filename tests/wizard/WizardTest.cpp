@@ -105,7 +105,10 @@ TEST_F(Wizard, ButtonRowFollowsEveryPageInBothModes) {
     ClickFinish();
     EXPECT_EQ(form->CurrentStep, 5);
     EXPECT_EQ(VisiblePages(), "000010");
-    EXPECT_EQ(Buttons(), "10010");
+    // Exit, which read Stop during the run, takes presses again a moment later.
+    EXPECT_EQ(Buttons(), "00010");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Buttons() == "10010"; }, 3000))
+        << Buttons().toStdString();
     EXPECT_EQ(form->cmdWizard[3]->text(), "&Restart");
     EXPECT_EQ(Info(), "All steps complete | Ready to read/write image(s)");
 }

@@ -1,0 +1,63 @@
+#include "output/ThumbnailTarget.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "gallery/RunTypes.h"
+#include "output/AtomicFile.h"
+#include "output/SourceFile.h"
+#include "output/ThumbnailStamp.h"
+
+namespace galvista {
+
+PictureFiles::PictureFiles(const QString& folder, const QStringList& names) {
+    for (const QString& name : names) {
+        struct stat st {};
+        if (::stat(SystemPath(InFolder(folder, name)).constData(), &st) == 0)
+            m_files.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+    }
+}
+
+QString PictureFiles::Find(dev_t device, ino_t inode) const {
+    const auto it = m_files.find({device, inode});
+    return it == m_files.end() ? QString() : it->second;
+}
+
+QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
+                      QByteArray* stamp) {
+    const QString path = InFolder(folder, thumbName);
+    struct stat st {};
+    if (::lstat(SystemPath(path).constData(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return QStringLiteral("%1 cannot be examined (%2), so it is not written over")
+            .arg(thumbName, SystemReason(errno));
+    }
+    // A link is replaced by the thumbnail; what it leads to is never written.
+    if (S_ISLNK(st.st_mode)) return {};
+    if (const QString picture = pictures.Find(st.st_dev, st.st_ino); !picture.isEmpty()) {
+        return QStringLiteral(
+                   "its thumbnail %1 is the picture %2 itself, which is being "
+                   "published and is not written over")
+            .arg(thumbName, picture);
+    }
+    QString why;
+    switch (ExamineFile(path, SourceFile::Links::Refuse, &why, stamp)) {
+        case FileKind::OwnThumbnail:
+            return {};
+        case FileKind::Unreadable:
+            return QStringLiteral(
+                       "%1 already exists and cannot be read (%2), so it is not "
+                       "written over")
+                .arg(thumbName, why);
+        case FileKind::Other:
+        case FileKind::NotAFile:
+            break;
+    }
+    return QStringLiteral(
+               "%1 already exists and is not a thumbnail made by Galvista; rename it "
+               "or choose another prefix")
+        .arg(thumbName);
+}
+
+}  // namespace galvista

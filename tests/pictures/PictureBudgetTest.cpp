@@ -1,0 +1,235 @@
+// One picture never costs more than the run's memory budget, and a small file never costs much:
+// a file is refused from its first bytes when it is of another kind or larger than the budget, a
+// decode that would need more than the budget is refused before it starts, and files whose data
+// is too little for the size they claim are refused as damaged. Large GIF and BMP files of the
+// usual kinds stream through the program's own averaging readers instead of Qt's.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "jpeg/CoefficientArrays.h"
+#include "pictures/PictureDecoder.h"
+#include "pictures/PictureFile.h"
+#include "support/EngineSupport.h"
+#include "support/JpegFixtures.h"
+
+using namespace galvista;
+using namespace galvista::test;
+
+namespace {
+
+void Put16(QByteArray& b, uint32_t v) {
+    b += char(v & 0xFF);
+    b += char((v >> 8) & 0xFF);
+}
+
+void Put32(QByteArray& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// An 8-bit run-length BMP of side x side, every row `runs` runs of 255 pixels of grey levels.
+QByteArray RunLengthBmp(int side, int runs) {
+    QByteArray rows;
+    for (int y = 0; y < side; ++y) {
+        for (int r = 0; r < runs; ++r) {
+            rows += char(255);
+            rows += char(r % 2 ? 200 : 40);
+        }
+        rows += QByteArray("\0\0", 2);
+    }
+    rows += QByteArray("\0\1", 2);
+    QByteArray b("BM");
+    const uint32_t offset = 14 + 40 + 1024;
+    Put32(b, offset + uint32_t(rows.size()));
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, uint32_t(side));
+    Put32(b, uint32_t(side));
+    Put16(b, 1);
+    Put16(b, 8);
+    Put32(b, 1);
+    Put32(b, uint32_t(rows.size()));
+    for (int i = 0; i < 4; ++i) Put32(b, 0);
+    for (uint32_t i = 0; i < 256; ++i) Put32(b, i * 0x010101);
+    return b + rows;
+}
+
+// A GIF of one colour on a side x side screen, its frame at (left, 0), coded as compactly as LZW
+// allows (each code one pixel longer than the last); `table` false leaves out every colour
+// table, which the program's reader leaves to Qt's.
+QByteArray OneColourGif(int side, int left, bool interlaced, bool table = true) {
+    QByteArray b("GIF89a");
+    Put16(b, uint32_t(side));
+    Put16(b, uint32_t(side));
+    b += char(table ? 0xF7 : 0x07);
+    b += char(0);
+    b += char(0);
+    if (table)
+        for (int i = 0; i < 256; ++i) b += QByteArray(3, char(i));
+    b += char(0x2C);
+    Put16(b, uint32_t(left));
+    Put16(b, 0);
+    Put16(b, uint32_t(side - left));
+    Put16(b, uint32_t(side));
+    b += char(interlaced ? 0x40 : 0);
+    b += char(8);
+    QByteArray codes;
+    uint64_t bits = 0;
+    int count = 0, width = 9, next = 258;
+    bool first = true;
+    auto code = [&](int c) {
+        bits |= uint64_t(c) << count;
+        for (count += width; count >= 8; count -= 8, bits >>= 8) codes += char(bits & 0xFF);
+        if (first) {
+            first = false;
+        } else if (next < 4096 && ++next == (1 << width) && width < 12) {
+            ++width;
+        }
+    };
+    qint64 pixels = qint64(side - left) * side;
+    code(90);
+    --pixels;
+    for (int c = 258; c < 4096 && pixels > c - 256; ++c, pixels -= c - 257) code(c);
+    for (; pixels >= 4095 - 256; pixels -= 4095 - 256) code(4095);
+    if (pixels >= 2) code(int(256 + pixels));
+    if (pixels == 1) code(90);
+    code(257);
+    if (count > 0) codes += char(bits & 0xFF);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray part = codes.mid(at, 255);
+        b += char(part.size());
+        b += part;
+    }
+    b += char(0);
+    b += char(0x3B);
+    return b;
+}
+
+std::atomic<int> gReads{0};
+void CountRead(const QString&, ReadMoment) {
+    ++gReads;
+}
+
+}  // namespace
+
+class PictureBudget : public InFreshFolder {};
+
+TEST_F(PictureBudget, AFileIsJudgedByItsHeadBeforeItIsRead) {
+    // 8 MiB that are no JPEG, and a real JPEG padded to 8 MiB: neither is read whole under a
+    // budget of 4 MiB; the first for what it is, the second for its size.
+    const QString junk = Put("junk.jpg", QByteArray(8 << 20, 'x'));
+    QByteArray padded = JpegBytes(Quadrants(64, 64));
+    padded += QByteArray((8 << 20) - padded.size(), '\0');
+    const QString big = Put("big.jpg", padded);
+    SetReadObserver(CountRead);
+    gReads = 0;
+    const DecodedPicture notJpeg = DecodePicture(
+        junk, [](QSize) { return QSize(); }, 4 << 20);
+    const DecodedPicture tooBig = DecodePicture(
+        big, [](QSize) { return QSize(); }, 4 << 20);
+    const int reads = gReads;
+    const DecodedPicture fits = DecodePicture(
+        big, [](QSize) { return QSize(); }, 64 << 20);
+    SetReadObserver(nullptr);
+    EXPECT_EQ(reads, 0) << "a refused file was read whole";
+    EXPECT_TRUE(notJpeg.error.contains("Not a JPEG file")) << notJpeg.error.toStdString();
+    EXPECT_TRUE(tooBig.error.contains("the file is 8 MiB, more than the 4 MiB"))
+        << tooBig.error.toStdString();
+    EXPECT_TRUE(fits.ok()) << fits.error.toStdString();
+}
+
+TEST_F(PictureBudget, ADecodeBeyondTheBudgetIsRefusedWithAdvice) {
+    // 2000 x 1500 at full size holds some 9 MiB of pixels three times over.
+    const QByteArray jpeg = JpegBytes(Quadrants(2000, 1500));
+    const QByteArray bmp = BmpBytes(Quadrants(2000, 1500));
+    const auto full = [](QSize) { return QSize(); };
+    for (const auto& [data, format] : {std::pair{jpeg, "jpg"}, std::pair{bmp, "bmp"}}) {
+        const DecodedPicture refused = DecodePictureData(data, format, full, 16 << 20);
+        EXPECT_FALSE(refused.ok()) << format;
+        EXPECT_TRUE(
+            refused.error.contains("more than the 16 MiB allowed for one picture; raise "
+                                   "the memory budget"))
+            << format << ": " << refused.error.toStdString();
+        // Within the budget, or at a decode scale that needs less, it is made.
+        EXPECT_TRUE(DecodePictureData(data, format, full, 64 << 20).ok()) << format;
+        EXPECT_TRUE(DecodePictureData(
+                        data, format, [](QSize) { return QSize(200, 150); }, 16 << 20)
+                        .ok())
+            << format;
+    }
+}
+
+TEST_F(PictureBudget, AJpegsDataMustDescribeItsSize) {
+    const CoefficientReuse reuse;
+    const QImage small = Quadrants(16, 16);
+    JpegOptions arithmetic;
+    arithmetic.progressive = true;
+    arithmetic.arithmetic = true;
+    // A few hundred bytes of arithmetic-coded data claiming 16384 x 16384; the same claim in a
+    // baseline file; and a many-scan progressive file whose scans would each cover the picture.
+    std::vector<jpeg_scan_info> many;
+    for (int c = 0; c < 3; ++c) many.push_back({1, {c, 0, 0, 0}, 0, 0, 0, 0});
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64; ++k) many.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
+    JpegOptions scans;
+    scans.scans = many;
+    scans.subsample = false;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"arithmetic-coded progressive", ClaimingSize(EncodeJpeg(small, arithmetic), 16384, 16384),
+         "too little data"},
+        {"baseline", ClaimingSize(JpegBytes(small), 16384, 16384), "too little data"},
+        {"192 scans", EncodeJpeg(Quadrants(64, 64), scans), "scans are more work"},
+    };
+    for (const Case& c : cases) {
+        const DecodedPicture p =
+            DecodePictureData(c.bytes, "jpg", [](QSize) { return QSize(150, 150); });
+        EXPECT_TRUE(p.error.contains(c.reason)) << c.what << ": " << p.error.toStdString();
+        // Refused before the whole picture's coefficients were taken.
+        EXPECT_EQ(KeptCoefficientBytes(), 0u) << c.what;
+    }
+}
+
+TEST_F(PictureBudget, LargeGifAndBmpStreamThroughTheAveragingReaders) {
+    // Each would be held whole by Qt's readers (3000 x 3000: some 100 MB); averaged on the way
+    // they come out near the size asked for, and the same as Qt's picture scaled down.
+    const auto box = [](QSize) { return QSize(150, 150); };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* format;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"frame at x = 1", OneColourGif(3000, 1, false), "gif", qRgb(90, 90, 90)},
+        {"interlaced frame", OneColourGif(3000, 0, true), "gif", qRgb(90, 90, 90)},
+        {"run-length BMP", RunLengthBmp(3000, 12), "bmp", 0},
+    };
+    for (const Case& c : cases) {
+        const DecodedPicture p = DecodePictureData(c.bytes, c.format, box);
+        ASSERT_TRUE(p.ok()) << c.what << ": " << p.error.toStdString();
+        EXPECT_EQ(p.fullSize, QSize(3000, 3000)) << c.what;
+        EXPECT_LE(p.image.width(), 300) << c.what;
+        EXPECT_LE(p.image.height(), 300) << c.what;
+        if (c.colour) {
+            EXPECT_EQ(p.image.pixel(p.image.width() / 2, 10), c.colour) << c.what;
+        }
+    }
+}
+
+TEST_F(PictureBudget, WhatIsLeftToQtsReaderIsCapped) {
+    // A GIF without a colour table is Qt's; 6000 x 6000 would take some 380 MB there.
+    const DecodedPicture p = DecodePictureData(OneColourGif(6000, 0, false, false), "gif",
+                                               [](QSize) { return QSize(150, 150); });
+    EXPECT_FALSE(p.ok());
+    EXPECT_TRUE(p.error.contains("MiB allowed for one picture")) << p.error.toStdString();
+    // A small one still decodes.
+    EXPECT_TRUE(DecodePictureData(OneColourGif(300, 0, false, false), "gif", {}).ok());
+}
