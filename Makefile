@@ -36,8 +36,11 @@ run: build
 # reported as skipped in the summary, never as passed.
 test: PURPOSE = test
 test: TESTS = ON
+# The checks of a release (the formatting, the install layout, the manual pages and desktop
+# data, the Debian package and its lint) are left to check-release: they test how the product is
+# made, not what it does.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j 2
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -LE release
 
 # Every test program, the window's offscreen tests included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
@@ -73,11 +76,15 @@ deb: PURPOSE = release
 deb: deps
 	@bash scripts/build-deb.sh $(BUILD)/deb $(JOBS)
 
-# What a release must pass besides make test, on the package that make deb builds: the same files
-# as make install, Debian's hardening on both programs, lintian, the desktop entry and AppStream
-# data as validated, and the autopkgtest run against the package's own programs.
+# What a release must pass besides make test: the tests labelled release (the sources as
+# clang-format leaves them, make install's layout, the manual pages, desktop data and completion),
+# then, on the package that make deb builds: the same files as make install, Debian's hardening on
+# both programs, lintian, the desktop entry and AppStream data as validated, and the autopkgtest
+# run against the package's own programs.
 check-release: PURPOSE = test release
+check-release: TESTS = ON
 check-release: build deb
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -L release
 	@bash tests/install/check-deb.sh $(BUILD) $(BUILD)/deb
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
@@ -116,8 +123,9 @@ bench: configure
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build tree the targets above make.
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-clang $(BUILD)-fuzz
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

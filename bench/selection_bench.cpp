@@ -180,7 +180,8 @@ QString PublishedFolder() {
             const SourceIdentity source{name, photo.size(), qint64(i) * 1000000007, {}};
             QFile t(published.path() + "/" + ThumbnailName(job.prefix, name));
             t.open(QIODevice::WriteOnly);
-            t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job)));
+            t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr,
+                                                 {kStampMarker, ThumbnailStamp(source, job)}));
         }
         made = true;
     }

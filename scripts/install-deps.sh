@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check
+#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check,
+#           clang-format
 #   ci      test, release and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
@@ -27,7 +28,6 @@ test=(
     libgtest-dev
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream file
-    dpkg-dev lintian clang-format
     # an independent colour conversion that the thumbnails' colours are checked against, and a
     # print (CMYK) profile to separate a picture with (Ghostscript's data files)
     imagemagick libgs-common
@@ -35,7 +35,7 @@ test=(
     libheif-examples chromium
 )
 release=(
-    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git
+    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git clang-format
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
@@ -68,9 +68,15 @@ for purpose in "$@"; do
     esac
 done
 
+# One question to dpkg for all of them: the installed ones it names with their status; a package
+# it has never heard of it leaves out (and complains of on stderr).
+declare -A installed=()
+while read -r name status; do
+    [[ $status == "install ok installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ -z ${installed[$p]+set} ]]; then
         [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done

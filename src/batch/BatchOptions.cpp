@@ -59,9 +59,9 @@ QString ParseColour(const std::string& option, const std::string& value) {
 }
 
 // A whole-number option with its range, applied to one field of the job.
-template <int GalleryJob::*Field, int Lo, int Hi>
+template <int GalleryJob::*Field, ValueRange Range>
 void SetInt(BatchSettings& s, const std::string& option, const std::string& value) {
-    s.job.*Field = ParseInt(option, value, Lo, Hi);
+    s.job.*Field = ParseInt(option, value, Range.min, Range.max);
 }
 
 template <QString GalleryJob::*Field>
@@ -71,8 +71,9 @@ void SetColour(BatchSettings& s, const std::string& option, const std::string& v
 
 void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     const QString p = QString::fromStdString(value);
-    if (p.isEmpty() || p.size() > 10)
-        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters")).arg(10));
+    if (p.isEmpty() || p.size() > kMaxPrefixLength)
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters"))
+                 .arg(kMaxPrefixLength));
     if (p.contains(u'/') || p.contains(QChar(0)))
         Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix must not contain \"/\"")));
     s.job.prefix = p;
@@ -130,28 +131,28 @@ const std::array kOptions = {
         "--width", "N",
         QT_TRANSLATE_NOOP("galvista::batch",
                           "thumbnail width of a landscape picture (its height follows), 1-1500"),
-        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
+        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, kBoxSideRange>},
     BatchOption{"--height", "N",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",
                     "thumbnail height of a portrait or square picture (its width follows), 1-1500"),
-                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, 1, 1500>},
+                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, kBoxSideRange>},
     BatchOption{"--quality", "N",
                 QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the thumbnails, 45-100"),
-                "65", ValueHint::Number, SetInt<&GalleryJob::quality, 45, 100>},
+                "65", ValueHint::Number, SetInt<&GalleryJob::quality, kQualityRange>},
     BatchOption{"--prefix", "TEXT",
                 QT_TRANSLATE_NOOP("galvista::batch", "thumbnail file-name prefix, 1-10 characters"),
                 "th_", ValueHint::Text, SetPrefix},
     BatchOption{"--rows", "N", QT_TRANSLATE_NOOP("galvista::batch", "table rows per page, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::rows, 1, 100>},
+                "1", ValueHint::Number, SetInt<&GalleryJob::rows, kTableCellsRange>},
     BatchOption{"--columns", "N", QT_TRANSLATE_NOOP("galvista::batch", "thumbnails per row, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::columns, 1, 100>},
+                "1", ValueHint::Number, SetInt<&GalleryJob::columns, kTableCellsRange>},
     BatchOption{"--border", "N", QT_TRANSLATE_NOOP("galvista::batch", "table border, 0-20"), "1",
-                ValueHint::Number, SetInt<&GalleryJob::border, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::border, kTableSpacingRange>},
     BatchOption{"--padding", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell padding, 0-20"), "3",
-                ValueHint::Number, SetInt<&GalleryJob::padding, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::padding, kTableSpacingRange>},
     BatchOption{"--spacing", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell spacing, 0-20"), "2",
-                ValueHint::Number, SetInt<&GalleryJob::spacing, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::spacing, kTableSpacingRange>},
     BatchOption{"--text-color", "#RRGGBB",
                 QT_TRANSLATE_NOOP("galvista::batch", "colour of the pages' text"), "#000000",
                 ValueHint::Colour, SetColour<&GalleryJob::textColor>},
@@ -214,7 +215,7 @@ const std::array kOptions = {
         QT_TRANSLATE_NOOP("galvista::batch", "off"), ValueHint::Number, SetWebSize},
     BatchOption{"--web-quality", "N",
                 QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the web copies, 45-100"),
-                "85", ValueHint::Number, SetInt<&GalleryJob::webQuality, 45, 100>},
+                "85", ValueHint::Number, SetInt<&GalleryJob::webQuality, kQualityRange>},
     BatchOption{
         "--keep-exif", nullptr,
         QT_TRANSLATE_NOOP(
@@ -251,7 +252,7 @@ const std::array kOptions = {
         '0'},
     BatchOption{"--jobs", "N", QT_TRANSLATE_NOOP("galvista::batch", "worker threads, 1-256"),
                 QT_TRANSLATE_NOOP("galvista::batch", "one per core"), ValueHint::Number,
-                SetInt<&GalleryJob::workers, 1, 256>, 'j'},
+                SetInt<&GalleryJob::workers, ValueRange{1, 256}>, 'j'},
     BatchOption{"--memory", "MIB",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",

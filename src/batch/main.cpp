@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <signal.h>
@@ -26,6 +25,7 @@
 #include "engine/GalleryRun.h"
 #include "gallery/Formats.h"
 #include "gallery/GalleryJob.h"
+#include "output/HtmlWriter.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 
@@ -127,12 +127,11 @@ QString NameInFolder(const QString& given, const QString& folder) {
 // folder is read name by name and nothing of it kept: it may hold tens of thousands of files.
 int OtherFiles(const QString& folder, const QStringList& listing, const GalleryJob& job) {
     const QString& prefix = job.prefix;
-    static const QRegularExpression page(QStringLiteral("^Thumb\\d{3,}\\.html$"));
     const QSet<QString> pictures(listing.begin(), listing.end());
     int count = 0;
     ForEachFileName(folder, [&](const QByteArray& bytes) {
         const QString name = QFile::decodeName(bytes);
-        if (HasPictureExtension(name, job.formats) || page.match(name).hasMatch()) return;
+        if (HasPictureExtension(name, job.formats) || PageNumber(name) > 0) return;
         if (job.index && name == u"index.html") return;
         if (name.startsWith(prefix) && pictures.contains(name.mid(prefix.size()))) return;
         ++count;

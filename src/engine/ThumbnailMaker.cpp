@@ -10,6 +10,7 @@
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
+#include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureMetadata.h"
 
@@ -97,7 +98,8 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;
-    QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, planned.stamp);
+    QByteArray jpeg =
+        mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, {kStampMarker, planned.stamp});
     if (jpeg.isEmpty())
         return Failed(name, QStringLiteral("cannot write %1: %2").arg(thumbName, error));
     MadeThumbnail made;

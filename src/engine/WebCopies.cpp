@@ -18,7 +18,9 @@
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
+#include "jpeg/JpegMarkers.h"
 #include "output/SourceFile.h"
+#include "output/ThumbnailStamp.h"
 #include "output/UnusedThumbnails.h"
 #include "pictures/PictureDecoder.h"
 
@@ -36,11 +38,15 @@ QByteArray WithExif(const QByteArray& jpeg, const QByteArray& exif) {
     qsizetype at = 2;  // after SOI
     for (int segment = 0; segment < 2 && at + 4 <= jpeg.size(); ++segment) {
         const uchar marker = uchar(jpeg[at + 1]);
-        if (uchar(jpeg[at]) != 0xFF || (marker != 0xE0 && marker != 0xEA)) break;
+        if (uchar(jpeg[at]) != jpeg_marker::kFill ||
+            (marker != jpeg_marker::kAPP0 && marker != kStampMarker))
+            break;
         at += 2 + ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]));
     }
     const int length = int(exif.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
+    QByteArray segment;
+    segment += char(jpeg_marker::kFill);
+    segment += char(jpeg_marker::kAPP0 + 1);  // EXIF
     segment += char(length >> 8);
     segment += char(length & 0xFF);
     segment += exif;
@@ -139,7 +145,8 @@ MadeCopy MakeScaledCopy(const QString& path, const std::function<QSize(QSize)>& 
     ConvertToSRGB(scaled, picture.iccProfile);
     cDIBSection dib;
     dib.CreateFromPicture(scaled);
-    const QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, quality, &out.error, stamp);
+    const QByteArray jpeg =
+        mIntelJPEGLibrary::EncodeJPG(dib, quality, &out.error, {kStampMarker, stamp});
     if (jpeg.isEmpty()) return out;
     out.staged = StagedFile::Write(target, WithExif(jpeg, exif), &out.error);
     return out;

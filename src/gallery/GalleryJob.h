@@ -8,6 +8,20 @@
 
 namespace galvista {
 
+/// The values a setting of the job may take, from min to max.
+struct ValueRange {
+    int min;
+    int max;
+};
+
+/// The ranges of the job's settings: the wizard's controls, the batch tool's options and the
+/// job's own checks all take them from here.
+inline constexpr ValueRange kBoxSideRange{1, 1500};     ///< maxWidth, maxHeight
+inline constexpr ValueRange kQualityRange{45, 100};     ///< quality
+inline constexpr ValueRange kTableCellsRange{1, 100};   ///< rows, columns
+inline constexpr ValueRange kTableSpacingRange{0, 20};  ///< border, padding, spacing
+inline constexpr int kMaxPrefixLength = 10;             ///< prefix, in characters
+
 /// Everything one run needs, as plain values. The wizard fills it from its controls at Finish;
 /// galvista-batch fills it from its options. Start values are the wizard's.
 struct GalleryJob {

@@ -6,9 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "jpeg/JpegMarkers.h"
+
 namespace galvista {
 
 namespace {
+
+using namespace jpeg_marker;
 
 // libjpeg's limits: tables per kind, components per scan, blocks per MCU, arithmetic
 // conditioning tables.
@@ -223,37 +227,36 @@ class Walk {
                 // Entropy-coded data, or junk between segments: stuffed zero bytes and restart
                 // markers are passed over as libjpeg does, fill bytes before a marker too.
                 if (pos + 1 >= n_) return Cut();
-                if (d_[pos] != 0xFF) {
+                if (d_[pos] != kFill) {
                     ++pos;
                     continue;
                 }
                 const unsigned char m = d_[pos + 1];
-                if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+                if (m == 0x00 || IsRestartMarker(m)) {  // 0xFF 0x00 is a data byte 0xFF
                     pos += 2;
-                } else if (m == 0xFF) {
+                } else if (m == kFill) {
                     ++pos;
                 } else {
                     marker = m;
                     pos += 2;
                 }
             }
-            if (marker == 0xD9) {
+            if (marker == kEOI) {
                 // A file whose DC is never complete is left to libjpeg.
                 if (decoding()) dcOut_->unsupported = true;
                 return {};
             }
-            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            if (marker == kTEM || IsRestartMarker(marker)) {
                 marker = 0;
                 continue;
             }
-            if (marker == 0xD8 ||
-                (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC)) {
+            // libjpeg takes JPG for a frame header of a kind it does not support.
+            if (marker == kSOI || IsFrameMarker(marker) || marker == kJPG) {
                 return "damaged: a second picture header inside the picture";
             }
-            const bool variable =
-                marker == 0xDC || marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF);
-            const bool known = variable || marker == 0xC4 || marker == 0xCC || marker == 0xDA ||
-                               marker == 0xDB || marker == 0xDD;
+            const bool variable = marker == kDNL || IsApplicationMarker(marker);
+            const bool known = variable || marker == kDHT || marker == kDAC || marker == kSOS ||
+                               marker == kDQT || marker == kDRI;
             if (!known) return "damaged: an unknown marker inside the picture";
             if (pos + 2 > n_) return Cut();
             const size_t length = size_t(d_[pos]) << 8 | d_[pos + 1];
@@ -269,21 +272,21 @@ class Walk {
             const size_t bodyLength = length - 2;
             std::string why;
             switch (marker) {
-                case 0xC4:
+                case kDHT:
                     why = HuffmanTables(body, bodyLength);
                     break;
-                case 0xCC:
+                case kDAC:
                     why = Conditioning(body, bodyLength);
                     break;
-                case 0xDA:
+                case kSOS:
                     why = Scan(body, bodyLength);
                     break;
-                case 0xDB:
+                case kDQT:
                     why = QuantTables(body, bodyLength);
                     // A table replaced before a component's first scan would change its DC.
                     if (decoding()) dcOut_->unsupported = true;
                     break;
-                case 0xDD:
+                case kDRI:
                     if (length != 4)
                         why = "damaged: a restart interval is malformed";
                     else
@@ -796,7 +799,8 @@ std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigne
     // jpeg_read_header stops just after the first scan's header: the walk starts at it.
     const size_t after = size_t(cinfo.src->next_input_byte - data);
     const size_t header = 2 + 6 + 2 * size_t(cinfo.comps_in_scan);
-    if (after < header || data[after - header] != 0xFF || data[after - header + 1] != 0xDA) {
+    if (after < header || data[after - header] != jpeg_marker::kFill ||
+        data[after - header + 1] != jpeg_marker::kSOS) {
         dc.unsupported = true;
         return {};
     }

@@ -355,18 +355,25 @@ bool IsOwnPage(const QString& path) {
     return tail.endsWith(end) && tail.contains(kPageFooter);
 }
 
+int PageNumber(const QString& name) {
+    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,10})\\.html$"));
+    const QRegularExpressionMatch m = pageName.match(name);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const qint64 k = m.captured(1).toLongLong(&ok);
+    if (!ok || k < 1 || k > INT_MAX) return 0;
+    return PageName(int(k)) == name ? int(k) : 0;
+}
+
 int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
-    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,9})\\.html$"));
     QDir dir(folder);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setNameFilters({QStringLiteral("Thumb*.html")});
     int removed = 0;
     for (const QString& name : dir.entryList()) {
-        const QRegularExpressionMatch m = pageName.match(name);
-        if (!m.hasMatch()) continue;
-        const int k = m.captured(1).toInt();
         // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
-        if (k <= pageCount || PageName(k) != name) continue;
+        const int k = PageNumber(name);
+        if (k <= pageCount) continue;
         const QString path = InFolder(folder, name);
         if (!IsOwnPage(path)) continue;
         if (QFile::remove(path)) {

@@ -29,6 +29,11 @@ void PrintClose(QByteArray& iFile, const QString& sHome, const QString& sPreviou
 /// "Thumb001.html" .. "Thumb099.html", "Thumb100.html", "Thumb1000.html".
 QString PageName(int k);
 
+/// The k (1 or more) whose PageName is exactly name; 0 for any other name ("Thumb0004.html",
+/// "Thumb4.html", "Thumb001.htm"), however many digits it has. The one test of "is this one of
+/// our page names", for removing stale pages and for counting a folder's other files.
+int PageNumber(const QString& name);
+
 /// The whole of page j (1-based) of pageCount pages.
 QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Images, int j,
                      int pageCount);

@@ -1,5 +1,6 @@
 #include "pictures/PictureDecoder.h"
 
+#include "imaging/AlphaOnWhite.h"
 #include "imaging/ColourProfile.h"
 #include "jpeg/JpegScanWalk.h"
 #include "pictures/BmpReader.h"
@@ -844,9 +845,9 @@ QImage OnWindowColour(const QImage& image) {
         uchar* o = out.scanLine(y);
         for (int x = 0; x < argb.width(); ++x, o += 3) {
             const int a = qAlpha(in[x]);
-            o[0] = uchar((qRed(in[x]) * a + 255 * (255 - a) + 127) / 255);
-            o[1] = uchar((qGreen(in[x]) * a + 255 * (255 - a) + 127) / 255);
-            o[2] = uchar((qBlue(in[x]) * a + 255 * (255 - a) + 127) / 255);
+            o[0] = OnWhite(qRed(in[x]), a);
+            o[1] = OnWhite(qGreen(in[x]), a);
+            o[2] = OnWhite(qBlue(in[x]), a);
         }
     }
     return out;

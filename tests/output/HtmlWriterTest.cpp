@@ -109,7 +109,16 @@ TEST(HtmlWriter, PageNamesArePaddedToThreeDigits) {
         const char* name;
     } cases[] = {{1, "Thumb001.html"},  {9, "Thumb009.html"},   {10, "Thumb010.html"},
                  {99, "Thumb099.html"}, {100, "Thumb100.html"}, {1000, "Thumb1000.html"}};
-    for (const auto& c : cases) EXPECT_EQ(PageName(c.k), c.name);
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageName(c.k), c.name);
+        EXPECT_EQ(PageNumber(c.name), c.k);
+    }
+    // Past nine digits too; and only the names PageName gives are ours.
+    EXPECT_EQ(PageNumber(PageName(1234567890)), 1234567890);
+    for (const char* other :
+         {"Thumb0004.html", "Thumb04.html", "Thumb000.html", "Thumb001.htm", "thumb001.html",
+          "Thumb99999999999.html", "Thumb\u0661\u0662\u0663.html"})
+        EXPECT_EQ(PageNumber(QString::fromUtf8(other)), 0) << other;
 }
 
 TEST(HtmlWriter, FiveImagesInTwoRowsOfFour) {
