@@ -96,6 +96,9 @@ class SelectionPage : public QWidget {
     bool Listing() const { return lister_->Running(); }
     /// Stops a listing in progress; List1 keeps what arrived.
     void StopListing() { lister_->Stop(); }
+    /// The folder's .jpg files that the listing could not read (and so could not tell from the
+    /// program's own thumbnails), with the reason: left out of List1, and reported by the run.
+    const std::vector<Failure>& Unlisted() const { return lister_->Unreadable(); }
 
   private:
     void ShowFolder(const QString& path);

@@ -35,6 +35,9 @@ GalleryJob Form1::BuildJob() const {
     GalleryJob job;
     job.folder = FolderPath;
     job.names = page1->List2->Texts();
+    // Files the listing could not read were never offered: the run names them, as it does a
+    // picture it could not read.
+    job.unlisted = page1->Unlisted();
     job.maxWidth = page2->scrWidth->value();
     job.maxHeight = page2->scrHeight->value();
     job.quality = page2->scrQuality->value();
