@@ -19,6 +19,15 @@ namespace galvista {
 class WizardForm;
 class TextBox;
 
+/// What page 1 hands to a run: the pictures chosen, in list order, and whether pages are made.
+struct SelectionSettings {
+    QStringList names;
+    bool html = true;
+    /// The folder's .jpg files that the listing could not read (and so could not tell from the
+    /// program's own thumbnails), with the reason: never listed, to be named by the run.
+    std::vector<Failure> unlisted;
+};
+
 /// Page 1: the image folder, the two picture lists, the preview and the batch rename. The page's
 /// own rules (the list headings, the rename controls' enabling, Next and Finish) live here.
 class SelectionPage : public QWidget {
@@ -51,6 +60,15 @@ class SelectionPage : public QWidget {
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).
     QStringList File1;
+
+    /// The page's choices as they stand.
+    SelectionSettings Settings() const;
+    /// True when the run is to make pages ("Create HTML" checked).
+    bool MakesPages() const;
+    /// True while the second list holds a picture to publish.
+    bool HasSelection() const;
+    /// The page as a new session starts: no listing going, both lists empty, no preview.
+    void Reset();
 
     /// The list headings: "Unselected - (n) images" and "Selected - (n) images".
     void ApplyHeadings();
@@ -96,9 +114,6 @@ class SelectionPage : public QWidget {
     bool Listing() const { return lister_->Running(); }
     /// Stops a listing in progress; List1 keeps what arrived.
     void StopListing() { lister_->Stop(); }
-    /// The folder's .jpg files that the listing could not read (and so could not tell from the
-    /// program's own thumbnails), with the reason: left out of List1, and reported by the run.
-    const std::vector<Failure>& Unlisted() const { return lister_->Unreadable(); }
 
   private:
     void ShowFolder(const QString& path);
