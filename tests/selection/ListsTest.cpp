@@ -344,7 +344,7 @@ TEST_F(Lists, AJpegTheListingCannotReadIsNamedByTheRunNeverListed) {
     BrowseFolder();
     EXPECT_EQ(Texts(page->List1), QStringList({"a.jpg", "c.bmp"}));
     Click(page->cmdMove[1]);
-    FormFixture::Click(form->cmdWizard[3]);
+    FormFixture::Click(form->cmdWizard[WizardButton::Finish]);
     WaitForRun();
     SetReadFault(nullptr);
 
