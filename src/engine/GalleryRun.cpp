@@ -4,10 +4,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <thread>
 
+#include <dirent.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include "common/Printable.h"
 #include "engine/OrderedPool.h"
@@ -28,6 +31,49 @@
 
 namespace galvista {
 
+namespace {
+
+/// How many files this process has open now: the entries of /proc/self/fd, less the one that
+/// lists them. Without /proc, a guess on the safe side.
+int OpenFileCount() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return 64;
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    ::closedir(dir);
+    return std::max(0, count - 1);
+}
+
+}  // namespace
+
+int FilesLeftToOpen() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return std::max(0, int(limit.rlim_cur) - OpenFileCount());
+}
+
+PoolLimits WorkerLimits(int wanted, int pictures, int filesLeft) {
+    PoolLimits limits;
+    limits.workers = std::clamp(wanted, 1, std::max(1, pictures));
+    // Each thumbnail waiting to take its name holds an open file.
+    limits.lookahead = 64 + 2 * limits.workers;
+    // A picture in progress holds its source and its thumbnail's temporary file; one made and
+    // waiting holds the temporary file; the calling thread needs a few besides for the commits
+    // and the pages. Past what the system allows (ulimit -n), a run would fail pictures with
+    // "Too many open files" that a smaller one publishes.
+    constexpr int kReserved = 16;
+    const qint64 room = qint64(filesLeft) - kReserved;
+    if (qint64(limits.lookahead) + limits.workers > room) {
+        limits.workers = int(std::clamp<qint64>(room / 3, 1, limits.workers));
+        limits.lookahead = int(std::max<qint64>(1, room - limits.workers));
+    }
+    return limits;
+}
+
 int PagesFor(int imageCount, int rows, int columns) {
     const int perPage = std::max(1, rows * columns);
     return std::max(1, (imageCount + perPage - 1) / perPage);
@@ -43,12 +89,10 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     const std::vector<PlannedPicture> plan = PlanRun(job, cancel);
     ThumbnailPublisher publisher(job, plan, failures);
 
-    PoolLimits limits;
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    limits.workers = std::clamp(job.workers > 0 ? job.workers : hardware, 1, n);
+    PoolLimits limits =
+        WorkerLimits(job.workers > 0 ? job.workers : hardware, n, FilesLeftToOpen());
     limits.budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
-    // Each thumbnail waiting to take its name holds an open file.
-    limits.lookahead = 64 + 2 * limits.workers;
     // A web copy or twice-size thumbnail decodes the picture at its own, larger size.
     const int copySide =
         std::max(job.webSize, job.hidpi ? 2 * std::max(job.maxWidth, job.maxHeight) : 0);
@@ -148,8 +192,12 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     result.pagesWritten = CreateHTML(run, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
     const bool pagesInPlace = result.failures.size() == failedBefore;
-    // Pages beyond the new last one would still link pictures no longer published.
-    result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    // Pages beyond the new last one would still link pictures no longer published; but while a
+    // page of the new gallery could not be written, the earlier one of that number is still
+    // there, and its links (its Last above all) lead to those pages: they stay until a run puts
+    // every page in place.
+    if (pagesInPlace)
+        result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
     // Our own thumbnails that the new gallery does not show would pile up with every change of
     // the folder or the prefix. Only once every page is in place: a page that could not be
     // written may still be the old one, linking them. The thumbnail names of every picture of

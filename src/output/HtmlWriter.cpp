@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "common/ProductInfo.h"
 #include "gallery/Thumbnails.h"
@@ -376,11 +379,12 @@ int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>&
         if (k <= pageCount) continue;
         const QString path = InFolder(folder, name);
         if (!IsOwnPage(path)) continue;
-        if (QFile::remove(path)) {
+        if (::unlink(SystemPath(path).constData()) == 0) {
             ++removed;
-        } else {
+        } else if (errno != ENOENT) {
             failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
-                                                     "larger gallery")});
+                                                     "larger gallery: ") +
+                                          SystemReason(errno)});
         }
     }
     return removed;

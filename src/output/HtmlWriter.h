@@ -61,8 +61,8 @@ bool IsOwnPage(const QString& path);
 
 /// Removes the pages of an earlier, larger gallery: every file of the folder named as a page
 /// beyond pageCount ("Thumb004.html" and on for 3 pages) that IsOwnPage recognises. Links and
-/// files of other content are left alone. A page that cannot be removed is added to failures.
-/// Returns the number removed.
+/// files of other content are left alone. A page that cannot be removed is added to failures
+/// with the system's reason. Returns the number removed.
 int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures);
 
 /// Text for HTML: "&", "<", ">", '"', "'" and every character outside printable ASCII become
