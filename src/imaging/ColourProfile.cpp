@@ -52,18 +52,16 @@ bool IsGrey(const QImage& image) {
 }
 
 // Photos of one camera or phone carry the same profile; making its transform costs more than
-// applying it to a thumbnail, so the last few are kept.
+// applying it to a thumbnail, so the last few are kept. One is made under the lock, so that
+// workers meeting a new profile at once make it once.
 Transform TransformFor(const QByteArray& icc) {
     static std::mutex mutex;
     static std::vector<std::pair<QByteArray, Transform>> recent;
-    constexpr size_t kKept = 8;
-    {
-        std::lock_guard lock(mutex);
-        for (const auto& [profile, transform] : recent)
-            if (profile == icc) return transform;
-    }
-    Transform made = MakeTransform(icc);
+    constexpr size_t kKept = 16;
     std::lock_guard lock(mutex);
+    for (const auto& [profile, transform] : recent)
+        if (profile == icc) return transform;
+    Transform made = MakeTransform(icc);
     if (recent.size() == kKept) recent.erase(recent.begin());
     recent.emplace_back(icc, made);
     return made;
