@@ -102,23 +102,21 @@ fuzz: deps
 # The thumbnail run against the decode floor (bench/jpeg_floor.c), vipsthumbnail and Pillow on the
 # photo corpus (built once into $(CORPUS) from Debian packages by the shared corpus script),
 # publishing the same folder again (republish.py), publishing 20,000 small photos again warm and
-# from a cold page cache (republish_at_scale.py), then the micro benchmarks and the window's.
+# from a cold page cache (republish_at_scale.py), crafted files, then the micro benchmarks and the
+# window's (bench/run-all.sh): every one runs, then every goal is listed beside its figure, and
+# the target fails if any goal is not met.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 
 bench: PURPOSE = bench
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
-	@cmake --build $(BUILD) -j $(JOBS) --target jpeg_floor >/dev/null 2>&1 || \
-	    echo "bench: no jpeg_floor (Google Benchmark not found at configure time)"
-	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
-	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
-	    --floor $(BUILD)/bench/jpeg_floor
-	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
-	@/usr/bin/python3 bench/republish_at_scale.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
-	@for b in galvista_engine_bench selection_bench; do \
-	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
+	@for b in jpeg_floor crafted_files galvista_engine_bench selection_bench; do \
+	    cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1 || \
+	        echo "bench: no $$b (Google Benchmark not found at configure time)"; \
 	done
+	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
+	@bash bench/run-all.sh $(BUILD) $(CORPUS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -427,5 +427,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // The window and its threads end while the application still runs.
     WorldSlot().reset();
-    return 0;
+    return met ? 0 : 1;
 }

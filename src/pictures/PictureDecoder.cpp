@@ -382,12 +382,22 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const int* unknownBits
     if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) return;
     static constexpr int kBayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    // The whole levels added at each of the 16 places of the dither's tile, per channel: the
+    // floor taken once here, not per pixel.
+    int add[4][4][3];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 3; ++k)
+                add[i][j][k] = int(std::floor(rgb[k] + (kBayer[i][j] + 0.5) / 16.0));
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 3) {
-            const double t = (kBayer[y & 3][x & 3] + 0.5) / 16.0;
-            for (int k = 0; k < 3; ++k)
-                p[k] = uchar(std::clamp(p[k] + int(std::floor(rgb[k] + t)), 0, 255));
+        const int(&line)[4][3] = add[y & 3];
+        for (int x = 0; x < width; ++x, p += 3) {
+            const int* a = line[x & 3];
+            p[0] = uchar(std::clamp(p[0] + a[0], 0, 255));
+            p[1] = uchar(std::clamp(p[1] + a[1], 0, 255));
+            p[2] = uchar(std::clamp(p[2] + a[2], 0, 255));
         }
     }
 }
@@ -404,15 +414,16 @@ void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
     for (int ci = 0; ci < cinfo.num_components; ++ci) {
         const jpeg_component_info& comp = cinfo.comp_info[ci];
         const int last = LastCoefficientUsed(comp.DCT_scaled_size);
-        // By position in the block: the whole and the odd part of the half step.
-        int whole[64] = {}, odd[64] = {};
+        // By the block's parity and the position in the block: the half step added, the whole
+        // part and, alternately, the odd part (the DC is not touched here).
+        int add[2][64] = {};
         bool any = false;
         for (int k = 1; k <= last; ++k) {
             const int u = cinfo.coef_bits[ci][k];
             if (u <= 0) continue;
-            const int steps = (1 << u) - 1;
-            whole[natural[k]] = steps / 2;
-            odd[natural[k]] = steps % 2;
+            const int steps = (1 << u) - 1, n = natural[k];
+            for (int parity = 0; parity < 2; ++parity)
+                add[parity][n] = steps / 2 + (steps % 2 & ((n + parity) & 1));
             any = true;
         }
         if (!any) continue;
@@ -421,12 +432,13 @@ void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
                 reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], row, 1, TRUE);
             for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
                 JCOEF* b = blocks[0][col];
-                const int parity = int((row + col) & 1);
-                for (int n = 1; n < 64; ++n) {
+                const int* a = add[(row + col) & 1];
+                // Away from zero by the half step, without a branch, so that the compiler does a
+                // whole block in a few vector steps.
+                for (int n = 0; n < 64; ++n) {
                     const int v = b[n];
-                    if (v == 0) continue;
-                    const int add = whole[n] + (odd[n] & ((n + parity) & 1));
-                    b[n] = JCOEF(v > 0 ? std::min(v + add, 32767) : std::max(v - add, -32768));
+                    const int moved = v + ((v > 0) - (v < 0)) * a[n];
+                    b[n] = JCOEF(std::clamp(moved, -32768, 32767));
                 }
             }
         }
@@ -535,28 +547,47 @@ void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImag
         }
         return t;
     }();
-    std::vector<uchar> row[3];
-    for (int c = 0; c < n; ++c) row[c].resize(size_t(image.width()));
+    // Per component: the block each column of the picture takes its DC from, and the samples of
+    // the row of blocks under the current line, made once per row of blocks (a chroma component
+    // sampled at half rate serves two columns, and two lines, from each block).
+    const int width = image.width();
+    std::vector<int> column[3];
+    std::vector<uchar> samples[3];
+    int rowOfBlocks[3] = {-1, -1, -1};
+    for (int c = 0; c < n; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        column[c].resize(size_t(width));
+        for (int x = 0; x < width; ++x)
+            column[c][size_t(x)] = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
+        samples[c].resize(size_t(comp.width_in_blocks));
+    }
     for (int y = 0; y < image.height(); ++y) {
         for (int c = 0; c < n; ++c) {
             const jpeg_component_info& comp = cinfo.comp_info[c];
-            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
             const int by = y * comp.v_samp_factor / cinfo.max_v_samp_factor;
+            if (by == rowOfBlocks[c]) continue;
+            rowOfBlocks[c] = by;
+            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
             const int16_t* blocks = dc.planes[size_t(c)].data() + size_t(by) * comp.width_in_blocks;
-            for (int x = 0; x < image.width(); ++x) {
-                const int bx = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
-                const int value = blocks[bx] * q;
-                row[c][size_t(x)] = uchar(sample((value + 4) >> 3));
-            }
+            uchar* s = samples[c].data();
+            for (JDIMENSION bx = 0; bx < comp.width_in_blocks; ++bx)
+                s[bx] = uchar(sample((blocks[bx] * q + 4) >> 3));
         }
         uchar* out = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, out += 3) {
-            const int yy = row[0][size_t(x)];
-            if (n == 1) {
-                out[0] = out[1] = out[2] = uchar(yy);
-                continue;
-            }
-            const int cb = row[1][size_t(x)], cr = row[2][size_t(x)];
+        const uchar* luma = samples[0].data();
+        const int* lumaColumn = column[0].data();
+        if (n == 1) {
+            for (int x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = luma[lumaColumn[x]];
+            continue;
+        }
+        const uchar* blue = samples[1].data();
+        const uchar* red = samples[2].data();
+        const int* blueColumn = column[1].data();
+        const int* redColumn = column[2].data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int yy = luma[lumaColumn[x]];
+            const int cb = blue[blueColumn[x]], cr = red[redColumn[x]];
             out[0] = uchar(std::clamp(yy + tables.crR[cr], 0, 255));
             out[1] =
                 uchar(std::clamp(yy + int((tables.cbG[cb] + tables.crG[cr]) >> kScale), 0, 255));
