@@ -96,7 +96,7 @@ QStringList PlainDirectoryRead(const QString& folder) {
 
 /// Waits, answering events, until the page has listed its folder wholly.
 void WaitForListing(SelectionPage& page) {
-    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 
@@ -230,7 +230,7 @@ double UntilFirstPaint(QWidget& window, const QElapsedTimer& start) {
     } watch;
     window.installEventFilter(&watch);
     window.show();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = double(start.nsecsElapsed()) / 1e6;
     window.removeEventFilter(&watch);
     return ms;
@@ -346,7 +346,7 @@ void BM_Preview12MegapixelJpeg(benchmark::State& state) {
         page.List1->setCurrentRow(row);
         page.List1_Click();
         while (page.PreviewPending())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         timer.Stop();
         row = (row + 1) % kBigJpegs;
