@@ -15,14 +15,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -219,64 +222,71 @@ void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPublishedFolderIntoList1)->Unit(benchmark::kMillisecond);
 
-/// Shows `window` and returns the milliseconds from `start` until its first paint.
-double UntilFirstPaint(QWidget& window, const QElapsedTimer& start) {
-    struct Watch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted = true;
-            return false;
-        }
-    } watch;
-    window.installEventFilter(&watch);
-    window.show();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = double(start.nsecsElapsed()) / 1e6;
-    window.removeEventFilter(&watch);
-    return ms;
+/// Starts `program` with `arguments` and returns the milliseconds from just before the start
+/// until the time it prints (the monotonic clock when its window was painted); -1 when it fails.
+double UntilFirstPaint(const QString& program, const QStringList& arguments) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    std::vector<std::string> args{QFile::encodeName(program).toStdString()};
+    for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(pid, &status, 0);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.empty()) return -1;
+    const long long painted = std::atoll(said.c_str());
+    const long long started = static_cast<long long>(before.tv_sec) * 1000000000LL + before.tv_nsec;
+    return double(painted - started) / 1e6;
 }
 
-/// The least a window of this size costs: an empty widget, made, shown and painted.
-void BM_FirstPaintMinimalWindow(benchmark::State& state) {
-    const QSize size = TheWorld().form->size();
-    IterationTimer timer("paint minimal");
-    for (auto _ : state) {
-        QElapsedTimer start;
-        start.start();
-        timer.Start();
-        QWidget window;
-        window.setFixedSize(size);
-        UntilFirstPaint(window, start);
-        timer.Stop();
-    }
-}
-BENCHMARK(BM_FirstPaintMinimalWindow)->Unit(benchmark::kMillisecond);
-
-/// The program's window started on the published folder (10,000 photos beside 10,000
-/// thumbnails) from a cold page cache, as `galvista FOLDER` starts it: made, shown, the folder
-/// opened once the event loop runs, until the first paint.
-void BM_FirstPaintColdFolder(benchmark::State& state) {
+/// From a program's start to its window's first paint, each run a fresh process: the least a
+/// Qt program with a window of this size costs (an empty widget shown), against galvista's window
+/// started on the published folder (10,000 photos beside 10,000 thumbnails) from a cold page
+/// cache, as `galvista FOLDER` starts it. The two alternate, so that both see the same load.
+void BM_FirstPaint(benchmark::State& state) {
     const QString folder = PublishedFolder();
-    TheWorld();
-    IterationTimer timer("paint galvista");
+    const QSize size = TheWorld().form->size();
+    const QString dir = QCoreApplication::applicationDirPath();
+    double minimal = 0;
+    double galvista = 0;
+    int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        const double m =
+            UntilFirstPaint(dir + QStringLiteral("/first_paint_minimal"),
+                            {QString::number(size.width()), QString::number(size.height())});
         Evict(folder);
-        state.ResumeTiming();
-        QElapsedTimer start;
-        start.start();
-        timer.Start();
-        Form1 form;
-        QTimer::singleShot(0, &form, [&form, &folder] { form.page1->OpenFolder(folder); });
-        UntilFirstPaint(form, start);
-        timer.Stop();
-        state.PauseTiming();
-        WaitForListing(*form.page1);
-        if (form.page1->List1->count() != kPhotos) state.SkipWithError("listing incomplete");
-        state.ResumeTiming();
+        const double g = UntilFirstPaint(dir + QStringLiteral("/first_paint_galvista"), {folder});
+        if (m < 0 || g < 0) {
+            state.SkipWithError("a first-paint program failed");
+            return;
+        }
+        minimal += m;
+        galvista += g;
+        ++runs;
+        state.SetIterationTime((m + g) / 1e3);
     }
+    Figures()["paint minimal"] = minimal / runs;
+    Figures()["paint galvista"] = galvista / runs;
+    state.counters["minimal_ms"] = minimal / runs;
+    state.counters["galvista_ms"] = galvista / runs;
 }
-BENCHMARK(BM_FirstPaintColdFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 void MoveAll(benchmark::State& state, int button, bool toSelected) {
     World& w = TheWorld();
@@ -419,8 +429,8 @@ int main(int argc, char** argv) {
     goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
     goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
          "floor published", 2.0);
-    goal("first paint, 10,000 + 10,000 cold / a minimal window", "paint galvista", "paint minimal",
-         1.3);
+    goal("first paint from start, 10,000 + 10,000 cold / a minimal Qt window", "paint galvista",
+         "paint minimal", 1.3);
     goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
     std::printf("WINDOW GOALS %s\n", measured == 0 ? "NOT MEASURED" : met ? "MET" : "NOT MET");
     std::fflush(stdout);
