@@ -92,18 +92,6 @@
 </context>
 <context>
     <name>galvista::Form1</name>
-    <message>
-        <source>Please wait ...</source>
-        <translation>Bitte warten ...</translation>
-    </message>
-    <message>
-        <source>Reading/Creating images.</source>
-        <translation>Bilder werden gelesen und erstellt.</translation>
-    </message>
-    <message>
-        <source>Stopping after the pictures in progress...</source>
-        <translation>Halte nach den begonnenen Bildern an...</translation>
-    </message>
     <message numerus="yes">
         <source>Stopped: %1 of %n thumbnail(s) have been written.</source>
         <translation>
@@ -129,10 +117,6 @@
     <message>
         <source>The others have been written.</source>
         <translation>Die übrigen wurden geschrieben.</translation>
-    </message>
-    <message>
-        <source>Select &quot;Restart&quot; to begin a new session.</source>
-        <translation>Wählen Sie „Neustart“, um eine neue Sitzung zu beginnen.</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -281,6 +265,22 @@
     <message>
         <source>Galvista has finished collecting properties to create HTML document(s).</source>
         <translation>Galvista hat alle Einstellungen für die HTML-Dokumente beisammen.</translation>
+    </message>
+    <message>
+        <source>Please wait ...</source>
+        <translation>Bitte warten ...</translation>
+    </message>
+    <message>
+        <source>Reading/Creating images.</source>
+        <translation>Bilder werden gelesen und erstellt.</translation>
+    </message>
+    <message>
+        <source>Stopping after the pictures in progress...</source>
+        <translation>Halte nach den begonnenen Bildern an...</translation>
+    </message>
+    <message>
+        <source>Select &quot;Restart&quot; to begin a new session.</source>
+        <translation>Wählen Sie „Neustart“, um eine neue Sitzung zu beginnen.</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,11 @@ void ColorPage::ChooseInto(QString& field) {
     }
 }
 
+PageColors ColorPage::Colors() const {
+    return {form_.TextColor, form_.BackgroundColor, form_.LinkColor, form_.VLinkColor,
+            form_.HoverColor};
+}
+
 void ColorPage::ShowColors() {
     // Text in the text colour on the background colour; the link labels lie on it.
     SetColors(lblTextColor, HtmlToColor(form_.TextColor), HtmlToColor(form_.BackgroundColor));

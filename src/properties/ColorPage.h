@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -9,6 +10,11 @@ class QPushButton;
 namespace galvista {
 
 class WizardForm;
+
+/// What page 4 hands to a run: the five colours of the gallery pages, as HTML colour strings.
+struct PageColors {
+    QString text, background, link, vlink, hover;
+};
 
 /// Page 4: the five colours of the gallery pages. Each button opens the colour chooser; a chosen
 /// colour goes into the window's colour string, and the preview always shows those strings.
@@ -36,6 +42,9 @@ class ColorPage : public QWidget {
     void cmdVLinkColor_Click();
     void cmdHoverColor_Click();
     void lblTextColor_DblClick();
+
+    /// The colours chosen so far.
+    PageColors Colors() const;
 
     /// Paints the preview in the window's five colour strings, as the pages will look.
     void ShowColors();

@@ -64,6 +64,20 @@ TablePage::TablePage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
     }
 }
 
+TableSettings TablePage::Settings() const {
+    return {scrTable[Rows]->value(), scrTable[Columns]->value(), scrTable[Border]->value(),
+            scrTable[Padding]->value(), scrTable[Spacing]->value()};
+}
+
+void TablePage::ShowCounts(int images, int pages) {
+    lblNumImages->setText(QString::number(images));
+    ShowPageCount(pages);
+}
+
+void TablePage::ShowPageCount(int pages) {
+    lblNumPages->setText(QString::number(pages));
+}
+
 void TablePage::scrTable_Change(int index) {
     txtTable[index]->setText(QString::number(scrTable[index]->value()));
     form_.RecountPages();

@@ -75,6 +75,10 @@ void ThumbnailPage::scrHeight_Change() {
     txtHeight->setText(QString::number(scrHeight->value()));
 }
 
+ThumbnailSettings ThumbnailPage::Settings() const {
+    return {scrWidth->value(), scrHeight->value(), scrQuality->value(), txtPrefix->text()};
+}
+
 void ThumbnailPage::scrQuality_Change() {
     lblQuality->setText(QString::number(scrQuality->value()));
 }

@@ -12,9 +12,16 @@ namespace galvista {
 class WizardForm;
 class TextBox;
 
+/// What page 2 hands to a run: the largest thumbnail size, the JPEG quality and the prefix.
+struct ThumbnailSettings {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int quality = 0;
+    QString prefix;
+};
+
 /// Page 2: the largest thumbnail size, the JPEG quality and the thumbnail prefix. The controls hold
-/// the values; the run reads them at Finish: the scroll bars' values, the quality caption and the
-/// prefix text.
+/// the values (the scroll bars' values and the prefix text); Settings() hands them over at Finish.
 class ThumbnailPage : public QWidget {
     Q_OBJECT
   public:
@@ -34,6 +41,9 @@ class ThumbnailPage : public QWidget {
     /// 5 "Quality", 6 "Prefix"; the other entries belong to other pages.
     std::array<QLabel*, 18> Label1{};
     QLabel* lblDescription = nullptr;
+
+    /// The page's values as they stand.
+    ThumbnailSettings Settings() const;
 
     void scrWidth_Change();
     void scrHeight_Change();

@@ -180,6 +180,26 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
     connect(lister_, &FolderLister::Finished, this, [this] { form_.Manipulate_Wizard_Buttons(); });
 }
 
+SelectionSettings SelectionPage::Settings() const {
+    return {List2->Texts(), chkHTML->isChecked()};
+}
+
+bool SelectionPage::MakesPages() const {
+    return chkHTML->isChecked();
+}
+
+bool SelectionPage::HasSelection() const {
+    return List2->count() > 0;
+}
+
+void SelectionPage::Reset() {
+    StopListing();
+    List1->clear();
+    List2->clear();
+    ApplyHeadings();
+    ClearPreview();
+}
+
 void SelectionPage::ApplyHeadings() {
     lblUnselected->setText(tr("Unselected - (%1) images").arg(List1->count()));
     lblSelected->setText(tr("Selected - (%1) images").arg(List2->count()));

@@ -19,6 +19,12 @@ namespace galvista {
 class WizardForm;
 class TextBox;
 
+/// What page 1 hands to a run: the pictures chosen, in list order, and whether pages are made.
+struct SelectionSettings {
+    QStringList names;
+    bool html = true;
+};
+
 /// Page 1: the image folder, the two picture lists, the preview and the batch rename. The page's
 /// own rules (the list headings, the rename controls' enabling, Next and Finish) live here.
 class SelectionPage : public QWidget {
@@ -51,6 +57,15 @@ class SelectionPage : public QWidget {
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).
     QStringList File1;
+
+    /// The page's choices as they stand.
+    SelectionSettings Settings() const;
+    /// True when the run is to make pages ("Create HTML" checked).
+    bool MakesPages() const;
+    /// True while the second list holds a picture to publish.
+    bool HasSelection() const;
+    /// The page as a new session starts: no listing going, both lists empty, no preview.
+    void Reset();
 
     /// The list headings: "Unselected - (n) images" and "Selected - (n) images".
     void ApplyHeadings();

@@ -3,12 +3,12 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "gallery/ImageRecord.h"
 #include "session/SessionState.h"
+#include "session/WizardSteps.h"
 
 namespace galvista {
 
@@ -21,8 +21,9 @@ class WizardForm : public QWidget {
     using QWidget::QWidget;
 
     // Session state.
-    int16_t CurrentStep = 0;
-    std::array<StepText, 6> StepTexts;  ///< indexed 1..5
+    Step CurrentStep = Step::Selection;
+    /// What the info bar shows on each page (About shows none of its own).
+    ByName<Step, Step::Selection, Step::Run, StepText> StepTexts;
     QString AppPath;
     QString HelpFile;
     int16_t ImageCount = 0;

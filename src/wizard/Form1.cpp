@@ -1,14 +1,11 @@
 #include "wizard/Form1.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 
 #include "common/Numbers.h"
@@ -45,8 +42,9 @@ Form1::Form1(QWidget* parent)
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                              Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
-    runner_ = new RunController(this);
-    connect(runner_, &RunController::progress, this, &Form1::RunProgress);
+    // The run page follows the run on its own (it connected first); the window keeps its buttons.
+    connect(runner_, &RunController::progress, this,
+            [this](RunPhase phase, int, int) { RunProgress(phase); });
     connect(runner_, &RunController::finished, this, &Form1::RunFinished);
     InstallContextHelp(*this);
     Form_Load();
@@ -85,19 +83,27 @@ void Form1::BuildWindow() {
         SetColors(l, 0x00FFFFFF);
     }
 
+    runner_ = new RunController(this);
     page1 = new SelectionPage(*this, this);
     page2 = new ThumbnailPage(*this, this);
     page3 = new TablePage(*this, this);
     page4 = new ColorPage(*this, this);
-    page5 = new RunPage(*this, this);
+    page5 = new RunPage(*runner_, this);
     page6 = new AboutPage(*this, this);
-    Frame1 = {nullptr, page1, page2, page3, page4, page5, page6};
-    for (int i = 1; i <= 6; ++i) {
-        Frame1[i]->setObjectName(QStringLiteral("Frame1(%1)").arg(i));
-        Place(Frame1[i], 960, 480, 6870, 5100);
+    Frame1[Step::Selection] = page1;
+    Frame1[Step::Thumbnails] = page2;
+    Frame1[Step::Table] = page3;
+    Frame1[Step::Colors] = page4;
+    Frame1[Step::Run] = page5;
+    Frame1[Step::About] = page6;
+    int number = 1;
+    for (QWidget* frame : Frame1) {
+        // The control array's names, "Frame1(1)" to "Frame1(6)".
+        frame->setObjectName(QStringLiteral("Frame1(%1)").arg(number++));
+        Place(frame, 960, 480, 6870, 5100);
         // Moving over a page's own surface puts the standard pointer back.
-        Frame1[i]->setMouseTracking(true);
-        Frame1[i]->installEventFilter(this);
+        frame->setMouseTracking(true);
+        frame->installEventFilter(this);
     }
 
     borderClients_[0].SetWidget(imgTitle);
@@ -106,38 +112,42 @@ void Form1::BuildWindow() {
     ConfigureProgramBorder(Borders[1], borderClients_[1], borderCanvas_);
 
     const struct {
+        WizardButton button;
         const char* caption;
         int left, width;
-    } buttons[5] = {{QT_TR_NOOP("&Exit"), 120, 885},
-                    {QT_TR_NOOP("<< &Back"), 4200, 1125},
-                    {QT_TR_NOOP("&Next >>"), 5325, 1245},
-                    {QT_TR_NOOP("&Finish"), 6720, 1245},
-                    {QT_TR_NOOP("&About"), 2115, 885}};
-    for (int i = 0; i < 5; ++i) {
-        auto* b = new CommandButton(tr(buttons[i].caption), this);
-        b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(i));
+    } buttons[] = {{WizardButton::Exit, QT_TR_NOOP("&Exit"), 120, 885},
+                   {WizardButton::Back, QT_TR_NOOP("<< &Back"), 4200, 1125},
+                   {WizardButton::Next, QT_TR_NOOP("&Next >>"), 5325, 1245},
+                   {WizardButton::Finish, QT_TR_NOOP("&Finish"), 6720, 1245},
+                   {WizardButton::About, QT_TR_NOOP("&About"), 2115, 885}};
+    for (const auto& spec : buttons) {
+        auto* b = new CommandButton(tr(spec.caption), this);
+        // The control array's names, "cmdWizard(0)" to "cmdWizard(4)".
+        b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(int(spec.button)));
         b->setFont(UiFont(8.25, true));
-        Place(b, buttons[i].left, 5865, buttons[i].width, 330);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdWizard_Click(i); });
-        cmdWizard[i] = b;
+        Place(b, spec.left, 5865, spec.width, 330);
+        connect(b, &QPushButton::clicked, this,
+                [this, button = spec.button] { cmdWizard_Click(button); });
+        cmdWizard[spec.button] = b;
     }
     // Read without the arrows.
-    cmdWizard[1]->setAccessibleName(tr("Back"));
-    cmdWizard[2]->setAccessibleName(tr("Next"));
+    cmdWizard[WizardButton::Back]->setAccessibleName(tr("Back"));
+    cmdWizard[WizardButton::Next]->setAccessibleName(tr("Next"));
 
     // Tab goes along the row as the buttons stand on screen: Exit, About, Back, Next, Finish.
-    QWidget::setTabOrder(cmdWizard[0], cmdWizard[4]);
-    QWidget::setTabOrder(cmdWizard[4], cmdWizard[1]);
-    QWidget::setTabOrder(cmdWizard[1], cmdWizard[2]);
-    QWidget::setTabOrder(cmdWizard[2], cmdWizard[3]);
+    QWidget::setTabOrder(cmdWizard[WizardButton::Exit], cmdWizard[WizardButton::About]);
+    QWidget::setTabOrder(cmdWizard[WizardButton::About], cmdWizard[WizardButton::Back]);
+    QWidget::setTabOrder(cmdWizard[WizardButton::Back], cmdWizard[WizardButton::Next]);
+    QWidget::setTabOrder(cmdWizard[WizardButton::Next], cmdWizard[WizardButton::Finish]);
 
     // Enter in a box of the property pages takes the entry and goes on, as Next does (its check
     // runs as the box is left). The rename boxes of page 1 are left out: there Enter going on
     // would surprise, and Apply renames files.
-    for (QWidget* page : {Frame1[2], Frame1[3]}) {
+    for (QWidget* page : {Frame1[Step::Thumbnails], Frame1[Step::Table]}) {
         for (TextBox* box : page->findChildren<TextBox*>()) {
             connect(box, &QLineEdit::returnPressed, this, [this] {
-                if (auto* next = qobject_cast<CommandButton*>(cmdWizard[2])) next->Press();
+                if (auto* next = qobject_cast<CommandButton*>(cmdWizard[WizardButton::Next]))
+                    next->Press();
             });
         }
     }
@@ -146,7 +156,7 @@ void Form1::BuildWindow() {
     escapeStops_->setContext(Qt::WindowShortcut);
     escapeStops_->setEnabled(false);
     connect(escapeStops_, &QShortcut::activated, this, [this] {
-        if (Running() && cmdWizard[0]->isEnabled()) StopRun();
+        if (Running() && cmdWizard[WizardButton::Exit]->isEnabled()) StopRun();
     });
 }
 
@@ -162,84 +172,80 @@ void Form1::Form_Load() {
     VLinkColor = defaults.vlinkColor;
     HoverColor = defaults.hoverColor;
     page4->ShowColors();
-    StepTexts[1] = {tr("Step 1 of 4"), tr("Select directory containing images")};
-    StepTexts[2] = {tr("Step 2 of 4"), tr("Edit thumbnail properties")};
-    StepTexts[3] = {tr("Step 3 of 4"), tr("Edit HTML table properties")};
-    StepTexts[4] = {tr("Step 4 of 4"), tr("Select HMTL colors")};
-    StepTexts[5] = {tr("All steps complete"), tr("Ready to read/write image(s)")};
+    StepTexts[Step::Selection] = {tr("Step 1 of 4"), tr("Select directory containing images")};
+    StepTexts[Step::Thumbnails] = {tr("Step 2 of 4"), tr("Edit thumbnail properties")};
+    StepTexts[Step::Table] = {tr("Step 3 of 4"), tr("Edit HTML table properties")};
+    StepTexts[Step::Colors] = {tr("Step 4 of 4"), tr("Select HMTL colors")};
+    StepTexts[Step::Run] = {tr("All steps complete"), tr("Ready to read/write image(s)")};
     Initialize();
 }
 
 void Form1::Initialize() {
     // Restart is a deliberate press: the last run's report is gone, and Exit is plain Exit.
     exitGuard_ = false;
-    CurrentStep = 1;
-    for (int i = 1; i <= 6; ++i) Frame1[i]->setVisible(i == CurrentStep);
-    page1->StopListing();
-    page1->List1->clear();
-    page1->List2->clear();
-    page1->ApplyHeadings();
-    page1->ClearPreview();
+    CurrentStep = Step::Selection;
+    for (QWidget* frame : Frame1) frame->setVisible(frame == Frame1[CurrentStep]);
+    page1->Reset();
     Manipulate_Wizard_Buttons();
     ShowInfo();
-    page5->lblInstructions->setText(RunPage::tr(RunPage::kInstructionsStart));
-    page5->ShowOutcome(RunPage::tr(RunPage::kInformationStart), QString());
-    page5->ShowResult(QString(), false);
+    page5->Reset();
 }
 
 void Form1::ShowInfo() {
-    if (CurrentStep < 1 || CurrentStep > 5) return;
+    if (CurrentStep == Step::About) return;
     lblInfo[0]->setText(StepTexts[CurrentStep].Title);
     lblInfo[1]->setText(StepTexts[CurrentStep].Description);
 }
 
 void Form1::Manipulate_Wizard_Buttons() {
-    const bool selected = page1->List2->count() > 0;
+    const bool selected = page1->HasSelection();
     auto set = [this](bool exit, bool back, bool next, bool finish, bool about) {
         // Right after a run the button that read Stop takes no press for a moment; in the pages
         // phase a stop can do nothing.
-        cmdWizard[0]->setEnabled(exit && !exitGuard_ && !(Running() && run_.pagesPhase));
-        cmdWizard[1]->setEnabled(back);
-        cmdWizard[2]->setEnabled(next);
-        cmdWizard[3]->setEnabled(finish);
-        cmdWizard[4]->setEnabled(about);
+        cmdWizard[WizardButton::Exit]->setEnabled(exit && !exitGuard_ &&
+                                                  !(Running() && page5->PagesPhase()));
+        cmdWizard[WizardButton::Back]->setEnabled(back);
+        cmdWizard[WizardButton::Next]->setEnabled(next);
+        cmdWizard[WizardButton::Finish]->setEnabled(finish);
+        cmdWizard[WizardButton::About]->setEnabled(about);
     };
     // While a run goes, Exit is the way to stop it; its help follows what it does.
-    cmdWizard[0]->setText(Running() ? tr("&Stop") : tr("&Exit"));
-    SetHelpTopic(cmdWizard[0], Running() ? kStopTopic : kExitTopic);
+    QPushButton* exit = cmdWizard[WizardButton::Exit];
+    exit->setText(Running() ? tr("&Stop") : tr("&Exit"));
+    SetHelpTopic(exit, Running() ? kStopTopic : kExitTopic);
     switch (CurrentStep) {
-        case 1:
-            cmdWizard[3]->setText(tr("&Finish"));
+        case Step::Selection:
+            cmdWizard[WizardButton::Finish]->setText(tr("&Finish"));
             set(true, false, selected, selected, true);
             // The rename controls follow the same selection.
             page1->ApplyRenameEnabling();
             break;
-        case 2:
-            set(true, true, page1->chkHTML->isChecked(), true, true);
+        case Step::Thumbnails:
+            set(true, true, page1->MakesPages(), true, true);
             break;
-        case 3:
+        case Step::Table:
             set(true, true, true, true, true);
             break;
-        case 4:
+        case Step::Colors:
             set(true, true, false, true, true);
             break;
-        case 5:
+        case Step::Run:
             if (Running()) {
                 set(true, false, false, false, false);
             } else {
-                cmdWizard[3]->setText(tr("&Restart"));
+                cmdWizard[WizardButton::Finish]->setText(tr("&Restart"));
                 set(true, false, false, true, false);
             }
             break;
-        default:
+        case Step::About:
             break;
     }
 }
 
 void Form1::DoNext() {
-    if (CurrentStep == 1) CountSelection();
+    if (CurrentStep == Step::Selection) CountSelection();
     Frame1[CurrentStep]->hide();
-    ++CurrentStep;
+    CurrentStep = NextStep(CurrentStep);
     Frame1[CurrentStep]->show();
     ShowInfo();
     Manipulate_Wizard_Buttons();
@@ -247,60 +253,60 @@ void Form1::DoNext() {
 
 void Form1::DoBack() {
     Frame1[CurrentStep]->hide();
-    --CurrentStep;
+    CurrentStep = PreviousStep(CurrentStep);
     Frame1[CurrentStep]->show();
     Manipulate_Wizard_Buttons();
     ShowInfo();
 }
 
 void Form1::CountSelection() {
-    ImageCount = ToInt16(page1->List2->count());
-    RecountPages();
-    page3->lblNumImages->setText(QString::number(ImageCount));
+    const SelectionSettings chosen = page1->Settings();
+    ImageCount = ToInt16(chosen.names.size());
+    const TableSettings table = page3->Settings();
+    // The caption shows the count; BuildJob computes it again from the same values.
+    page3->ShowCounts(ImageCount, PageCount(ImageCount, table.rows, table.columns));
 }
 
 QStringList Form1::SelectedNames() const {
-    return page1->List2->Texts();
+    return page1->Settings().names;
 }
 
 void Form1::RecountPages() {
-    // The caption shows the count; BuildJob computes it again from the same values.
-    page3->lblNumPages->setText(QString::number(
-        PageCount(ImageCount, page3->scrTable[0]->value(), page3->scrTable[1]->value())));
+    const TableSettings table = page3->Settings();
+    page3->ShowPageCount(PageCount(ImageCount, table.rows, table.columns));
 }
 
 void Form1::chkHTML_Click() {
-    const bool four = page1->chkHTML->isChecked();
-    StepTexts[1].Title = four ? tr("Step 1 of 4") : tr("Step 1 of 2");
-    StepTexts[2].Title = four ? tr("Step 2 of 4") : tr("Step 2 of 2");
+    const bool four = page1->MakesPages();
+    StepTexts[Step::Selection].Title = four ? tr("Step 1 of 4") : tr("Step 1 of 2");
+    StepTexts[Step::Thumbnails].Title = four ? tr("Step 2 of 4") : tr("Step 2 of 2");
     ShowInfo();
 }
 
-void Form1::cmdWizard_Click(int index) {
-    switch (index) {
-        case 0:
+void Form1::cmdWizard_Click(WizardButton button) {
+    switch (button) {
+        case WizardButton::Exit:
             // While a run goes this button reads "Stop" and ends the run, not the program.
             if (Running())
                 StopRun();
             else
                 close();
             break;
-        case 1:
+        case WizardButton::Back:
             DoBack();
             break;
-        case 2:
+        case WizardButton::Next:
             DoNext();
             break;
-        case 3:
-            if (CurrentStep > 4)
+        case WizardButton::Finish:
+            // After a run the button reads Restart.
+            if (CurrentStep == Step::Run)
                 Initialize();
             else
                 DoFinish();
             break;
-        case 4:
+        case WizardButton::About:
             DoAbout();
-            break;
-        default:
             break;
     }
 }
@@ -310,19 +316,19 @@ void Form1::DoAbout() {
     focusBeforeAbout_ = focusWidget();
     for (auto* b : cmdWizard) b->setEnabled(false);
     Frame1[CurrentStep]->hide();
-    Frame1[6]->show();
+    Frame1[Step::About]->show();
     page6->cmdOk->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::cmdOk_Click() {
     Manipulate_Wizard_Buttons();
-    Frame1[6]->hide();
+    Frame1[Step::About]->hide();
     Frame1[CurrentStep]->show();
     QWidget* back = focusBeforeAbout_;
     focusBeforeAbout_ = nullptr;
     // Where that control is gone or off now, About itself takes the focus (on again here).
     if (back == nullptr || back == page6->cmdOk || !back->isVisible() || !back->isEnabled())
-        back = cmdWizard[4];
+        back = cmdWizard[WizardButton::About];
     back->setFocus(Qt::OtherFocusReason);
 }
 
@@ -360,8 +366,8 @@ void Form1::paintEvent(QPaintEvent* e) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove) {
-        for (int i = 1; i <= 6; ++i) {
-            if (watched == Frame1[i]) {
+        for (QWidget* frame : Frame1) {
+            if (watched == frame) {
                 unsetCursor();
                 break;
             }

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "decoration/BorderCanvases.h"
 #include "decoration/CBorder3D.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/RunTypes.h"
 #include "session/WizardForm.h"
+#include "session/WizardSteps.h"
 
 class QLabel;
 class QShortcut;
@@ -45,13 +45,14 @@ class Form1 : public WizardForm {
     QLabel* imgTitle = nullptr;
     QWidget* picInfo = nullptr;
     std::array<QLabel*, 2> lblInfo{};
-    std::array<QPushButton*, 5> cmdWizard{};
-    std::array<QWidget*, 7> Frame1{};  ///< indexed 1..6
+    ByButton<QPushButton*> cmdWizard;
+    /// The pages, each by its step.
+    ByStep<QWidget*> Frame1;
 
     /// The bevelled frames round imgTitle and picInfo, painted on the window on every paint.
     std::array<CBorder3D, 2> Borders;
 
-    // The pages (Frame1[1..6] are these widgets).
+    // The pages (Frame1's entries are these widgets).
     SelectionPage* page1 = nullptr;
     ThumbnailPage* page2 = nullptr;
     TablePage* page3 = nullptr;
@@ -68,17 +69,15 @@ class Form1 : public WizardForm {
     void CountSelection();
     void RecountPages() override;
     void chkHTML_Click() override;
-    void cmdWizard_Click(int index);
+    void cmdWizard_Click(WizardButton button);
     /// Finish: starts the run and returns; RunFinished shows its result.
     void DoFinish();
-    /// The run's choices, read from the pages' controls.
+    /// The run's choices: the values the pages hand over, and the session's folder.
     GalleryJob BuildJob() const;
     /// True while a run is writing files.
     bool Running() const;
     /// Asks the run to stop after the pictures in progress; the window stays.
     void StopRun();
-    /// Opens what the last run wrote (its first page, or the folder) in the desktop's browser.
-    void OpenResult();
     void WorkEnded() override;
     void DoAbout();
     void cmdOk_Click() override;
@@ -90,13 +89,12 @@ class Form1 : public WizardForm {
     void closeEvent(QCloseEvent* e) override;
 
   private:
-    void RunProgress(RunPhase phase, int i, int n);
+    void RunProgress(RunPhase phase);
     void RunFinished(const RunResult& result);
     void Form_Load();
     void BuildWindow();
     /// For this long after a run, the Exit button (which read Stop) takes no press.
     static constexpr int kLateClickGuardMs = 1000;
-    static constexpr const char* kFinishingPages = "Finishing the pages\u2026";
     bool centred_ = false;
     bool exitGuard_ = false;
     /// Escape stops a run as Stop does; on only while a run goes.
@@ -106,12 +104,6 @@ class Form1 : public WizardForm {
     QPointer<QWidget> focusBeforeAbout_;
     RunController* runner_ = nullptr;
     std::unique_ptr<InputHold> hold_;
-    /// What the window keeps of the run in progress or last made.
-    struct RunView {
-        int imageCount = 1, perPage = 1, progressStep = 0, total = 0;
-        QString htmlTarget, openTarget;
-        bool html = true, pagesPhase = false;
-    } run_;
     WidgetBorderCanvas borderCanvas_{this};
     std::array<WidgetBorderClient, 2> borderClients_;
 };

@@ -1,18 +1,24 @@
 #include "wizard/RunPage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <algorithm>
 
+#include "common/Numbers.h"
 #include "common/Twips.h"
 #include "controls/Controls.h"
 #include "gallery/FailureText.h"
-#include "wizard/Form1.h"
+#include "help/Shell.h"
+#include "wizard/RunController.h"
+#include "wizard/RunReport.h"
 
 namespace galvista {
 
-RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
+RunPage::RunPage(RunController& runner, QWidget* parent) : QWidget(parent), runner_(runner) {
     lblInformation = MakeLabel(this, tr(kInformationStart), 765, 480, 5415, 1095, Qt::AlignHCenter);
     lblInformation->setObjectName("lblInformation");
     lblInformation->setFont(UiFont(12));
@@ -49,7 +55,7 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     open->setObjectName("cmdOpen");
     open->setFont(UiFont(8.25, true));
     Place(open, 2565, 1890, 1815, 330);
-    connect(open, &QPushButton::clicked, this, [this] { form_.OpenResult(); });
+    connect(open, &QPushButton::clicked, this, &RunPage::OpenResult);
     open->hide();
     cmdOpen = open;
 
@@ -67,6 +73,89 @@ RunPage::RunPage(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblProgress->setObjectName("lblProgress");
     Place(lblProgress, 0, 0, 15, 55);
     SetColors(lblProgress, 0x00C00000, 0x00C00000);
+
+    connect(&runner_, &RunController::progress, this, &RunPage::RunProgress);
+    connect(&runner_, &RunController::finished, this, &RunPage::RunFinished);
+}
+
+void RunPage::Reset() {
+    lblInstructions->setText(tr(kInstructionsStart));
+    ShowOutcome(tr(kInformationStart), QString());
+    ShowResult(QString(), false);
+}
+
+void RunPage::Begin(const GalleryJob& job, int imageCount) {
+    lblInstructions->setText(tr("Please wait ..."));
+    ShowOutcome(tr("Reading/Creating images."), QString());
+    ShowFailures({});
+    ShowResult(QString(), false);
+    // The first picture is under way from the start; no text of an earlier run may show meanwhile.
+    lblWorking->setText(ProcessingText(1, int(job.names.size())));
+    ShowProgress();
+
+    run_.imageCount = std::max(imageCount, 1);
+    run_.perPage = job.rows * job.columns;
+    // The strip grows by one step per picture, so the pictures fill the box.
+    run_.progressStep = ToInt16(kProgressWidthTwips) / run_.imageCount;
+    run_.total = int(job.names.size());
+    run_.folder = job.folder;
+    run_.htmlTarget = QDir(job.folder).filePath(QStringLiteral("Thumb001.html"));
+    run_.openTarget.clear();
+    run_.html = job.html;
+    run_.pagesPhase = false;
+}
+
+void RunPage::ShowStopping() {
+    lblWorking->setText(tr("Stopping after the pictures in progress..."));
+}
+
+void RunPage::RunProgress(RunPhase phase, int i, int n) {
+    if (runner_.stopRequested()) return;
+    if (phase == RunPhase::Pages && !run_.pagesPhase) {
+        // Once the pages are begun they are all written (a part of a gallery would link pages
+        // that are not there), so Stop can do nothing more: it says so instead of seeming to.
+        run_.pagesPhase = true;
+        lblInstructions->setText(QString::fromUtf8(kFinishingPages));
+    }
+    if (phase == RunPhase::Images) {
+        lblWorking->setText(ProcessingText(i, n));
+        SetProgressTwips(1 + run_.progressStep * i);
+    } else {
+        // The pages phase starts with a fresh strip, which grows by the pictures placed.
+        lblWorking->setText(WritingText(i, n));
+        SetProgressTwips(1 + run_.progressStep * std::min(i * run_.perPage, run_.imageCount));
+    }
+}
+
+void RunPage::RunFinished(const RunResult& result) {
+    HideProgress();
+    const RunReport report = DescribeRun(result, run_.total, run_.html, run_.folder);
+    ShowOutcome(report.information, report.summary);
+    // A refusal of the whole folder is said once, above; the list holds the files.
+    std::vector<Failure> listed;
+    for (const Failure& f : result.failures)
+        if (!(report.refused && IsFolderFailure(f, run_.folder))) listed.push_back(f);
+    ShowFailures(listed);
+    // The gallery opens on its first page wherever one is there now, written by this run or
+    // already up to date; without pages, the folder with the thumbnails.
+    const bool gallery = run_.html && QFileInfo(run_.htmlTarget).isFile();
+    run_.openTarget = gallery ? run_.htmlTarget : QDir::cleanPath(run_.folder);
+    ShowResult(report.published ? run_.folder : QString(), gallery || report.published, gallery);
+    lblInstructions->setText(tr("Select \"Restart\" to begin a new session."));
+}
+
+bool RunPage::FocusOpen() {
+    if (!cmdOpen->isVisible()) return false;
+    cmdOpen->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void RunPage::OpenResult() {
+    if (run_.openTarget.isEmpty()) return;
+    const bool gallery = run_.openTarget == run_.htmlTarget;
+    ShellDef(window(), QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded),
+             gallery ? QStringLiteral("The gallery") : QStringLiteral("The folder"),
+             QDir::toNativeSeparators(run_.openTarget));
 }
 
 void RunPage::SetProgressTwips(int twips) {

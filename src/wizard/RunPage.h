@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "engine/GalleryRun.h"
+#include "gallery/GalleryJob.h"
 #include "gallery/RunTypes.h"
 
 class QLabel;
@@ -11,13 +13,14 @@ class QPushButton;
 
 namespace galvista {
 
-class Form1;
+class RunController;
 
-/// Page 5: the run's progress and its result.
+/// Page 5: the run's progress and its result. The page follows the run controller's signals
+/// itself; the window starts and stops the run and keeps its buttons.
 class RunPage : public QWidget {
     Q_OBJECT
   public:
-    RunPage(Form1& form, QWidget* parent);
+    RunPage(RunController& runner, QWidget* parent);
 
     QLabel* lblInformation = nullptr;
     /// After a run: its counts, under the information text.
@@ -39,6 +42,21 @@ class RunPage : public QWidget {
         "galvista::RunPage",
         "Galvista has finished collecting properties to create HTML document(s).");
     static constexpr int kProgressWidthTwips = 5205;
+    static constexpr const char* kFinishingPages = "Finishing the pages\u2026";
+
+    /// The texts of a session that has not run yet.
+    void Reset();
+    /// Finish was pressed: the page shows `job` under way from its first picture. `imageCount`
+    /// is the count the table page showed (the progress strip grows by its share per picture).
+    void Begin(const GalleryJob& job, int imageCount);
+    /// Stop was pressed: the page says the run ends after the pictures in progress.
+    void ShowStopping();
+    /// True once the run in progress (or the last one) began writing its pages.
+    bool PagesPhase() const { return run_.pagesPhase; }
+    /// After a run: gives the focus to the Open button when it is offered; false when it is not.
+    bool FocusOpen();
+    /// Opens what the last run wrote (its first page, or the folder) in the desktop's browser.
+    void OpenResult();
 
     /// The strip's width in twips.
     int ProgressTwips() const { return progressTwips_; }
@@ -61,12 +79,21 @@ class RunPage : public QWidget {
     void ShowResult(const QString& folder, bool canOpen, bool gallery = true);
 
   private:
+    void RunProgress(RunPhase phase, int i, int n);
+    void RunFinished(const RunResult& result);
+
     /// Stacks the result's texts under each other: a long text pushes the ones below it down,
     /// never over them; each stays at least at its own place.
     void Arrange();
 
-    Form1& form_;
+    RunController& runner_;
     int progressTwips_ = 15;
+    /// What the page keeps of the run in progress or last made.
+    struct RunView {
+        int imageCount = 1, perPage = 1, progressStep = 0, total = 0;
+        QString folder, htmlTarget, openTarget;
+        bool html = true, pagesPhase = false;
+    } run_;
 };
 
 }  // namespace galvista

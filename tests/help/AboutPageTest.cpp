@@ -20,7 +20,7 @@ class AboutPageTest : public HelpFixture {
         return s;
     }
     LinkLabel* Link() const { return form->page6->lblLink; }
-    void OpenAbout() { Click(form->cmdWizard[4]); }
+    void OpenAbout() { Click(form->cmdWizard[WizardButton::About]); }
 };
 
 TEST_F(AboutPageTest, LabelsStandWhereTheyBelong) {
@@ -65,21 +65,21 @@ TEST_F(AboutPageTest, OkReturnsToTheThumbnailPageAsLeft) {
     form->page1->chkHTML->click();  // two steps: Next is off on page 2
     form->page1->List2->addItem("a.jpg");
     form->Manipulate_Wizard_Buttons();
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     form->page2->txtPrefix->setText("pre_");
     const QString before = Buttons();
     EXPECT_EQ(before, "11011");
 
     OpenAbout();
     EXPECT_EQ(Buttons(), "00000");
-    EXPECT_FALSE(form->Frame1[2]->isVisible());
-    EXPECT_TRUE(form->Frame1[6]->isVisible());
+    EXPECT_FALSE(form->Frame1[Step::Thumbnails]->isVisible());
+    EXPECT_TRUE(form->Frame1[Step::About]->isVisible());
     EXPECT_EQ(form->lblInfo[0]->text(), "Step 2 of 2");
     QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(Buttons(), before);
-    EXPECT_TRUE(form->Frame1[2]->isVisible());
-    EXPECT_FALSE(form->Frame1[6]->isVisible());
-    EXPECT_EQ(form->CurrentStep, 2);
+    EXPECT_TRUE(form->Frame1[Step::Thumbnails]->isVisible());
+    EXPECT_FALSE(form->Frame1[Step::About]->isVisible());
+    EXPECT_EQ(form->CurrentStep, Step::Thumbnails);
     EXPECT_EQ(form->page2->txtPrefix->text(), "pre_");
 }
 
@@ -98,13 +98,13 @@ TEST_F(AboutPageTest, LeavingAboutGivesTheFocusBack) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         OpenAbout();
-        ASSERT_TRUE(form->Frame1[6]->isVisible());
+        ASSERT_TRUE(form->Frame1[Step::About]->isVisible());
         EXPECT_TRUE(form->page6->cmdOk->hasFocus());
         way.leave();
-        EXPECT_FALSE(form->Frame1[6]->isVisible());
-        EXPECT_TRUE(form->Frame1[1]->isVisible());
-        EXPECT_TRUE(form->cmdWizard[4]->hasFocus());
-        EXPECT_FALSE(form->cmdWizard[0]->hasFocus());
+        EXPECT_FALSE(form->Frame1[Step::About]->isVisible());
+        EXPECT_TRUE(form->Frame1[Step::Selection]->isVisible());
+        EXPECT_TRUE(form->cmdWizard[WizardButton::About]->hasFocus());
+        EXPECT_FALSE(form->cmdWizard[WizardButton::Exit]->hasFocus());
     }
     // Opened by its access key from a list, About gives the focus back to the list.
     Click(form->page1->List1);

@@ -102,18 +102,18 @@ TEST_F(ContextHelpTest, OtherButtonsAndControlsOutsideTheTableShowNoMenu) {
 // A disabled control takes no mouse: while the About page is up, the wizard's buttons offer no
 // help either, and they do again once Ok has enabled them.
 TEST_F(ContextHelpTest, ADisabledControlShowsNoMenu) {
-    Click(form->cmdWizard[4]);
-    ASSERT_FALSE(form->cmdWizard[0]->isEnabled());
-    RightClick(form->cmdWizard[0]);
-    RightClick(form->cmdWizard[4]);
+    Click(form->cmdWizard[WizardButton::About]);
+    ASSERT_FALSE(form->cmdWizard[WizardButton::Exit]->isEnabled());
+    RightClick(form->cmdWizard[WizardButton::Exit]);
+    RightClick(form->cmdWizard[WizardButton::About]);
     EXPECT_TRUE(platform.menuCalls.empty());
     EXPECT_EQ(form->HelpTarget, nullptr);
 
     Click(form->page6->cmdOk);
-    ASSERT_TRUE(form->cmdWizard[0]->isEnabled());
-    RightClick(form->cmdWizard[0]);
+    ASSERT_TRUE(form->cmdWizard[WizardButton::Exit]->isEnabled());
+    RightClick(form->cmdWizard[WizardButton::Exit]);
     ASSERT_EQ(platform.menuCalls.size(), 1u);
-    EXPECT_EQ(form->HelpTarget, form->cmdWizard[0]);
+    EXPECT_EQ(form->HelpTarget, form->cmdWizard[WizardButton::Exit]);
 }
 
 TEST_F(ContextHelpTest, RightClickOnAListNeitherSelectsNorClicks) {
@@ -177,7 +177,7 @@ TEST_F(ContextHelpTest, TextBoxEnteredByTheRightButtonTakesTheNextClickNormally)
     Reach(box);
     auto previous = box->onGotFocus;
     box->onGotFocus = [box] { box->SelectAll(); };
-    form->cmdWizard[0]->setFocus();
+    form->cmdWizard[WizardButton::Exit]->setFocus();
     RightClick(box);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_TRUE(box->hasSelectedText());
@@ -332,18 +332,19 @@ TEST_F(ContextHelpTest, TheStopButtonsHelpSaysWhatItDoes) {
     for (int i = 0; i < 30; ++i)
         form->page1->List2->addItem(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')));
     form->Manipulate_Wizard_Buttons();
-    Click(form->cmdWizard[3]);
+    Click(form->cmdWizard[WizardButton::Finish]);
     ASSERT_TRUE(form->Running());
     platform.onPopupMenu = [](QWidget*, const QString&, const QPoint&, bool) { return true; };
-    RightClick(form->cmdWizard[0]);
+    RightClick(form->cmdWizard[WizardButton::Exit]);
     ASSERT_EQ(platform.whatsThisTexts.size(), 1);
     EXPECT_TRUE(platform.whatsThisTexts[0].startsWith("Stop\n\n"))
         << platform.whatsThisTexts[0].toStdString();
     form->StopRun();
     WaitForRun();
     // Right after the run the button takes no press for a moment, help included.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
-    RightClick(form->cmdWizard[0]);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->cmdWizard[WizardButton::Exit]->isEnabled(); }, 3000));
+    RightClick(form->cmdWizard[WizardButton::Exit]);
     ASSERT_EQ(platform.whatsThisTexts.size(), 2);
     EXPECT_TRUE(platform.whatsThisTexts[1].startsWith("Exit\n\n"));
 }

@@ -36,7 +36,7 @@ class HelpFixture : public FormFixture {
     /// Shows the page that holds `w` (the button row is always shown) and brings `w` to the top,
     /// enabled, so that a click at its centre reaches it.
     void Reach(QWidget* w) {
-        for (int i = 1; i <= 6; ++i) form->Frame1[i]->setVisible(form->Frame1[i]->isAncestorOf(w));
+        for (QWidget* page : form->Frame1) page->setVisible(page->isAncestorOf(w));
         w->setEnabled(true);
         w->show();  // the last page's result controls are hidden until a run has ended
         for (QWidget* p = w; p && p != form.get(); p = p->parentWidget()) p->raise();

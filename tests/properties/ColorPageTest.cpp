@@ -26,7 +26,7 @@ class ColorPageTest : public PropertiesFixture {
   protected:
     void SetUp() override {
         PropertiesFixture::SetUp();
-        GoTo(4);
+        GoTo(Step::Colors);
         page = form->page4;
     }
     /// The user confirms `colour` in the next chooser.
@@ -151,7 +151,7 @@ TEST_F(ColorPageTest, AccessKeysPressTheirButtons) {
     const size_t calls = platform.colorCalls.size();
     QTest::keyClick(form.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(platform.colorCalls.size(), calls);
-    EXPECT_EQ(form->CurrentStep, 3);
+    EXPECT_EQ(form->CurrentStep, Step::Table);
 }
 
 TEST_F(ColorPageTest, CancelChangesNothingAndAFailureIsReported) {
@@ -195,7 +195,7 @@ TEST_F(ColorPageTest, PageSettingsSurviveARestart) {
     form->page3->scrTable[4]->setValue(0);
     ClickFinish();  // Finish
     ClickFinish();  // Restart
-    ASSERT_EQ(form->CurrentStep, 1);
+    ASSERT_EQ(form->CurrentStep, Step::Selection);
     EXPECT_EQ(form->BackgroundColor, "#996633");
     EXPECT_EQ(Back(page->lblTextColor), QColor(0x99, 0x66, 0x33));
     EXPECT_EQ(form->page2->lblQuality->text(), "90");

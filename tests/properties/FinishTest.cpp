@@ -14,7 +14,7 @@ using FinishTest = PropertiesFixture;
 // acts, so what the run reads from the controls is always a checked value.
 TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
     struct Case {
-        int page;
+        Step page;
         std::function<TextBox*()> box;
         const char* typed;
         const char* shown;
@@ -25,25 +25,26 @@ TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
     auto* p2 = form->page2;
     auto* p3 = form->page3;
     const Case cases[] = {
-        {2, [&] { return p2->txtWidth; }, "0", "150",
+        {Step::Thumbnails, [&] { return p2->txtWidth; }, "0", "150",
          [&] { return QString::number(p2->scrWidth->value()); }, "150", true},
-        {2, [&] { return p2->txtHeight; }, "640", "640",
+        {Step::Thumbnails, [&] { return p2->txtHeight; }, "640", "640",
          [&] { return QString::number(p2->scrHeight->value()); }, "640", true},
-        {2, [&] { return p2->txtPrefix; }, "", "th_", [&] { return p2->txtPrefix->text(); }, "th_",
-         true},
+        {Step::Thumbnails, [&] { return p2->txtPrefix; }, "", "th_",
+         [&] { return p2->txtPrefix->text(); }, "th_", true},
         // A prefix that cannot make a file name is refused before the run reads it.
-        {2, [&] { return p2->txtPrefix; }, "x/", "th_", [&] { return p2->txtPrefix->text(); },
-         "th_", true},
-        {2, [&] { return p2->txtWidth; }, "0", "150",
+        {Step::Thumbnails, [&] { return p2->txtPrefix; }, "x/", "th_",
+         [&] { return p2->txtPrefix->text(); }, "th_", true},
+        {Step::Thumbnails, [&] { return p2->txtWidth; }, "0", "150",
          [&] { return QString::number(p2->scrWidth->value()); }, "150", false},
-        {3, [&] { return p3->txtTable[2]; }, "0", "1",
+        {Step::Table, [&] { return p3->txtTable[2]; }, "0", "1",
          [&] { return QString::number(p3->scrTable[2]->value()); }, "1", true},
-        {3, [&] { return p3->txtTable[1]; }, "3", "3", [&] { return p3->lblNumPages->text(); }, "1",
-         true},
+        {Step::Table, [&] { return p3->txtTable[1]; }, "3", "3",
+         [&] { return p3->lblNumPages->text(); }, "1", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("page %1 typed \"%2\"").arg(c.page).arg(c.typed).toStdString());
-        if (form->CurrentStep == 5) ClickFinish();  // Restart
+        SCOPED_TRACE(
+            QStringLiteral("page %1 typed \"%2\"").arg(int(c.page)).arg(c.typed).toStdString());
+        if (form->CurrentStep == Step::Run) ClickFinish();  // Restart
         form->page1->List2->addItem("a.jpg");
         form->Manipulate_Wizard_Buttons();
         GoTo(c.page);
@@ -53,18 +54,19 @@ TEST_F(FinishTest, PressedFromInsideABoxTheRunSeesTheCheckedValue) {
 
         // What the run would read, taken as Finish starts to act.
         QString seenShown, seenUsed;
-        auto probe = QObject::connect(form->cmdWizard[3], &QPushButton::pressed, [&] {
-            seenShown = box->text();
-            seenUsed = c.used();
-        });
+        auto probe =
+            QObject::connect(form->cmdWizard[WizardButton::Finish], &QPushButton::pressed, [&] {
+                seenShown = box->text();
+                seenUsed = c.used();
+            });
         if (c.byKey)
             QTest::keyClick(box, Qt::Key_F, Qt::AltModifier);
         else
-            Click(form->cmdWizard[3]);
+            Click(form->cmdWizard[WizardButton::Finish]);
         QObject::disconnect(probe);
         WaitForRun();
 
-        EXPECT_EQ(form->CurrentStep, 5);
+        EXPECT_EQ(form->CurrentStep, Step::Run);
         EXPECT_EQ(seenShown, c.shown);
         EXPECT_EQ(seenUsed, c.value);
         EXPECT_EQ(box->text(), c.shown);

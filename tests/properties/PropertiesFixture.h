@@ -26,8 +26,8 @@ class PropertiesFixture : public FormFixture {
     }
 
     /// Walks with Next from page 1 to `page`.
-    void GoTo(int page) {
-        while (form->CurrentStep < page) Click(form->cmdWizard[2]);
+    void GoTo(Step page) {
+        while (form->CurrentStep < page) Click(form->cmdWizard[WizardButton::Next]);
         ASSERT_EQ(form->CurrentStep, page);
     }
 

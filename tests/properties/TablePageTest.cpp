@@ -12,7 +12,7 @@ class TablePageTest : public PropertiesFixture {
   protected:
     void SetUp() override {
         PropertiesFixture::SetUp();
-        GoTo(3);
+        GoTo(Step::Table);
         page = form->page3;
     }
     TablePage* page = nullptr;
@@ -114,11 +114,11 @@ TEST_F(TablePageTest, BorderPaddingAndSpacingReachZeroOnlyByTheirScrollBars) {
 
 TEST_F(TablePageTest, EveryTableChangeRecountsThePages) {
     // Seven images, counted by leaving page 1.
-    Click(form->cmdWizard[1]);
-    Click(form->cmdWizard[1]);
+    Click(form->cmdWizard[WizardButton::Back]);
+    Click(form->cmdWizard[WizardButton::Back]);
     for (int i = 0; i < 6; ++i) form->page1->List2->addItem(QStringLiteral("p%1.jpg").arg(i));
-    Click(form->cmdWizard[2]);
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
+    Click(form->cmdWizard[WizardButton::Next]);
     ASSERT_EQ(page->lblNumImages->text(), "7");
     ASSERT_EQ(page->lblNumPages->text(), "7");
 

@@ -16,7 +16,7 @@ class ThumbnailPageTest : public PropertiesFixture {
   protected:
     void SetUp() override {
         PropertiesFixture::SetUp();
-        GoTo(2);
+        GoTo(Step::Thumbnails);
         page = form->page2;
     }
     ThumbnailPage* page = nullptr;
@@ -262,8 +262,8 @@ TEST_F(ThumbnailPageTest, APrefixTheFolderRefusesIsNotTakenAndTheUserIsToldWhy) 
     // Leaving the box by clicking Next: the click still goes through, and the message follows.
     platform.messages.clear();
     TypeInto(page->txtPrefix, "abcdefghij");
-    Click(form->cmdWizard[2]);
-    EXPECT_EQ(form->CurrentStep, 3);
+    Click(form->cmdWizard[WizardButton::Next]);
+    EXPECT_EQ(form->CurrentStep, Step::Table);
     EXPECT_EQ(page->txtPrefix->text(), "abcd");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.messages.isEmpty(); }, 5000));
     EXPECT_EQ(platform.messages.size(), 1);

@@ -139,7 +139,7 @@ TEST_F(Rename, AfterRestartTheRenameControlsFollowTheEmptyLists) {
     ASSERT_EQ(Enabling(), "1111111");
     ClickFinish();
     ClickFinish();  // Restart
-    ASSERT_EQ(form->CurrentStep, 1);
+    ASSERT_EQ(form->CurrentStep, Step::Selection);
     EXPECT_EQ(Enabling(), "0000000");
     page->cmdApply_Click();
     WaitForListing();

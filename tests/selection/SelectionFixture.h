@@ -79,8 +79,8 @@ class SelectionFixture : public FormFixture {
     QString Enabling() const {
         QString s;
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 form->cmdWizard[2], form->cmdWizard[3], page->Label1[0], page->Label1[1],
-                 page->txtPre, page->txtStart, page->cmdApply})
+                 form->cmdWizard[WizardButton::Next], form->cmdWizard[WizardButton::Finish],
+                 page->Label1[0], page->Label1[1], page->txtPre, page->txtStart, page->cmdApply})
             s += w->isEnabled() ? '1' : '0';
         return s;
     }

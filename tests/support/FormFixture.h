@@ -7,12 +7,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "selection/SelectionPage.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestPictures.h"
 #include "wizard/Form1.h"
+
+namespace galvista {
+/// Steps by number in failure messages.
+inline void PrintTo(Step step, std::ostream* os) {
+    *os << "Step " << int(step);
+}
+}  // namespace galvista
 
 namespace galvista::test {
 
@@ -56,7 +64,7 @@ class FormFixture : public ::testing::Test {
 
     /// Clicks Finish (or Restart) and waits until the run it starts has ended.
     void ClickFinish() {
-        Click(form->cmdWizard[3]);
+        Click(form->cmdWizard[WizardButton::Finish]);
         WaitForRun();
     }
 

@@ -80,22 +80,22 @@ int main(int argc, char** argv) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     Save(form, out + "/page1.png");
-    QTest::mouseClick(form.cmdWizard[2], Qt::LeftButton);
+    QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Next], Qt::LeftButton);
     Save(form, out + "/page2.png");
-    QTest::mouseClick(form.cmdWizard[2], Qt::LeftButton);
+    QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Next], Qt::LeftButton);
     form.page3->scrTable[0]->setValue(2);
     form.page3->scrTable[1]->setValue(2);
     Save(form, out + "/page3.png");
-    QTest::mouseClick(form.cmdWizard[2], Qt::LeftButton);
+    QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Next], Qt::LeftButton);
     Save(form, out + "/page4.png");
-    QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);
+    QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Finish], Qt::LeftButton);
     // The run goes on worker threads; the page shows its result once it has ended.
     if (!QTest::qWaitFor([&] { return !form.Running(); }, 120000)) {
         std::fprintf(stderr, "screenshots: the run did not end\n");
         return 1;
     }
     Save(form, out + "/page5.png");
-    QTest::mouseClick(form.cmdWizard[3], Qt::LeftButton);  // Restart
+    QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Finish], Qt::LeftButton);  // Restart
     Save(form, out + "/window.png");
     galvista::SetPlatform(nullptr);
     dir.removeRecursively();

@@ -97,21 +97,22 @@ TEST_F(EndToEnd, TheWizardWritesWhatTheBatchToolWrites) {
     Click(p1->cmdMove[1]);  // ">>"
     ASSERT_EQ(p1->List2->count(), 5);
 
-    Click(form->cmdWizard[2]);  // page 2: a smaller box, better quality, another prefix
+    Click(form->cmdWizard[WizardButton::Next]);  // page 2: a smaller box, better quality, another
+                                                 // prefix
     ThumbnailPage* p2 = form->page2;
     TypeInto(p2->txtWidth, "120");
     QTest::keyClick(p2->scrQuality, Qt::Key_Right);
     TypeInto(p2->txtPrefix, "tn_");
     EXPECT_EQ(p2->lblQuality->text(), "70");
 
-    Click(form->cmdWizard[2]);  // page 3: 2 x 2 tables, no border
+    Click(form->cmdWizard[WizardButton::Next]);  // page 3: 2 x 2 tables, no border
     TablePage* p3 = form->page3;
     TypeInto(p3->txtTable[0], "2");
     TypeInto(p3->txtTable[1], "2");
     p3->scrTable[2]->setValue(0);
     EXPECT_EQ(p3->lblNumPages->text(), "2");
 
-    Click(form->cmdWizard[2]);  // page 4: red text
+    Click(form->cmdWizard[WizardButton::Next]);  // page 4: red text
     platform.onChooseColor = [](QWidget*, uint32_t, std::array<uint32_t, 16>&) {
         return std::optional<uint32_t>(0x000000FF);
     };
@@ -143,7 +144,7 @@ TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
         ClickFinish();
         EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.")
             << "round " << round;
-        Click(form->cmdWizard[3]);  // Restart
+        Click(form->cmdWizard[WizardButton::Finish]);  // Restart
     }
     EXPECT_EQ(RunBatch({"--quiet"}), 0);
     ExpectSameFiles();
@@ -155,7 +156,7 @@ TEST_F(EndToEnd, TwoStepModeWritesThumbnailsOnly) {
     WaitForListing();
     Click(p1->chkHTML);
     Click(p1->cmdMove[1]);
-    Click(form->cmdWizard[2]);  // page 2, the last step
+    Click(form->cmdWizard[WizardButton::Next]);  // page 2, the last step
     EXPECT_EQ(form->lblInfo[0]->text(), "Step 2 of 2");
     TypeInto(form->page2->txtHeight, "80");
     ClickFinish();

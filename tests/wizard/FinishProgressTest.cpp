@@ -28,7 +28,7 @@ class FinishProgress : public FormFixture {
         for (const auto& n : names) form->page1->List2->addItem(n);
         form->Manipulate_Wizard_Buttons();
         ClickFinish();
-        ASSERT_EQ(form->CurrentStep, 5);
+        ASSERT_EQ(form->CurrentStep, Step::Run);
     }
     QTemporaryDir dir;
 };

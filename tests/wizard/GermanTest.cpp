@@ -56,14 +56,14 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     EXPECT_EQ(form->page1->OpenFolder(dir.path()), QString());
     WaitForListing();
     Click(form->page1->cmdMove[1]);
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(form->lblInfo[0]->text(), "Schritt 2 von 4");
     EXPECT_EQ(form->lblInfo[1]->text(), "Miniaturbilder einstellen");
     ClickFinish();
     EXPECT_EQ(form->lblInfo[0]->text(), "Alle Schritte erledigt");
     EXPECT_EQ(form->page5->lblInformation->text(), "Die Dateien wurden geschrieben.");
     EXPECT_EQ(form->page5->cmdOpen->text(), "Galerie ö&ffnen");
-    EXPECT_EQ(form->cmdWizard[3]->text(), "&Neustart");
+    EXPECT_EQ(form->cmdWizard[WizardButton::Finish]->text(), "&Neustart");
     // The gallery page itself is not translated.
     QFile page(dir.filePath("Thumb001.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));

@@ -58,7 +58,7 @@ class Keyboard : public PropertiesFixture {
 TEST_F(Keyboard, EveryControlHasOneAccessKeyOfItsOwn) {
     ExpectOneKeyEach("page 1");
     for (int page = 2; page <= 4; ++page) {
-        Click(form->cmdWizard[2]);
+        Click(form->cmdWizard[WizardButton::Next]);
         ExpectOneKeyEach(qPrintable(QStringLiteral("page %1").arg(page)));
     }
     EXPECT_EQ(form->page4->cmdBackColor->text(), "Bac&kground Color");
@@ -67,19 +67,20 @@ TEST_F(Keyboard, EveryControlHasOneAccessKeyOfItsOwn) {
     QTest::keyClick(form.get(), Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(platform.colorCalls.size(), calls + 1);
     QTest::keyClick(form.get(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_EQ(form->CurrentStep, 3);
-    Click(form->cmdWizard[4]);
+    EXPECT_EQ(form->CurrentStep, Step::Table);
+    Click(form->cmdWizard[WizardButton::About]);
     ExpectOneKeyEach("About");
     Click(form->page6->cmdOk);
-    Click(form->cmdWizard[3]);
+    Click(form->cmdWizard[WizardButton::Finish]);
     WaitForRun();
     ExpectOneKeyEach("page 5");
 }
 
 TEST_F(Keyboard, TabWalksTheButtonRowAsItStandsOnScreen) {
-    GoTo(3);  // every button on
-    form->cmdWizard[0]->setFocus(Qt::TabFocusReason);
-    const int order[] = {0, 4, 1, 2, 3};
+    GoTo(Step::Table);  // every button on
+    form->cmdWizard[WizardButton::Exit]->setFocus(Qt::TabFocusReason);
+    const WizardButton order[] = {WizardButton::Exit, WizardButton::About, WizardButton::Back,
+                                  WizardButton::Next, WizardButton::Finish};
     for (int i = 1; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), form->cmdWizard[order[i]]) << "after Tab " << i;
@@ -91,15 +92,15 @@ TEST_F(Keyboard, TabWalksTheButtonRowAsItStandsOnScreen) {
 }
 
 TEST_F(Keyboard, EnterPressesTheFocusedButton) {
-    form->cmdWizard[2]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->cmdWizard[2], Qt::Key_Return);
-    EXPECT_EQ(form->CurrentStep, 2);
-    form->cmdWizard[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->cmdWizard[1], Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form->CurrentStep, 1);
+    form->cmdWizard[WizardButton::Next]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cmdWizard[WizardButton::Next], Qt::Key_Return);
+    EXPECT_EQ(form->CurrentStep, Step::Thumbnails);
+    form->cmdWizard[WizardButton::Back]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cmdWizard[WizardButton::Back], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->CurrentStep, Step::Selection);
     // The About page's Ok too.
-    form->cmdWizard[4]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->cmdWizard[4], Qt::Key_Return);
+    form->cmdWizard[WizardButton::About]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cmdWizard[WizardButton::About], Qt::Key_Return);
     ASSERT_TRUE(form->page6->isVisible());
     QTest::keyClick(form->page6->cmdOk, Qt::Key_Return);
     EXPECT_FALSE(form->page6->isVisible());
@@ -108,26 +109,26 @@ TEST_F(Keyboard, EnterPressesTheFocusedButton) {
 // Enter in a box of the property pages takes the entry, checked as leaving the box checks it,
 // and goes on as Next does; where there is no Next to go to it does nothing.
 TEST_F(Keyboard, EnterInAPropertyBoxGoesOn) {
-    GoTo(2);
+    GoTo(Step::Thumbnails);
     TypeInto(form->page2->txtWidth, "300");
     QTest::keyClick(form->page2->txtWidth, Qt::Key_Return);
-    EXPECT_EQ(form->CurrentStep, 3);
+    EXPECT_EQ(form->CurrentStep, Step::Table);
     EXPECT_EQ(form->page2->scrWidth->value(), 300);
     TypeInto(form->page3->txtTable[0], "0");  // refused: put back
     QTest::keyClick(form->page3->txtTable[0], Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form->CurrentStep, 4);
+    EXPECT_EQ(form->CurrentStep, Step::Colors);
     EXPECT_EQ(form->page3->txtTable[0]->text(), "1");
 
     // Two steps: page 2 has no Next, and Enter does not write the files either.
-    Click(form->cmdWizard[1]);
-    Click(form->cmdWizard[1]);
-    Click(form->cmdWizard[1]);
+    Click(form->cmdWizard[WizardButton::Back]);
+    Click(form->cmdWizard[WizardButton::Back]);
+    Click(form->cmdWizard[WizardButton::Back]);
     Click(form->page1->chkHTML);
-    Click(form->cmdWizard[2]);
-    ASSERT_EQ(form->CurrentStep, 2);
+    Click(form->cmdWizard[WizardButton::Next]);
+    ASSERT_EQ(form->CurrentStep, Step::Thumbnails);
     TypeInto(form->page2->txtHeight, "90");
     QTest::keyClick(form->page2->txtHeight, Qt::Key_Return);
-    EXPECT_EQ(form->CurrentStep, 2);
+    EXPECT_EQ(form->CurrentStep, Step::Thumbnails);
     EXPECT_FALSE(form->Running());
 }
 
@@ -143,7 +144,7 @@ TEST_F(Keyboard, TheFocusShowsOnAnEmptyListAndOnTheSpinArrows) {
     ASSERT_TRUE(form->page1->List1->hasFocus());
     EXPECT_NE(looks(form->page1->List1), listWithout) << "no focus mark on the empty list";
 
-    GoTo(2);
+    GoTo(Step::Thumbnails);
     QScrollBar* spin = form->page2->scrQuality;
     form->page2->txtHeight->setFocus();
     const QImage spinWithout = looks(spin);

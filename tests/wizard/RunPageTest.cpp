@@ -81,10 +81,11 @@ TEST_F(RunPageTest, FailuresAreCountedAndListedNotReportedAsSuccess) {
     EXPECT_EQ(p->lstFailures->item(0)->text(), "b.jpg: could not be read: not a JPEG picture");
     EXPECT_TRUE(p->lstFailures->item(0)->toolTip().startsWith("b.jpg: Not a JPEG file"))
         << p->lstFailures->item(0)->toolTip().toStdString();
-    EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
+    EXPECT_TRUE(form->cmdWizard[WizardButton::Finish]->isEnabled());
     EXPECT_EQ(Files(), QStringList({"a.jpg", "b.jpg", "th_a.jpg"}));
     // Exit takes presses again a moment after the run (not at once: see below).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->cmdWizard[WizardButton::Exit]->isEnabled(); }, 3000));
 
     // Restart and a second run in the same session: every picture fails this time.
     ClickFinish();
@@ -204,13 +205,14 @@ TEST_F(RunPageTest, AClickOnExitRightAfterARunDoesNotQuit) {
     WritePicture(dir.path(), "a.jpg");
     Select({"a.jpg"});
     ClickFinish();
-    ASSERT_EQ(form->cmdWizard[0]->text(), "&Exit");
-    Click(form->cmdWizard[0]);
+    ASSERT_EQ(form->cmdWizard[WizardButton::Exit]->text(), "&Exit");
+    Click(form->cmdWizard[WizardButton::Exit]);
     QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
-    Click(form->cmdWizard[0]);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->cmdWizard[WizardButton::Exit]->isEnabled(); }, 3000));
+    Click(form->cmdWizard[WizardButton::Exit]);
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -236,13 +238,15 @@ class StopTest : public RunPageTest {
         for (const QString& name : names)
             ASSERT_TRUE(QFile::copy(source->path() + "/" + name, dir.path() + "/" + name));
         Select(names);
-        Click(form->cmdWizard[3]);
+        Click(form->cmdWizard[WizardButton::Finish]);
         ASSERT_TRUE(form->Running());
         // Held: every button but Stop; the window still handles its events.
-        EXPECT_EQ(form->cmdWizard[0]->text(), "&Stop");
-        EXPECT_TRUE(form->cmdWizard[0]->isEnabled());
-        for (int i = 1; i < 5; ++i) EXPECT_FALSE(form->cmdWizard[i]->isEnabled()) << i;
-        EXPECT_TRUE(form->cmdWizard[0]->hasFocus());
+        EXPECT_EQ(form->cmdWizard[WizardButton::Exit]->text(), "&Stop");
+        EXPECT_TRUE(form->cmdWizard[WizardButton::Exit]->isEnabled());
+        for (WizardButton b :
+             {WizardButton::Back, WizardButton::Next, WizardButton::Finish, WizardButton::About})
+            EXPECT_FALSE(form->cmdWizard[b]->isEnabled()) << int(b);
+        EXPECT_TRUE(form->cmdWizard[WizardButton::Exit]->hasFocus());
         // Stop once the first picture is done, so the run is well under way.
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->page5->ProgressTwips() > 1; }, 60000));
     }
@@ -268,16 +272,17 @@ class StopTest : public RunPageTest {
 
 TEST_F(StopTest, ExitStopsTheRunAndStaysOpen) {
     StartLongRun();
-    Click(form->cmdWizard[0]);  // Stop
+    Click(form->cmdWizard[WizardButton::Exit]);  // Stop
     WaitForRun();
     EXPECT_TRUE(form->isVisible());
     const QStringList thumbs = CheckFiles();
     EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(thumbs.size()));
     EXPECT_EQ(form->Images.size(), size_t(thumbs.size()));
-    EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->cmdWizard[0]->isEnabled(); }, 3000));
-    EXPECT_TRUE(form->cmdWizard[3]->isEnabled());
-    EXPECT_FALSE(form->cmdWizard[0]->hasFocus()) << "a stray Space would quit";
+    EXPECT_EQ(form->cmdWizard[WizardButton::Exit]->text(), "&Exit");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->cmdWizard[WizardButton::Exit]->isEnabled(); }, 3000));
+    EXPECT_TRUE(form->cmdWizard[WizardButton::Finish]->isEnabled());
+    EXPECT_FALSE(form->cmdWizard[WizardButton::Exit]->hasFocus()) << "a stray Space would quit";
 
     // The session goes on: Restart and a full run.
     ClickFinish();
@@ -296,7 +301,7 @@ TEST_P(StopKeyTest, TheKeyStopsTheRunAndStaysOpen) {
     StartLongRun();
     // Sent where the keyboard sends it: to the focus, which the run put on the Stop button.
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_EQ(focus, form->cmdWizard[0]);
+    ASSERT_EQ(focus, form->cmdWizard[WizardButton::Exit]);
     switch (GetParam()) {
         case StopKey::Space:
             QTest::keyClick(focus, Qt::Key_Space);
@@ -312,12 +317,12 @@ TEST_P(StopKeyTest, TheKeyStopsTheRunAndStaysOpen) {
             break;
     }
     // Stopping, not quitting: the button is off until the pictures in progress are done.
-    EXPECT_FALSE(form->cmdWizard[0]->isEnabled());
+    EXPECT_FALSE(form->cmdWizard[WizardButton::Exit]->isEnabled());
     WaitForRun();
     EXPECT_TRUE(form->isVisible());
     const QStringList thumbs = CheckFiles();
     EXPECT_EQ(form->page5->lblInformation->text(), StoppedText(thumbs.size()));
-    EXPECT_EQ(form->cmdWizard[0]->text(), "&Exit");
+    EXPECT_EQ(form->cmdWizard[WizardButton::Exit]->text(), "&Exit");
 }
 
 std::string KeyName(const ::testing::TestParamInfo<StopKey>& key) {
@@ -337,8 +342,8 @@ TEST_F(StopTest, ThePagesPhaseTurnsStopOffAndSaysWhy) {
     auto* runner = form->findChild<RunController*>();
     ASSERT_NE(runner, nullptr);
     emit runner->progress(RunPhase::Pages, 1, kPictures);
-    EXPECT_FALSE(form->cmdWizard[0]->isEnabled());
-    EXPECT_EQ(form->cmdWizard[0]->text(), "&Stop");
+    EXPECT_FALSE(form->cmdWizard[WizardButton::Exit]->isEnabled());
+    EXPECT_EQ(form->cmdWizard[WizardButton::Exit]->text(), "&Stop");
     EXPECT_EQ(form->page5->lblInstructions->text(), QString::fromUtf8("Finishing the pages\u2026"));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(runner->stopRequested());
@@ -363,7 +368,7 @@ TEST_F(RunPageTest, TheResultOpensInTheBrowser) {
     RunPage* p = form->page5;
     for (const bool html : {true, false}) {
         SCOPED_TRACE(html ? "with pages" : "thumbnails only");
-        if (form->CurrentStep == 5) ClickFinish();  // Restart
+        if (form->CurrentStep == Step::Run) ClickFinish();  // Restart
         if (form->page1->chkHTML->isChecked() != html) Click(form->page1->chkHTML);
         Select({"a b.jpg"});
         ClickFinish();
@@ -387,8 +392,8 @@ TEST_F(RunPageTest, TheResultOpensInTheBrowser) {
 // A reason too long for the list is still readable: wrapped, and whole in the tooltip.
 TEST_F(RunPageTest, FailureReasonsAreReadableInFull) {
     const QString reason = QString("cannot write th_a.jpg: ").repeated(12).trimmed();
-    form->Frame1[1]->hide();
-    form->Frame1[5]->show();
+    form->Frame1[Step::Selection]->hide();
+    form->Frame1[Step::Run]->show();
     form->page5->ShowFailures({{"a.jpg", reason}});
     QListWidget* list = form->page5->lstFailures;
     ASSERT_TRUE(list->isVisible());

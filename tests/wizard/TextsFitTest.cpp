@@ -113,14 +113,14 @@ TEST_F(TextsFit, OnEveryPageAndInEveryState) {
     clipped += Clipped("page 1, a folder listed");
     Click(form->page1->cmdMove[1]);  // all
     for (const char* page : {"page 2", "page 3", "page 4"}) {
-        Click(form->cmdWizard[2]);  // Next
+        Click(form->cmdWizard[WizardButton::Next]);  // Next
         clipped += Clipped(page);
     }
     ClickFinish();
     clipped += Clipped("page 5, finished");
-    Click(form->cmdWizard[3]);  // Restart
+    Click(form->cmdWizard[WizardButton::Finish]);  // Restart
     clipped += Clipped("page 1 again");
-    Click(form->cmdWizard[4]);  // About
+    Click(form->cmdWizard[WizardButton::About]);  // About
     clipped += Clipped("about");
     EXPECT_EQ(clipped, "") << "with " << QFontInfo(form->lblInfo[0]->font()).family().toStdString();
 }

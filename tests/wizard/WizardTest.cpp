@@ -11,6 +11,7 @@
 #include "controls/Controls.h"
 #include "help/AboutPage.h"
 #include "properties/TablePage.h"
+#include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "wizard/RunPage.h"
@@ -28,7 +29,7 @@ class Wizard : public FormFixture {
     }
     QString VisiblePages() const {
         QString s;
-        for (int i = 1; i <= 6; ++i) s += form->Frame1[i]->isVisible() ? '1' : '0';
+        for (QWidget* page : form->Frame1) s += page->isVisible() ? '1' : '0';
         return s;
     }
     void Select(const QStringList& names) {
@@ -45,10 +46,10 @@ TEST_F(Wizard, StartsOnPageOneWithItsDefaults) {
     EXPECT_LE(offCentre.manhattanLength(), 2) << "not centred on the screen";
     EXPECT_TRUE(form->windowTitle().startsWith("Galvista 4.0     "));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form->CurrentStep, 1);
+    EXPECT_EQ(form->CurrentStep, Step::Selection);
     EXPECT_EQ(VisiblePages(), "100000");
     EXPECT_EQ(Buttons(), "10001");
-    EXPECT_EQ(form->cmdWizard[3]->text(), "&Finish");
+    EXPECT_EQ(form->cmdWizard[WizardButton::Finish]->text(), "&Finish");
     EXPECT_EQ(Info(), "Step 1 of 4 | Select directory containing images");
     EXPECT_EQ(QStringList({form->TextColor, form->BackgroundColor, form->LinkColor,
                            form->VLinkColor, form->HoverColor}),
@@ -59,57 +60,58 @@ TEST_F(Wizard, StartsOnPageOneWithItsDefaults) {
     EXPECT_EQ(form->page3->lblNumImages->text(), "1");
     EXPECT_EQ(form->page3->lblNumPages->text(), "1");
     EXPECT_EQ(form->ImageCount, 0);
-    EXPECT_EQ(form->Frame1[1]->geometry(), QRect(64, 32, 458, 340));
+    EXPECT_EQ(form->Frame1[Step::Selection]->geometry(), QRect(64, 32, 458, 340));
 }
 
 TEST_F(Wizard, ButtonRowFollowsEveryPageInBothModes) {
     Select({"a.jpg"});
     EXPECT_EQ(Buttons(), "10111");
 
-    struct Step {
+    struct Move {
         const char* action;
-        int page;
+        Step page;
         const char* buttons;
         const char* info;
     };
-    const Step fourSteps[] = {
-        {"next", 2, "11111", "Step 2 of 4 | Edit thumbnail properties"},
-        {"next", 3, "11111", "Step 3 of 4 | Edit HTML table properties"},
-        {"next", 4, "11011", "Step 4 of 4 | Select HMTL colors"},
-        {"back", 3, "11111", "Step 3 of 4 | Edit HTML table properties"},
-        {"back", 2, "11111", "Step 2 of 4 | Edit thumbnail properties"},
-        {"back", 1, "10111", "Step 1 of 4 | Select directory containing images"},
+    const Move fourSteps[] = {
+        {"next", Step::Thumbnails, "11111", "Step 2 of 4 | Edit thumbnail properties"},
+        {"next", Step::Table, "11111", "Step 3 of 4 | Edit HTML table properties"},
+        {"next", Step::Colors, "11011", "Step 4 of 4 | Select HMTL colors"},
+        {"back", Step::Table, "11111", "Step 3 of 4 | Edit HTML table properties"},
+        {"back", Step::Thumbnails, "11111", "Step 2 of 4 | Edit thumbnail properties"},
+        {"back", Step::Selection, "10111", "Step 1 of 4 | Select directory containing images"},
     };
     for (const auto& s : fourSteps) {
-        Click(form->cmdWizard[QString(s.action) == "next" ? 2 : 1]);
+        Click(
+            form->cmdWizard[QString(s.action) == "next" ? WizardButton::Next : WizardButton::Back]);
         EXPECT_EQ(form->CurrentStep, s.page) << s.action;
         EXPECT_TRUE(form->Frame1[s.page]->isVisible());
-        EXPECT_EQ(Buttons(), s.buttons) << "page " << s.page;
+        EXPECT_EQ(Buttons(), s.buttons) << "page " << int(s.page);
         EXPECT_EQ(Info(), s.info);
     }
 
     // Two-step mode: the info bar changes at once; page 2 has no Next.
     Click(form->page1->chkHTML);
     EXPECT_EQ(Info(), "Step 1 of 2 | Select directory containing images");
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(Info(), "Step 2 of 2 | Edit thumbnail properties");
     EXPECT_EQ(Buttons(), "11011");
-    EXPECT_EQ(form->StepTexts[3].Title, "Step 3 of 4");
-    Click(form->cmdWizard[1]);
+    EXPECT_EQ(form->StepTexts[Step::Table].Title, "Step 3 of 4");
+    Click(form->cmdWizard[WizardButton::Back]);
     Click(form->page1->chkHTML);
     EXPECT_EQ(Info(), "Step 1 of 4 | Select directory containing images");
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(Buttons(), "11111");
 
     // The run's page: Exit and Restart only.
     ClickFinish();
-    EXPECT_EQ(form->CurrentStep, 5);
+    EXPECT_EQ(form->CurrentStep, Step::Run);
     EXPECT_EQ(VisiblePages(), "000010");
     // Exit, which read Stop during the run, takes presses again a moment later.
     EXPECT_EQ(Buttons(), "00010");
     EXPECT_TRUE(QTest::qWaitFor([&] { return Buttons() == "10010"; }, 3000))
         << Buttons().toStdString();
-    EXPECT_EQ(form->cmdWizard[3]->text(), "&Restart");
+    EXPECT_EQ(form->cmdWizard[WizardButton::Finish]->text(), "&Restart");
     EXPECT_EQ(Info(), "All steps complete | Ready to read/write image(s)");
 }
 
@@ -143,18 +145,52 @@ TEST_F(Wizard, LeavingPageOneCountsTheSelectionEveryTime) {
     form->page3->scrTable[0]->setValue(2);
     form->page3->scrTable[1]->setValue(2);
     Select({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"});
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(form->ImageCount, 7);
     EXPECT_EQ(form->page3->lblNumImages->text(), "7");
     EXPECT_EQ(form->page3->lblNumPages->text(), "2");
 
-    Click(form->cmdWizard[2]);  // page 3
-    Click(form->cmdWizard[1]);
-    Click(form->cmdWizard[1]);  // back on page 1
+    Click(form->cmdWizard[WizardButton::Next]);  // page 3
+    Click(form->cmdWizard[WizardButton::Back]);
+    Click(form->cmdWizard[WizardButton::Back]);  // back on page 1
     Select({"8.jpg", "9.jpg", "10.jpg"});
-    Click(form->cmdWizard[2]);
+    Click(form->cmdWizard[WizardButton::Next]);
     EXPECT_EQ(form->page3->lblNumImages->text(), "10");
     EXPECT_EQ(form->page3->lblNumPages->text(), "3");
+}
+
+// The run is made of what the pages hand over: every value that a page shows reaches the job, each
+// in its own field (a swapped pair or a value read from the wrong control shows here).
+TEST_F(Wizard, TheJobTakesEachPagesValues) {
+    Select({"b.jpg", "a.gif", "c.bmp"});
+    form->FolderPath = "/pictures/";
+    form->page2->scrWidth->setValue(320);
+    form->page2->scrHeight->setValue(240);
+    form->page2->scrQuality->setValue(85);
+    form->page2->txtPrefix->setText("tn-");
+    const int table[] = {2, 3, 4, 5, 6};
+    for (int i = 0; i < 5; ++i) form->page3->scrTable[i]->setValue(table[i]);
+    form->TextColor = "#010203";
+    form->BackgroundColor = "#040506";
+    form->LinkColor = "#070809";
+    form->VLinkColor = "#0A0B0C";
+    form->HoverColor = "#0D0E0F";
+    Click(form->page1->chkHTML);  // off
+    Click(form->cmdWizard[WizardButton::Next]);
+
+    const GalleryJob job = form->BuildJob();
+    EXPECT_EQ(job.folder, "/pictures/");
+    EXPECT_EQ(job.names, QStringList({"b.jpg", "a.gif", "c.bmp"}));
+    EXPECT_FALSE(job.html);
+    EXPECT_EQ(std::vector<int>({job.maxWidth, job.maxHeight, job.quality}),
+              std::vector<int>({320, 240, 85}));
+    EXPECT_EQ(job.prefix, "tn-");
+    EXPECT_EQ(std::vector<int>({job.rows, job.columns, job.border, job.padding, job.spacing}),
+              std::vector<int>({2, 3, 4, 5, 6}));
+    EXPECT_EQ(job.pageCount, 1);
+    EXPECT_EQ(QStringList({job.textColor, job.backgroundColor, job.linkColor, job.vlinkColor,
+                           job.hoverColor}),
+              QStringList({"#010203", "#040506", "#070809", "#0A0B0C", "#0D0E0F"}));
 }
 
 TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
@@ -167,18 +203,18 @@ TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
     form->page1->List1->addItem("b.jpg");
     Select({"a.jpg"});
     ClickFinish();  // Finish on page 1
-    ASSERT_EQ(form->CurrentStep, 5);
+    ASSERT_EQ(form->CurrentStep, Step::Run);
     EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.");
     EXPECT_EQ(form->page5->lblInstructions->text(), "Select \"Restart\" to begin a new session.");
 
     ClickFinish();  // Restart
-    EXPECT_EQ(form->CurrentStep, 1);
+    EXPECT_EQ(form->CurrentStep, Step::Selection);
     EXPECT_EQ(VisiblePages(), "100000");
     EXPECT_EQ(form->page1->List1->count(), 0);
     EXPECT_EQ(form->page1->List2->count(), 0);
     EXPECT_EQ(form->page1->lblSelected->text(), "Selected - (0) images");
     EXPECT_EQ(Buttons(), "10001");
-    EXPECT_EQ(form->cmdWizard[3]->text(), "&Finish");
+    EXPECT_EQ(form->cmdWizard[WizardButton::Finish]->text(), "&Finish");
     EXPECT_EQ(form->page5->lblInstructions->text(), "Select FINISH to write file(s).");
     EXPECT_EQ(form->page5->lblInformation->text(),
               "Galvista has finished collecting properties to create HTML document(s).");
@@ -192,13 +228,13 @@ TEST_F(Wizard, RestartKeepsEverySettingButTheLists) {
 
 TEST_F(Wizard, AboutKeepsTheStepAndOkRestoresTheButtons) {
     Select({"a.jpg"});
-    Click(form->cmdWizard[2]);
-    Click(form->cmdWizard[2]);  // page 3
+    Click(form->cmdWizard[WizardButton::Next]);
+    Click(form->cmdWizard[WizardButton::Next]);  // page 3
     const QString before = Buttons();
-    Click(form->cmdWizard[4]);
+    Click(form->cmdWizard[WizardButton::About]);
     EXPECT_EQ(Buttons(), "00000");
     EXPECT_EQ(VisiblePages(), "000001");
-    EXPECT_EQ(form->CurrentStep, 3);
+    EXPECT_EQ(form->CurrentStep, Step::Table);
     EXPECT_EQ(Info(), "Step 3 of 4 | Edit HTML table properties");
     Click(form->page6->cmdOk);
     EXPECT_EQ(VisiblePages(), "001000");
@@ -206,7 +242,7 @@ TEST_F(Wizard, AboutKeepsTheStepAndOkRestoresTheButtons) {
 }
 
 TEST_F(Wizard, ExitAndTheCloseBoxEndTheProgram) {
-    Click(form->cmdWizard[0]);
+    Click(form->cmdWizard[WizardButton::Exit]);
     EXPECT_FALSE(form->isVisible());
 }
 
