@@ -24,7 +24,6 @@
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
 #include "platform/Translations.h"
-#include "selection/SelectionPage.h"
 #include "wizard/Form1.h"
 #endif
 
@@ -84,7 +83,7 @@ int main(int argc, char** argv) {
     FirstPaint watch;
     form.installEventFilter(&watch);
     form.show();
-    QTimer::singleShot(0, &form, [&form, &folder] { form.page1->OpenFolder(folder); });
+    form.OpenFolderOnceShown(folder);
     return app.exec();
 #endif
 }
