@@ -187,8 +187,8 @@ class Walk {
   public:
     // After an early stop of libjpeg's own decode: the progression as it left it.
     Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
-         ScanBudget& work)
-        : cinfo_(cinfo), d_(data), n_(size), work_(work) {
+         ScanBudget& work, DcRefinement* refine)
+        : cinfo_(cinfo), d_(data), n_(size), work_(work), refine_(refine) {
         restartInterval_ = int(cinfo.restart_interval);
         bits_.resize(size_t(cinfo.num_components));
         for (int c = 0; c < cinfo.num_components; ++c)
@@ -200,8 +200,8 @@ class Walk {
     }
     // From the header on, decoding the DC scans until every DC is known but for its last bit.
     Walk(const jpeg_decompress_struct& cinfo, const unsigned char* data, size_t size,
-         ScanBudget& work, ProgressiveDc& dc)
-        : cinfo_(cinfo), d_(data), n_(size), work_(work), dcOut_(&dc) {
+         ScanBudget& work, ProgressiveDc& dc, DcRefinement& refine)
+        : cinfo_(cinfo), d_(data), n_(size), work_(work), refine_(&refine), dcOut_(&dc) {
         bits_.resize(size_t(cinfo.num_components));
         for (auto& b : bits_) b.fill(-1);
         for (int i = 0; i < kHuffTables; ++i) {
@@ -296,6 +296,10 @@ class Walk {
             if (decoding() && dcOut_->unsupported) return {};
             pos += length;
             marker = 0;
+            if (pendingRefine_) {
+                pendingRefine_ = false;
+                DecodeDcRefinement(pos);
+            }
             if (!pendingDc_ && walkedMcus_ > 0 && restartInterval_ > 0) {
                 // A scan walked, not decoded, with restart markers: passed over as libjpeg's
                 // decode would resynchronise at each of them.
@@ -411,6 +415,8 @@ class Walk {
         if (ah != 0 && al != ah - 1) bad = true;
         if (al > 13) bad = true;
         if (bad) return "damaged: invalid progressive parameters";
+        // A DC refinement to the last bit, while walking with somewhere to put it.
+        const bool refinement = !decoding() && refine_ && dcBand && ah == 1 && al == 0;
         for (int i = 0; i < count; ++i) {
             std::array<int, 64>& known = bits_[size_t(index[i])];
             if (!dcBand && known[0] < 0) return "damaged: a scan out of the progression's order";
@@ -443,6 +449,11 @@ class Walk {
         if (work_.blocksDecoded > work_.budget)
             return "damaged: its scans are more work than a picture of this size needs";
         walkedMcus_ = count == 1 ? blocks : blocks / std::max(1, blocksInMcu);
+        if (refinement) {
+            pendingRefine_ = true;
+            scanCount_ = count;
+            std::copy(index, index + count, scanIndex_);
+        }
         if (decoding()) {
             // Only first DC scans come before the DC is known in any usual script.
             if (!dcBand || ah != 0) {
@@ -523,6 +534,65 @@ class Walk {
         return true;
     }
 
+    // The MCUs of the scan just read across and down: whole MCUs of the picture when it
+    // interleaves components, else the blocks of its one component.
+    std::pair<int64_t, int64_t> ScanMcus() const {
+        if (scanCount_ > 1) {
+            return {(int64_t(cinfo_.image_width) + 8 * cinfo_.max_h_samp_factor - 1) /
+                        (8 * cinfo_.max_h_samp_factor),
+                    (int64_t(cinfo_.image_height) + 8 * cinfo_.max_v_samp_factor - 1) /
+                        (8 * cinfo_.max_v_samp_factor)};
+        }
+        const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[0]];
+        return {comp.width_in_blocks, comp.height_in_blocks};
+    }
+
+    // Decodes a DC refinement scan whose data starts at `from` into refine_: one bit a block,
+    // uncoded. Read apart from the walk, which passes over the scan as it would any other; a
+    // scan whose data ends early or whose restart markers are out of turn is left out.
+    void DecodeDcRefinement(size_t from) {
+        const bool interleaved = scanCount_ > 1;
+        const auto [across, down] = ScanMcus();
+        std::vector<std::vector<uint8_t>> bits(static_cast<size_t>(scanCount_));
+        for (int i = 0; i < scanCount_; ++i) {
+            const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+            bits[size_t(i)].assign(size_t(comp.width_in_blocks) * comp.height_in_blocks, 0);
+        }
+        BitReader in(d_, n_, from);
+        int nextRestart = 0, toGo = restartInterval_;
+        for (int64_t my = 0; my < down; ++my) {
+            for (int64_t mx = 0; mx < across; ++mx) {
+                if (restartInterval_) {
+                    if (toGo == 0) {
+                        if (!in.Restart(0xD0 + nextRestart)) return;
+                        nextRestart = (nextRestart + 1) & 7;
+                        toGo = restartInterval_;
+                    }
+                    --toGo;
+                }
+                for (int i = 0; i < scanCount_; ++i) {
+                    const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+                    const int h = interleaved ? comp.h_samp_factor : 1;
+                    const int v = interleaved ? comp.v_samp_factor : 1;
+                    for (int y = 0; y < v; ++y) {
+                        for (int x = 0; x < h; ++x) {
+                            const int bit = in.Bit();
+                            if (bit < 0) return;
+                            const int64_t bx = mx * h + x, by = my * v + y;
+                            if (bx < comp.width_in_blocks && by < comp.height_in_blocks)
+                                bits[size_t(i)][size_t(by * comp.width_in_blocks + bx)] =
+                                    uint8_t(bit);
+                        }
+                    }
+                }
+            }
+        }
+        if (refine_->bits.size() < size_t(cinfo_.num_components))
+            refine_->bits.resize(size_t(cinfo_.num_components));
+        for (int i = 0; i < scanCount_; ++i)
+            refine_->bits[size_t(scanIndex_[i])] = std::move(bits[size_t(i)]);
+    }
+
     // Decodes a first DC scan into the planes, checking its data as libjpeg does: a code the
     // table lacks, data ending before the scan's blocks do, restart markers out of turn, and a
     // DC beyond what an int holds are damage.
@@ -533,15 +603,7 @@ class Walk {
         int64_t last[kMaxScanComponents] = {};
         int nextRestart = 0, toGo = restartInterval_;
         const bool interleaved = scanCount_ > 1;
-        const jpeg_component_info& first = cinfo_.comp_info[scanIndex_[0]];
-        const int64_t across =
-            interleaved ? (int64_t(cinfo_.image_width) + 8 * cinfo_.max_h_samp_factor - 1) /
-                              (8 * cinfo_.max_h_samp_factor)
-                        : first.width_in_blocks;
-        const int64_t down =
-            interleaved ? (int64_t(cinfo_.image_height) + 8 * cinfo_.max_v_samp_factor - 1) /
-                              (8 * cinfo_.max_v_samp_factor)
-                        : first.height_in_blocks;
+        const auto [across, down] = ScanMcus();
         auto decodeBlock = [&](int i, int64_t bx, int64_t by) -> std::string {
             const int s = decoders[size_t(i)].Decode(in);
             if (s == -2) return "Corrupt JPEG data: bad Huffman code";
@@ -601,6 +663,8 @@ class Walk {
     const unsigned char* d_;
     size_t n_;
     ScanBudget& work_;
+    DcRefinement* refine_ = nullptr;  // where a DC refinement scan walked goes, if anywhere
+    bool pendingRefine_ = false;
     std::vector<std::array<int, 64>> bits_;
     std::array<HuffTable, kHuffTables> dc_, ac_;
     int restartInterval_ = 0;
@@ -617,8 +681,9 @@ class Walk {
 }  // namespace
 
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
-                           size_t size, size_t pos, int marker, ScanBudget& work) {
-    return Walk(cinfo, data, size, work).Run(pos, marker);
+                           size_t size, size_t pos, int marker, ScanBudget& work,
+                           DcRefinement* refine) {
+    return Walk(cinfo, data, size, work, refine).Run(pos, marker);
 }
 
 namespace {
@@ -735,8 +800,17 @@ std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigne
         dc.unsupported = true;
         return {};
     }
-    std::string why = Walk(cinfo, data, size, work, dc).Run(after - header, 0);
+    DcRefinement refine;
+    std::string why = Walk(cinfo, data, size, work, dc, refine).Run(after - header, 0);
     if (dc.unsupported) return {};
+    for (size_t c = 0; c < refine.bits.size() && c < dc.planes.size(); ++c) {
+        const std::vector<uint8_t>& bits = refine.bits[c];
+        if (bits.empty() || dc.unknownBits[c] != 1) continue;
+        std::vector<int16_t>& plane = dc.planes[c];
+        for (size_t i = 0; i < plane.size() && i < bits.size(); ++i)
+            plane[i] = int16_t(plane[i] | bits[i]);
+        dc.unknownBits[c] = 0;
+    }
     return why;
 }
 

@@ -22,6 +22,15 @@ struct ScanBudget {
     int64_t budget = 0;
 };
 
+/// The last bit of each DC coefficient, as a DC refinement scan later in the file sends it: per
+/// component, one byte a block (width_in_blocks x height_in_blocks, row by row), 1 where the bit
+/// is set; empty for a component no such scan completed. An early stop leaves that bit unknown,
+/// and no guess at it is right for every picture (grey areas sit at zero exactly, faint colours
+/// just beside it), while the scan costs one bit a block.
+struct DcRefinement {
+    std::vector<std::vector<uint8_t>> bits;
+};
+
 /// Walks `data` from `pos` (with `marker` already read there when not 0, as libjpeg leaves
 /// `unread_marker`) to the end marker, applying every check libjpeg makes on what it reads there
 /// other than of the entropy-coded data itself: every segment whole, no marker libjpeg refuses
@@ -30,9 +39,12 @@ struct ScanBudget {
 /// its place in the progression legal (from `cinfo`'s coefficient record on), and the work within
 /// `work`. `cinfo` is a progressive, Huffman-coded decompressor stopped after a scan. Returns an
 /// empty string when the file passes, else the reason ("Premature end of JPEG file" when it is
-/// cut short).
+/// cut short). When `refine` is given, a DC refinement scan that takes a component's DC from
+/// one unknown bit to none is decoded into it on the way; one whose data is damaged is left out
+/// (the verdict is the walk's alone).
 std::string WalkRestOfJpeg(const jpeg_decompress_struct& cinfo, const unsigned char* data,
-                           size_t size, size_t pos, int marker, ScanBudget& work);
+                           size_t size, size_t pos, int marker, ScanBudget& work,
+                           DcRefinement* refine = nullptr);
 
 /// The blocks that all the scans of the file cover together, as libjpeg's decode of every scan
 /// would count them: from the first scan, whose header `cinfo` has just read (jpeg_read_header),
@@ -65,7 +77,8 @@ struct ProgressiveDc {
 
 /// Reads a progressive, Huffman-coded JPEG whose header `cinfo` has read (jpeg_read_header) up
 /// to the scan that makes every DC coefficient known but for its last bit, decoding the DC
-/// scans, then walks the rest as WalkRestOfJpeg does. The same verdict as libjpeg's own decode
+/// scans, then walks the rest as WalkRestOfJpeg does, taking that last bit from a DC refinement
+/// scan there (unknownBits then 0). The same verdict as libjpeg's own decode
 /// of those scans: their data is checked as libjpeg checks it (codes, data ending early, restart
 /// markers). Returns an empty string when the file passes (or is unsupported), else the reason.
 std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigned char* data,

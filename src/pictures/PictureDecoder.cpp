@@ -170,6 +170,7 @@ struct JpegWork {
     bool headerRead = false;
     bool cmyk = false;
     ProgressiveDc dc;  // a progressive file read at 1/8 without libjpeg's coefficient buffer
+    DcRefinement dcRefinement;  // after an early stop: the DC's last bit, from a later scan
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
     std::vector<std::optional<QByteArray>> iccChunks;
     bool iccBroken = false;
@@ -352,17 +353,17 @@ bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
-// A DC coefficient short of its last bit has that bit 0, which reads every sample half a
+// A DC coefficient short of its last bit (where no refinement scan in the rest of the file sends
+// it: see DcRefinement) has that bit 0, which reads every sample half a
 // quantisation step low on average (2.5 grey levels at quality 20). Its expected value is half a
 // step higher: at every scale the DC adds DC x step / 8 to each sample of its block, so each
 // component is raised by step / 16, carried into RGB by the JFIF matrix. An ordered dither spreads
 // the fraction so that the mean comes out right to 1/32 of a level.
-void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const std::vector<int>& unknownBits,
-                     QImage& image) {
+void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const int* unknownBits, QImage& image) {
     double shift[3] = {0, 0, 0};
     for (int c = 0; c < cinfo.num_components && c < 3; ++c) {
         const jpeg_component_info& comp = cinfo.comp_info[c];
-        const int unknown = unknownBits[size_t(c)];
+        const int unknown = unknownBits[c];
         const JQUANT_TBL* table =
             comp.quant_table ? comp.quant_table : cinfo.quant_tbl_ptrs[comp.quant_tbl_no];
         if (unknown > 0 && table) shift[c] = table->quantval[0] * ((1 << unknown) - 1) / 2.0 / 8.0;
@@ -393,9 +394,7 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const std::vector<int>
 // little flat. Each non-zero one is taken half a step further out, alternately rounded down and
 // up across blocks and bands so that the mean is right. A zero stays zero: the true value is as
 // likely either side. Only the coefficients the scaled inverse DCT reads are touched.
-void AddMissingAcBits(jpeg_decompress_struct& cinfo) {
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
-    if (!arrays) return;
+void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
     int natural[64];
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) natural[kZigzagOf[r][c]] = r * 8 + c;
@@ -431,14 +430,39 @@ void AddMissingAcBits(jpeg_decompress_struct& cinfo) {
     }
 }
 
+// After an early stop: each DC's last bit from the refinement scan the walk of the rest decoded
+// (see DcRefinement), so that unknown[c] becomes 0 for a component it completes, and when acToo
+// the missing bits of the AC coefficients the scale reads.
+void CompleteCoefficients(jpeg_decompress_struct& cinfo, const DcRefinement& refine, bool acToo,
+                          int* unknown) {
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
+    if (!arrays) return;
+    for (int c = 0; c < cinfo.num_components && size_t(c) < refine.bits.size(); ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const std::vector<uint8_t>& bits = refine.bits[size_t(c)];
+        if (unknown[c] != 1 || bits.size() != size_t(comp.width_in_blocks) * comp.height_in_blocks)
+            continue;
+        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], row, 1, TRUE);
+            const uint8_t* bit = bits.data() + size_t(row) * comp.width_in_blocks;
+            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col)
+                blocks[0][col][0] = JCOEF(blocks[0][col][0] | bit[col]);
+        }
+        unknown[c] = 0;
+    }
+    if (acToo) AddMissingAcBits(cinfo, arrays);
+}
+
 // After an early stop: walks the rest of the file as the decoder would read it, without decoding
 // the coefficients (see WalkRestOfJpeg), so that a file refused at full size for what it holds
-// there is refused at this scale too.
+// there is refused at this scale too. A DC refinement scan met there is decoded into
+// work.dcRefinement.
 bool CheckRestOfFile(const jpeg_decompress_struct& cinfo, JpegWork& work, JpegErrors& errors) {
     ScanBudget budget{work.scans.blocksDecoded, work.scans.budget};
     const std::string why =
         WalkRestOfJpeg(cinfo, work.data, work.size, size_t(cinfo.src->next_input_byte - work.data),
-                       cinfo.unread_marker, budget);
+                       cinfo.unread_marker, budget, &work.dcRefinement);
     work.scans.blocksDecoded = budget.blocksDecoded;
     if (why.empty()) return true;
     std::snprintf(errors.message, sizeof errors.message, "%s", why.c_str());
@@ -640,11 +664,12 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     }
     jpeg_calc_output_dimensions(&cinfo);
     // What the decode holds at once: the file, the coefficients (at 1/8 only the DC of each block
-    // when they are read here), the picture decoded, an upright copy and the resampler's work.
+    // when they are read here) and the DC's last bit (a byte a block, see DcRefinement), the
+    // picture decoded, an upright copy and the resampler's work.
     const bool dcOnly = earlyStop && num == 1 && DcPaintable(cinfo);
     const qint64 pixelBytes = 3 * qint64(cinfo.output_width) * cinfo.output_height;
-    const qint64 need =
-        qint64(work.size) + (dcOnly ? 2 * blocks : coefficients) + 3 * pixelBytes + kJpegSlack;
+    const qint64 need = qint64(work.size) + (dcOnly ? 2 * blocks : coefficients) + blocks +
+                        3 * pixelBytes + kJpegSlack;
     if (const QString refused = OverBudget(need, work.budget); !refused.isEmpty()) {
         std::snprintf(errors.message, sizeof errors.message, "%s", refused.toUtf8().constData());
         return false;
@@ -685,13 +710,14 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
                 return false;
             }
             PaintDc(cinfo, work.dc, work.image);
-            AddMissingDcBit(cinfo, work.dc.unknownBits, work.image);
+            AddMissingDcBit(cinfo, work.dc.unknownBits.data(), work.image);
             return true;
         }
     }
 
     jpeg_start_decompress(&cinfo);
     bool stoppedEarly = false;
+    int unknownDc[MAX_COMPONENTS] = {};  // after an early stop: the DC's low bits still unknown
     if (earlyStop) {
         for (;;) {
             const int rc = jpeg_consume_input(&cinfo);
@@ -710,7 +736,11 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         // The scans not decoded are still checked, so that the verdict on a damaged file does
         // not depend on the scale (see the header).
         if (stoppedEarly && !CheckRestOfFile(cinfo, work, errors)) return false;
-        if (stoppedEarly && num > 1) AddMissingAcBits(cinfo);
+        if (stoppedEarly) {
+            for (int c = 0; c < cinfo.num_components && c < MAX_COMPONENTS; ++c)
+                unknownDc[c] = cinfo.coef_bits[c][0];
+            CompleteCoefficients(cinfo, work.dcRefinement, num > 1, unknownDc);
+        }
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -728,12 +758,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         StoreRows(cinfo, work, got, first);
     }
     if (earlyStop) {
-        if (stoppedEarly) {
-            std::vector<int> unknown(size_t(cinfo.num_components));
-            for (int c = 0; c < cinfo.num_components; ++c)
-                unknown[size_t(c)] = cinfo.coef_bits[c][0];
-            AddMissingDcBit(cinfo, unknown, work.image);
-        }
+        if (stoppedEarly) AddMissingDcBit(cinfo, unknownDc, work.image);
         return true;
     }
     // Reads on to the end marker; damage after the last row still shows up here.

@@ -74,6 +74,11 @@ TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
                 const DecodedPicture p = DecodePicture(progressive, box);
                 ASSERT_TRUE(b.ok() && p.ok()) << quality;
                 ASSERT_EQ(b.image.size(), p.image.size());
+                // At 1/8 a picture is its DC alone, which the progressive file gives whole (its
+                // last bit from the refinement scan): without subsampling, the same samples.
+                if (!subsample && box.width() == 120) {
+                    EXPECT_TRUE(b.image == p.image) << "quality " << quality;
+                }
                 const auto mb = MeanYCbCr(b.image), mp = MeanYCbCr(p.image);
                 for (int c = 0; c < 3; ++c) {
                     EXPECT_LE(std::abs(mp[size_t(c)] - mb[size_t(c)]), 0.5)
@@ -408,4 +413,44 @@ TEST_F(Jpeg, DamagedRestartMarkersGetOneVerdictAtEveryBox) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, files);
+}
+
+// A neutral picture keeps its neutral grey where a progressive file stops early, however coarse
+// its quantisation: the chroma of a grey area is zero, and a missing last bit must not read as
+// half a step of colour.
+TEST_F(Jpeg, AnEarlyStopLeavesNoColourCastOnGrey) {
+    QImage grey(960, 720, QImage::Format_RGB888);
+    unsigned seed = 7;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int v =
+                std::clamp(60 + x * 140 / 960 + y * 40 / 720 + int((seed >> 16) % 9) - 4, 0, 255);
+            grey.setPixel(x, y, qRgb(v, v, v));
+        }
+    const QSize boxes[] = {{120, 90}, {240, 180}, {360, 270}, {480, 360}};
+    for (int quality : {10, 20}) {
+        JpegOptions o;
+        o.quality = quality;
+        const QString baseline = Put("b.jpg", EncodeJpeg(grey, o));
+        o.progressive = true;
+        const QString progressive = Put("p.jpg", EncodeJpeg(grey, o));
+        for (QSize box : boxes) {
+            const DecodedPicture b = DecodePicture(baseline, box);
+            const DecodedPicture p = DecodePicture(progressive, box);
+            ASSERT_TRUE(b.ok() && p.ok());
+            double diff[3] = {0, 0, 0};
+            for (int y = 0; y < p.image.height(); ++y)
+                for (int x = 0; x < p.image.width(); ++x) {
+                    const QRgb pb = b.image.pixel(x, y), pp = p.image.pixel(x, y);
+                    diff[0] += qRed(pp) - qRed(pb);
+                    diff[1] += qGreen(pp) - qGreen(pb);
+                    diff[2] += qBlue(pp) - qBlue(pb);
+                }
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_LE(std::abs(diff[c] / (p.image.width() * p.image.height())), 1.0)
+                    << "quality " << quality << " box " << box.width() << " channel " << c;
+            }
+        }
+    }
 }
