@@ -1,7 +1,8 @@
-// The image selection page on a folder of 10,000 pictures: the window's first paint, listing the
-// folder (against a plain read of the directory), moving everything across and back, and clicking
-// through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each goal's figure
-// beside its goal.
+// The image selection page on a folder of 10,000 pictures: the window's first paint (timed from
+// the program's start, against a minimal Qt program), listing the folder (against a plain read of
+// the directory, and that read with each JPEG's first bytes), moving everything across and back,
+// and clicking through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each
+// goal's figure beside its goal.
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -19,12 +20,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "gallery/Thumbnails.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
+#include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 #include "selection/SelectionPage.h"
 #include "support/ScriptedPlatform.h"
@@ -97,6 +101,27 @@ QStringList PlainDirectoryRead(const QString& folder) {
     return names;
 }
 
+/// The least a listing costs that must look at the first bytes of every JPEG (to leave the
+/// program's own thumbnails out, whatever their names): the plain read, and an open, a read of
+/// 64 bytes and a close for each .jpg, on one thread.
+QStringList PlainReadWithHeads(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    char head[64];
+    while (const dirent* e = ::readdir(dir)) {
+        names.push_back(QFile::decodeName(e->d_name));
+        const size_t n = std::strlen(e->d_name);
+        if (n < 4 || ::strcasecmp(e->d_name + n - 4, ".jpg") != 0) continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        benchmark::DoNotOptimize(::pread(fd, head, sizeof head, 0));
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 /// Waits, answering events, until the page has listed its folder wholly.
 void WaitForListing(SelectionPage& page) {
     while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -146,6 +171,29 @@ void BM_PlainDirectoryRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainDirectoryRead)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadWithHeads(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("floor with heads");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainReadWithHeads(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainReadWithHeads)->Unit(benchmark::kMillisecond);
+
+/// The engine's listing alone (what the batch tool lists), without the window.
+void BM_ListPictures(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("engine list");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(ListPictures(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_ListPictures)->Unit(benchmark::kMillisecond);
 
 void BM_ListFolderIntoList1(benchmark::State& state) {
     World& w = TheWorld();
@@ -200,6 +248,28 @@ void BM_PlainDirectoryReadPublished(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainDirectoryReadPublished)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadWithHeadsPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("floor with heads published");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainReadWithHeads(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainReadWithHeadsPublished)->Unit(benchmark::kMillisecond);
+
+void BM_ListPicturesPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("engine list published");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(ListPictures(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_ListPicturesPublished)->Unit(benchmark::kMillisecond);
 
 void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
     const QString folder = PublishedFolder();
@@ -432,6 +502,19 @@ int main(int argc, char** argv) {
     goal("first paint from start, 10,000 + 10,000 cold / a minimal Qt window", "paint galvista",
          "paint minimal", 1.3);
     goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
+    // Not goals: where the listing's time goes, against the same floor.
+    auto beside = [&](const char* what, const char* a, const char* b) {
+        if (!f.count(a) || !f.count(b)) return;
+        std::printf("  %-62s %7.1f ms / %7.1f ms = %5.2f\n", what, f.at(a), f.at(b),
+                    f.at(a) / f.at(b));
+    };
+    std::printf("Beside them:\n");
+    beside("  plain read + each .jpg's first bytes (10,000)", "floor with heads", "floor");
+    beside("  plain read + each .jpg's first bytes (10,000 + 10,000)", "floor with heads published",
+           "floor published");
+    beside("  the engine's listing alone (10,000)", "engine list", "floor");
+    beside("  the engine's listing alone (10,000 + 10,000)", "engine list published",
+           "floor published");
     std::printf("WINDOW GOALS %s\n", measured == 0 ? "NOT MEASURED" : met ? "MET" : "NOT MET");
     std::fflush(stdout);
     // The window and its threads end while the application still runs.
