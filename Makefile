@@ -128,6 +128,7 @@ install: build
 uninstall:
 	@rm -f $(PREFIX)/bin/galvista $(PREFIX)/bin/galvista-batch \
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
+	    $(PREFIX)/libexec/galvista/Galvista_de.hlp \
 	    $(PREFIX)/share/applications/galvista.desktop \
 	    $(PREFIX)/share/metainfo/org.example.galvista.metainfo.xml \
 	    $(PREFIX)/share/kio/servicemenus/galvista-open-folder.desktop \

@@ -20,10 +20,10 @@
 #ifndef GALVISTA_FIRST_PAINT_MINIMAL
 #include <QScreen>
 
+#include "common/Translations.h"
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
-#include "platform/Translations.h"
 #include "wizard/Form1.h"
 #endif
 

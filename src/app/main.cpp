@@ -5,10 +5,10 @@
 
 #include "app/AppOptions.h"
 #include "common/ProductInfo.h"
+#include "common/Translations.h"
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
-#include "platform/Translations.h"
 #include "wizard/Form1.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "batch/BatchOptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -13,8 +14,20 @@ namespace galvista::batch {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) {
-    throw UsageError(message);
+// The tool's texts in the user's language; English is the source (and the manual page's text).
+QString Tr(const char* text) {
+    return QCoreApplication::translate("galvista::batch", text);
+}
+std::string TrUtf8(const char* text) {
+    return Tr(text).toStdString();
+}
+
+[[noreturn]] void Fail(const QString& message) {
+    throw UsageError(message.toStdString());
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 int ParseInt(const std::string& option, const std::string& value, int lo, int hi) {
@@ -22,8 +35,12 @@ int ParseInt(const std::string& option, const std::string& value, int lo, int hi
     for (char c : value) ok = ok && c >= '0' && c <= '9';
     const long v = ok ? std::stol(value) : -1;
     if (!ok || v < lo || v > hi) {
-        Fail(option + " takes a whole number from " + std::to_string(lo) + " to " +
-             std::to_string(hi) + " (got \"" + value + "\")");
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                  "%1 takes a whole number from %2 to %3 (got \"%4\")"))
+                 .arg(Q(option))
+                 .arg(lo)
+                 .arg(hi)
+                 .arg(Q(value)));
     }
     return int(v);
 }
@@ -32,7 +49,10 @@ QString ParseColour(const std::string& option, const std::string& value) {
     static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     const QString text = QString::fromStdString(value);
     if (!pattern.match(text).hasMatch()) {
-        Fail(option + " takes a colour #RRGGBB of six hexadecimal digits (got \"" + value + "\")");
+        Fail(Tr(QT_TRANSLATE_NOOP(
+                    "galvista::batch",
+                    "%1 takes a colour #RRGGBB of six hexadecimal digits (got \"%2\")"))
+                 .arg(Q(option), Q(value)));
     }
     return text.toUpper();
 }
@@ -50,124 +70,163 @@ void SetColour(BatchSettings& s, const std::string& option, const std::string& v
 
 void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     const QString p = QString::fromStdString(value);
-    if (p.isEmpty() || p.size() > 10) Fail("--prefix takes 1 to 10 characters");
-    if (p.contains(u'/') || p.contains(QChar(0))) Fail("--prefix must not contain \"/\"");
+    if (p.isEmpty() || p.size() > 10)
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters")).arg(10));
+    if (p.contains(u'/') || p.contains(QChar(0)))
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix must not contain \"/\"")));
     s.job.prefix = p;
 }
 
 // The rows of --help, of the manual page and of the completion.
 const std::array kOptions = {
-    BatchOption{"--width", "N",
-                "thumbnail width of a landscape picture (its height follows), 1-1500", "150",
-                ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
+    BatchOption{
+        "--width", "N",
+        QT_TRANSLATE_NOOP("galvista::batch",
+                          "thumbnail width of a landscape picture (its height follows), 1-1500"),
+        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
     BatchOption{"--height", "N",
-                "thumbnail height of a portrait or square picture (its width follows), 1-1500",
+                QT_TRANSLATE_NOOP(
+                    "galvista::batch",
+                    "thumbnail height of a portrait or square picture (its width follows), 1-1500"),
                 "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, 1, 1500>},
-    BatchOption{"--quality", "N", "JPEG quality of the thumbnails, 45-100", "65", ValueHint::Number,
-                SetInt<&GalleryJob::quality, 45, 100>},
-    BatchOption{"--prefix", "TEXT", "thumbnail file-name prefix, 1-10 characters", "th_",
-                ValueHint::Text, SetPrefix},
-    BatchOption{"--rows", "N", "table rows per page, 1-100", "1", ValueHint::Number,
-                SetInt<&GalleryJob::rows, 1, 100>},
-    BatchOption{"--columns", "N", "thumbnails per row, 1-100", "1", ValueHint::Number,
-                SetInt<&GalleryJob::columns, 1, 100>},
-    BatchOption{"--border", "N", "table border, 0-20", "1", ValueHint::Number,
-                SetInt<&GalleryJob::border, 0, 20>},
-    BatchOption{"--padding", "N", "cell padding, 0-20", "3", ValueHint::Number,
-                SetInt<&GalleryJob::padding, 0, 20>},
-    BatchOption{"--spacing", "N", "cell spacing, 0-20", "2", ValueHint::Number,
-                SetInt<&GalleryJob::spacing, 0, 20>},
-    BatchOption{"--text-color", "#RRGGBB", "colour of the pages' text", "#000000",
+    BatchOption{"--quality", "N",
+                QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the thumbnails, 45-100"),
+                "65", ValueHint::Number, SetInt<&GalleryJob::quality, 45, 100>},
+    BatchOption{"--prefix", "TEXT",
+                QT_TRANSLATE_NOOP("galvista::batch", "thumbnail file-name prefix, 1-10 characters"),
+                "th_", ValueHint::Text, SetPrefix},
+    BatchOption{"--rows", "N", QT_TRANSLATE_NOOP("galvista::batch", "table rows per page, 1-100"),
+                "1", ValueHint::Number, SetInt<&GalleryJob::rows, 1, 100>},
+    BatchOption{"--columns", "N", QT_TRANSLATE_NOOP("galvista::batch", "thumbnails per row, 1-100"),
+                "1", ValueHint::Number, SetInt<&GalleryJob::columns, 1, 100>},
+    BatchOption{"--border", "N", QT_TRANSLATE_NOOP("galvista::batch", "table border, 0-20"), "1",
+                ValueHint::Number, SetInt<&GalleryJob::border, 0, 20>},
+    BatchOption{"--padding", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell padding, 0-20"), "3",
+                ValueHint::Number, SetInt<&GalleryJob::padding, 0, 20>},
+    BatchOption{"--spacing", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell spacing, 0-20"), "2",
+                ValueHint::Number, SetInt<&GalleryJob::spacing, 0, 20>},
+    BatchOption{"--text-color", "#RRGGBB",
+                QT_TRANSLATE_NOOP("galvista::batch", "colour of the pages' text"), "#000000",
                 ValueHint::Colour, SetColour<&GalleryJob::textColor>},
-    BatchOption{"--background-color", "#RRGGBB", "background colour of the pages", "#C0C0C0",
+    BatchOption{"--background-color", "#RRGGBB",
+                QT_TRANSLATE_NOOP("galvista::batch", "background colour of the pages"), "#C0C0C0",
                 ValueHint::Colour, SetColour<&GalleryJob::backgroundColor>},
-    BatchOption{"--link-color", "#RRGGBB", "colour of a link", "#0000FF", ValueHint::Colour,
-                SetColour<&GalleryJob::linkColor>},
-    BatchOption{"--vlink-color", "#RRGGBB", "colour of a visited link", "#800080",
+    BatchOption{"--link-color", "#RRGGBB", QT_TRANSLATE_NOOP("galvista::batch", "colour of a link"),
+                "#0000FF", ValueHint::Colour, SetColour<&GalleryJob::linkColor>},
+    BatchOption{"--vlink-color", "#RRGGBB",
+                QT_TRANSLATE_NOOP("galvista::batch", "colour of a visited link"), "#800080",
                 ValueHint::Colour, SetColour<&GalleryJob::vlinkColor>},
-    BatchOption{"--hover-color", "#RRGGBB", "colour of a link under the mouse", "#FFFF00",
+    BatchOption{"--hover-color", "#RRGGBB",
+                QT_TRANSLATE_NOOP("galvista::batch", "colour of a link under the mouse"), "#FFFF00",
                 ValueHint::Colour, SetColour<&GalleryJob::hoverColor>},
     BatchOption{
-        "--no-html", nullptr, "write the thumbnails only, no pages", nullptr, ValueHint::None,
+        "--no-html", nullptr,
+        QT_TRANSLATE_NOOP("galvista::batch", "write the thumbnails only, no pages"), nullptr,
+        ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
     BatchOption{"--names-from", "FILE",
-                "publish the NAMEs that FILE lists, one a line (- reads them from standard "
-                "input), as well as those given as arguments",
+                QT_TRANSLATE_NOOP(
+                    "galvista::batch",
+                    "publish the NAMEs that FILE lists, one a line (- reads them from standard "
+                    "input), as well as those given as arguments"),
                 nullptr, ValueHint::File,
                 [](BatchSettings& s, const std::string&, const std::string& value) {
                     s.namesFrom = QFile::decodeName(QByteArray::fromStdString(value));
                 }},
     BatchOption{
         "--null", nullptr,
-        "the names of --names-from each end with a NUL character, not a line end (as find "
-        "-print0 writes them)",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "the names of --names-from each end with a NUL character, not a line end (as find "
+            "-print0 writes them)"),
         nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.nulSeparated = true; },
         '0'},
-    BatchOption{"--jobs", "N", "worker threads, 1-256", "one per core", ValueHint::Number,
+    BatchOption{"--jobs", "N", QT_TRANSLATE_NOOP("galvista::batch", "worker threads, 1-256"),
+                QT_TRANSLATE_NOOP("galvista::batch", "one per core"), ValueHint::Number,
                 SetInt<&GalleryJob::workers, 1, 256>, 'j'},
     BatchOption{"--memory", "MIB",
-                "memory the pictures in progress may take at once, as estimated from their "
-                "headers, 64-1048576; a picture that alone needs more is refused",
+                QT_TRANSLATE_NOOP(
+                    "galvista::batch",
+                    "memory the pictures in progress may take at once, as estimated from their "
+                    "headers, 64-1048576; a picture that alone needs more is refused"),
                 "1024", ValueHint::Number,
                 [](BatchSettings& s, const std::string& option, const std::string& value) {
                     s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
                 }},
     BatchOption{
-        "--force", nullptr, "make every thumbnail and page again, even those up to date", nullptr,
-        ValueHint::None,
+        "--force", nullptr,
+        QT_TRANSLATE_NOOP("galvista::batch",
+                          "make every thumbnail and page again, even those up to date"),
+        nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.force = true; }},
     BatchOption{
         "--keep-unused", nullptr,
-        "keep the thumbnails made earlier that the new gallery does not show (their "
-        "picture is gone or left out, or the prefix changed); a run that writes pages "
-        "removes them otherwise",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "keep the thumbnails made earlier that the new gallery does not show (their "
+            "picture is gone or left out, or the prefix changed); a run that writes pages "
+            "removes them otherwise"),
         nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.keepUnused = true; }},
-    BatchOption{"--quiet", nullptr, "no progress line and no summary", nullptr, ValueHint::None,
-                [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; },
-                'q'},
-    BatchOption{"--help", nullptr, "show this help and exit", nullptr, ValueHint::None,
+    BatchOption{
+        "--quiet", nullptr, QT_TRANSLATE_NOOP("galvista::batch", "no progress line and no summary"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.quiet = true; }, 'q'},
+    BatchOption{"--help", nullptr, QT_TRANSLATE_NOOP("galvista::batch", "show this help and exit"),
+                nullptr, ValueHint::None,
                 [](BatchSettings& s, const std::string&, const std::string&) { s.help = true; },
                 'h'},
-    BatchOption{"--version", nullptr, "show the version and exit", nullptr, ValueHint::None,
-                [](BatchSettings& s, const std::string&, const std::string&) { s.version = true; },
-                'V'},
+    BatchOption{
+        "--version", nullptr, QT_TRANSLATE_NOOP("galvista::batch", "show the version and exit"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.version = true; }, 'V'},
 };
 
 // Texts that --help and the manual page share.
 constexpr const char* kSynopsis = "galvista-batch [options] [--] FOLDER [NAME ...]";
-constexpr const char* kWhat =
+constexpr const char* kWhat = QT_TRANSLATE_NOOP(
+    "galvista::batch",
     "Writes a JPEG thumbnail of every picture of FOLDER (or of the NAMEs given) and, unless "
-    "--no-html, the gallery pages Thumb001.html and on, into FOLDER.";
-constexpr const char* kNames =
+    "--no-html, the gallery pages Thumb001.html and on, into FOLDER.");
+constexpr const char* kNames = QT_TRANSLATE_NOOP(
+    "galvista::batch",
     "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored). A NAME is a file "
     "name of FOLDER, with or without FOLDER's path in front (so FOLDER/*.jpg works); other files "
-    "of FOLDER are counted in the summary and left alone.";
-constexpr const char* kDashes =
+    "of FOLDER are counted in the summary and left alone.");
+constexpr const char* kDashes = QT_TRANSLATE_NOOP(
+    "galvista::batch",
     "An option's value may follow it (--prefix tn_) or be joined to it with = (--prefix=tn_); a "
     "value that begins with -- must be joined. A short option's value may follow it (-j 2) or "
     "be joined to it (-j2), and short flags may be grouped (-q0). After --, every argument is "
-    "FOLDER or a NAME, even one that begins with -.";
-constexpr const char* kLists =
+    "FOLDER or a NAME, even one that begins with -.");
+constexpr const char* kLists = QT_TRANSLATE_NOOP(
+    "galvista::batch",
     "A long list of NAMEs is best given with --names-from (find FOLDER -name '*.jpg' -print0 | "
     "galvista-batch --names-from - --null FOLDER): every run publishes exactly the pictures it is "
     "given and removes the pages of the gallery before it, so a list split over several runs "
-    "(as xargs splits one) publishes only its last part.";
-constexpr const char* kSignals =
+    "(as xargs splits one) publishes only its last part.");
+constexpr const char* kSignals = QT_TRANSLATE_NOOP(
+    "galvista::batch",
     "Ctrl-C (SIGINT), SIGTERM and SIGHUP stop the run as Stop in the wizard does: the pictures in "
     "progress are finished or dropped, no temporary file is left, and the gallery pages are not "
-    "written (when the stop comes while they are being written, they are all written).";
+    "written (when the stop comes while they are being written, they are all written).");
 constexpr std::array<std::pair<const char*, const char*>, 4> kExitStatus = {{
-    {"0", "every thumbnail and page was written or was already up to date"},
-    {"1",
-     "a picture or a page failed (each is named on stderr with its reason), or FOLDER "
-     "holds no pictures"},
-    {"2", "a usage error: a bad option or value, or a FOLDER or NAME that is not there"},
+    {"0", QT_TRANSLATE_NOOP("galvista::batch",
+                            "every thumbnail and page was written or was already up to date")},
+    {"1", QT_TRANSLATE_NOOP(
+              "galvista::batch",
+              "a picture or a page failed (each is named on stderr with its reason), or FOLDER "
+              "holds no pictures")},
+    {"2", QT_TRANSLATE_NOOP(
+              "galvista::batch",
+              "a usage error: a bad option or value, or a FOLDER or NAME that is not there")},
     {"129, 130, 143",
-     "stopped by SIGHUP, SIGINT (Ctrl-C) or SIGTERM, as Stop in the wizard: the pictures in "
-     "progress were finished and no temporary file is left; the pages were not written, or all "
-     "written when the stop came while they were"},
+     QT_TRANSLATE_NOOP(
+         "galvista::batch",
+         "stopped by SIGHUP, SIGINT (Ctrl-C) or SIGTERM, as Stop in the wizard: the pictures in "
+         "progress were finished and no temporary file is left; the pages were not written, or all "
+         "written when the stop came while they were")},
 }};
 
 // What a run reads from the environment, and the files it writes and removes in FOLDER.
@@ -210,7 +269,14 @@ std::string ValuePart(const BatchOption& o) {
     return o.value ? std::string(" ") + o.value : std::string();
 }
 
-// Folds text into lines of at most `width` characters, each after `indent` spaces.
+// The columns UTF-8 text takes on a terminal: one a character (the texts hold no wide ones).
+size_t Columns(const std::string& text) {
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Folds UTF-8 text into lines of at most `width` characters, each after `indent` spaces.
 std::string Fold(const std::string& text, size_t indent, size_t width) {
     std::string out, line;
     size_t pos = 0;
@@ -218,7 +284,7 @@ std::string Fold(const std::string& text, size_t indent, size_t width) {
         size_t end = text.find(' ', pos);
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(pos, end - pos);
-        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+        if (!line.empty() && indent + Columns(line) + 1 + Columns(word) > width) {
             out += std::string(indent, ' ') + line + "\n";
             line.clear();
         }
@@ -266,14 +332,21 @@ std::span<const BatchOption> BatchOptions() {
 
 namespace {
 
+QString UnknownOption(const std::string& name) {
+    return Tr(QT_TRANSLATE_NOOP("galvista::batch", "unknown option %1")).arg(Q(name));
+}
+
 // The value of an option that takes one: joined to it, or the next argument.
 std::string TakeValue(const QStringList& args, qsizetype& i, const std::string& name) {
-    if (i + 1 >= args.size()) Fail(name + " needs a value");
+    if (i + 1 >= args.size())
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 needs a value")).arg(Q(name)));
     const std::string value = args[i + 1].toStdString();
     // "--prefix --rows 2" is far more likely a forgotten value than a prefix "--rows".
     if (value.compare(0, 2, "--") == 0) {
-        Fail(name + " needs a value, not the option \"" + value + "\" (write " + name + "=" +
-             value + " to give that value)");
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                  "%1 needs a value, not the option \"%2\" (write %1=%2 to give "
+                                  "that value)"))
+                 .arg(Q(name), Q(value)));
     }
     ++i;
     return value;
@@ -304,7 +377,7 @@ BatchSettings ParseBatchArguments(const QStringList& args) {
                 const auto it = std::find_if(kOptions.begin(), kOptions.end(), [&](auto& o) {
                     return o.shortName != 0 && o.shortName == arg[k];
                 });
-                if (it == kOptions.end()) Fail("unknown option " + name);
+                if (it == kOptions.end()) Fail(UnknownOption(name));
                 if (!it->value) {
                     it->apply(s, name, {});
                     continue;
@@ -325,19 +398,21 @@ BatchSettings ParseBatchArguments(const QStringList& args) {
         }
         const auto it =
             std::find_if(kOptions.begin(), kOptions.end(), [&](auto& o) { return name == o.name; });
-        if (it == kOptions.end()) Fail("unknown option " + name);
+        if (it == kOptions.end()) Fail(UnknownOption(name));
         if (!it->value) {
-            if (joined) Fail(name + " takes no value");
+            if (joined)
+                Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 takes no value")).arg(Q(name)));
         } else if (!joined) {
             value = TakeValue(args, i, name);
         }
         it->apply(s, name, value);
     }
     if (s.help || s.version) return s;
-    if (positional.isEmpty()) Fail("FOLDER is missing");
+    if (positional.isEmpty()) Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "FOLDER is missing")));
     s.folder = positional.takeFirst();
     s.names = positional;
-    if (s.nulSeparated && s.namesFrom.isEmpty()) Fail("--null needs --names-from");
+    if (s.nulSeparated && s.namesFrom.isEmpty())
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--null needs --names-from")));
     return s;
 }
 
@@ -355,16 +430,18 @@ std::string BatchVersion(const std::string& version) {
 }
 
 std::string BatchUsage() {
-    std::string out = std::string("Usage: ") + kSynopsis + "\n";
-    out += Fold(kWhat, 0, 79) + "\n" + Fold(kNames, 0, 79) + "\n";
-    out += "Options (start values in brackets):\n";
+    // In the user's language; the option names, value names and start values stay as typed.
+    std::string out = TrUtf8(QT_TRANSLATE_NOOP("galvista::batch", "Usage: ")) + kSynopsis + "\n";
+    out += Fold(TrUtf8(kWhat), 0, 79) + "\n" + Fold(TrUtf8(kNames), 0, 79) + "\n";
+    out +=
+        TrUtf8(QT_TRANSLATE_NOOP("galvista::batch", "Options (start values in brackets):")) + "\n";
     constexpr size_t kColumn = 30;
     for (const BatchOption& o : kOptions) {
         const std::string shortPart =
             o.shortName ? std::string("-") + o.shortName + ", " : std::string(4, ' ');
         std::string head = "  " + shortPart + o.name + ValuePart(o);
-        std::string text = o.help;
-        if (o.start) text += std::string(" [") + o.start + "]";
+        std::string text = TrUtf8(o.help);
+        if (o.start) text += " [" + TrUtf8(o.start) + "]";
         if (head.size() + 2 > kColumn) {
             out += head + "\n" + Fold(text, kColumn, 79);
         } else {
@@ -372,15 +449,17 @@ std::string BatchUsage() {
             out += head + Fold(text, kColumn, 79).substr(kColumn);
         }
     }
-    out += "      --" + std::string(kColumn - 8, ' ') + "end of the options\n";
-    out += "\n" + Fold(kDashes, 0, 79) + "\n" + Fold(kLists, 0, 79) + "\n" + Fold(kSignals, 0, 79) +
-           "\nExit status:\n";
+    out += "      --" + std::string(kColumn - 8, ' ') +
+           TrUtf8(QT_TRANSLATE_NOOP("galvista::batch", "end of the options")) + "\n";
+    out += "\n" + Fold(TrUtf8(kDashes), 0, 79) + "\n" + Fold(TrUtf8(kLists), 0, 79) + "\n" +
+           Fold(TrUtf8(kSignals), 0, 79) + "\n" +
+           TrUtf8(QT_TRANSLATE_NOOP("galvista::batch", "Exit status:")) + "\n";
     for (const auto& [code, meaning] : kExitStatus) {
         // Each meaning's lines start after the widest code.
         constexpr size_t kCodes = 15;
         std::string head = "  " + std::string(code);
         head.append(kCodes - head.size(), ' ');
-        out += head + Fold(meaning, kCodes, 79).substr(kCodes);
+        out += head + Fold(TrUtf8(meaning), kCodes, 79).substr(kCodes);
     }
     return out;
 }

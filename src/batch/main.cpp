@@ -22,6 +22,7 @@
 #include "batch/BatchOptions.h"
 #include "common/NameOrder.h"
 #include "common/Printable.h"
+#include "common/Translations.h"
 #include "engine/GalleryRun.h"
 #include "gallery/GalleryJob.h"
 #include "output/PictureList.h"
@@ -30,6 +31,20 @@
 using namespace galvista;
 
 namespace {
+
+// The tool's own messages in the user's language; English is the source.
+QString Tr(const char* text, int n = -1) {
+    return QCoreApplication::translate("galvista::batch", text, nullptr, n);
+}
+
+// A line of text to stderr or stdout, in the encoding of the locale.
+void Put(std::FILE* to, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+}
+
+QString TryHelp() {
+    return Tr(QT_TRANSLATE_NOOP("galvista::batch", "Try 'galvista-batch --help'."));
+}
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run's Stop. A lock-free atomic is safe to store from a
 // signal handler.
@@ -163,11 +178,15 @@ class ProgressBar {
 int main(int argc, char** argv) {
     CatchStopSignals();
     QCoreApplication app(argc, argv);
+    // Beside the program in the build tree; under share once installed.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    InstallTranslations({programDir + QStringLiteral("/translations"),
+                         programDir + QStringLiteral("/" GALVISTA_TRANSLATIONS)});
     batch::BatchSettings o;
     try {
         o = batch::ParseBatchArguments(QCoreApplication::arguments().mid(1));
         if (o.help) {
-            std::fputs(batch::BatchUsage().c_str(), stdout);
+            Put(stdout, QString::fromStdString(batch::BatchUsage()));
             return 0;
         }
         if (o.version) {
@@ -178,25 +197,30 @@ int main(int argc, char** argv) {
             QString error;
             const qsizetype given = o.names.size();
             if (!ReadNameList(o.namesFrom, o.nulSeparated, o.names, error)) {
-                throw batch::UsageError("--names-from \"" +
-                                        PrintableText(o.namesFrom).toStdString() +
-                                        "\" cannot be read: " + error.toStdString());
+                throw batch::UsageError(
+                    Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                         "--names-from \"%1\" cannot be read: %2"))
+                        .arg(PrintableText(o.namesFrom), error)
+                        .toStdString());
             }
             // An empty list must not fall back to the whole folder.
             if (o.names.size() == given) {
-                throw batch::UsageError("--names-from \"" +
-                                        PrintableText(o.namesFrom).toStdString() +
-                                        "\" lists no NAME");
+                throw batch::UsageError(
+                    Tr(QT_TRANSLATE_NOOP("galvista::batch", "--names-from \"%1\" lists no NAME"))
+                        .arg(PrintableText(o.namesFrom))
+                        .toStdString());
             }
         }
         const QFileInfo folder(o.folder);
         if (!folder.isDir() || !folder.isReadable()) {
-            throw batch::UsageError("FOLDER \"" + PrintableText(o.folder).toStdString() +
-                                    "\" is not a readable folder");
+            throw batch::UsageError(
+                Tr(QT_TRANSLATE_NOOP("galvista::batch", "FOLDER \"%1\" is not a readable folder"))
+                    .arg(PrintableText(o.folder))
+                    .toStdString());
         }
     } catch (const batch::UsageError& e) {
-        std::fprintf(stderr, "galvista-batch: %s\nTry 'galvista-batch --help'.\n",
-                     PrintableText(QString::fromUtf8(e.what())).toLocal8Bit().constData());
+        Put(stderr, QStringLiteral("galvista-batch: ") +
+                        PrintableText(QString::fromUtf8(e.what())) + u'\n' + TryHelp() + u'\n');
         return 2;
     }
     GalleryJob& job = o.job;
@@ -218,12 +242,14 @@ int main(int argc, char** argv) {
             if (name.isEmpty() || !listing.contains(name)) {
                 const bool ours = !name.isEmpty() && IsPictureName(name) &&
                                   IsOwnThumbnail(InFolder(job.folder, name));
-                std::fprintf(stderr,
-                             ours ? "galvista-batch: NAME \"%s\" is a thumbnail of an earlier "
-                                    "run, not a picture to publish\nTry 'galvista-batch --help'.\n"
-                                  : "galvista-batch: NAME \"%s\" is not a picture of the folder\n"
-                                    "Try 'galvista-batch --help'.\n",
-                             PrintableText(given).toLocal8Bit().constData());
+                const QString why =
+                    ours ? Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                                "NAME \"%1\" is a thumbnail of an earlier run, "
+                                                "not a picture to publish"))
+                         : Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                                "NAME \"%1\" is not a picture of the folder"));
+                Put(stderr, QStringLiteral("galvista-batch: ") + why.arg(PrintableText(given)) +
+                                u'\n' + TryHelp() + u'\n');
                 return 2;
             }
             if (!job.names.contains(name)) job.names.push_back(name);
@@ -236,10 +262,12 @@ int main(int argc, char** argv) {
         // Pictures whose names cannot be listed still deserve a word.
         const QStringList unlisted = UndecodableNames(job.folder);
         for (const QString& name : unlisted) {
-            std::fprintf(stderr,
-                         "galvista-batch: %s: the name is not valid UTF-8; rename it to publish "
-                         "it\n",
-                         name.toLocal8Bit().constData());
+            Put(stderr, QStringLiteral("galvista-batch: ") +
+                            Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                                 "%1: the name is not valid UTF-8; rename it to "
+                                                 "publish it"))
+                                .arg(name) +
+                            u'\n');
         }
         if (!unlisted.isEmpty()) return 1;
     }
@@ -252,10 +280,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (job.names.isEmpty()) {
-        std::fprintf(stderr, "galvista-batch: %s holds no pictures (*.jpg, *.gif, *.bmp)",
-                     PrintableText(o.folder).toLocal8Bit().constData());
-        if (others > 0) std::fprintf(stderr, "; %d other file(s) left alone", others);
-        std::fprintf(stderr, "\n");
+        QString line =
+            QStringLiteral("galvista-batch: ") +
+            Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 holds no pictures (*.jpg, *.gif, *.bmp)"))
+                .arg(PrintableText(o.folder));
+        if (others > 0)
+            line += Tr(QT_TRANSLATE_NOOP("galvista::batch", "; %1 other file(s) left alone"))
+                        .arg(others);
+        Put(stderr, line + u'\n');
         return 1;
     }
     job.pageCount = PagesFor(int(job.names.size()), job.rows, job.columns);
@@ -274,24 +306,35 @@ int main(int argc, char** argv) {
                      f.reason.toLocal8Bit().constData());
     }
     if (!o.quiet && !result.folderUnwritable) {
-        if (result.cancelled) std::printf("Stopped: ");
-        std::printf("%d of %d thumbnail(s) written, %d already up to date",
-                    result.thumbnailsWritten, int(job.names.size()), result.thumbnailsUpToDate);
+        QString line;
+        if (result.cancelled) line += Tr(QT_TRANSLATE_NOOP("galvista::batch", "Stopped: "));
+        line += Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                     "%1 of %2 thumbnail(s) written, %3 already up to date"))
+                    .arg(result.thumbnailsWritten)
+                    .arg(job.names.size())
+                    .arg(result.thumbnailsUpToDate);
         if (job.html && result.cancelled) {
-            std::printf("; no page written, the earlier pages left as they were");
+            line += Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                         "; no page written, the earlier pages left as they were"));
         } else if (job.html) {
-            std::printf("; %d page(s) written, %d unchanged", result.pagesWritten,
-                        result.pagesUnchanged);
+            line += Tr(QT_TRANSLATE_NOOP("galvista::batch", "; %1 page(s) written, %2 unchanged"))
+                        .arg(result.pagesWritten)
+                        .arg(result.pagesUnchanged);
             if (result.pagesRemoved > 0)
-                std::printf(", %d page(s) of the earlier gallery removed", result.pagesRemoved);
+                line += Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                             ", %1 page(s) of the earlier gallery removed"))
+                            .arg(result.pagesRemoved);
             if (result.thumbnailsRemoved > 0)
-                std::printf(", %d unused thumbnail(s) removed", result.thumbnailsRemoved);
+                line += Tr(QT_TRANSLATE_NOOP("galvista::batch", ", %1 unused thumbnail(s) removed"))
+                            .arg(result.thumbnailsRemoved);
         }
         if (others > 0) {
-            std::printf("; %d other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)",
-                        others);
+            line += Tr(QT_TRANSLATE_NOOP(
+                           "galvista::batch",
+                           "; %1 other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)"))
+                        .arg(others);
         }
-        std::printf("\n");
+        Put(stdout, line + u'\n');
     }
     if (g_stopSignal != 0) EndBySignal(g_stopSignal);
     return result.failures.empty() ? 0 : 1;

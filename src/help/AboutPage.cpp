@@ -83,7 +83,7 @@ AboutPage::AboutPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_
 void AboutPage::lblLink_MouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton) {
         const QString url = QString::fromUtf8(WebsiteURL);
-        ShellDef(window(), url, QStringLiteral("The website"), url);
+        ShellDef(window(), url, tr("The website"), url);
     }
 }
 

@@ -57,6 +57,21 @@ HelpBook ParseHelpBook(const QString& text) {
     return book;
 }
 
+QString LocalHelpFile(const QString& folder, const QLocale& locale) {
+    for (QString language : locale.uiLanguages()) {
+        language.replace(u'-', u'_');
+        // "de_DE", then its language alone.
+        for (const QString& name : {language, language.section(u'_', 0, 0)}) {
+            const QString path =
+                folder + QStringLiteral("/Galvista_") + name + QStringLiteral(".hlp");
+            if (QFileInfo::exists(path)) return path;
+        }
+        // The English help needs no file of its own: a user who prefers English gets it here.
+        if (language.startsWith(QLatin1String("en"))) break;
+    }
+    return folder + QStringLiteral("/Galvista.hlp");
+}
+
 HelpFileRead ReadHelpFile(const QString& path) {
     HelpFileRead result;
     if (!FileExists(path)) return result;

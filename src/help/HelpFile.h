@@ -12,6 +12,7 @@
 // A line "[number] title" or "[contents] title" starts a topic; everything up to the next such
 // line is its body.
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -38,6 +39,10 @@ struct HelpFileRead {
     HelpFileStatus Status = HelpFileStatus::Missing;
     HelpBook Book;
 };
+
+/// The help file in `folder` for the user's language: Galvista_LANG.hlp (Galvista_de.hlp) for the
+/// first of `locale`'s languages that has one, otherwise the English Galvista.hlp.
+QString LocalHelpFile(const QString& folder, const QLocale& locale = QLocale::system());
 
 /// Reads and parses the help file at `path` (UTF-8).
 HelpFileRead ReadHelpFile(const QString& path);

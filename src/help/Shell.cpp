@@ -1,6 +1,7 @@
 #include "help/Shell.h"
 
 #include <sys/stat.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
@@ -20,7 +21,9 @@ void ShellDef(QWidget* owner, const QString& target, const QString& what, const 
 }
 
 QString OpenFailedText(const QString& what, const QString& why, const QString& byHand) {
-    return QStringLiteral("%1 could not be opened: %2.\n\nTo open it by hand, copy this:\n%3")
+    return QCoreApplication::translate("galvista::Opener",
+                                       "%1 could not be opened: %2.\n\nTo open it by hand, copy "
+                                       "this:\n%3")
         .arg(what, why, byHand);
 }
 

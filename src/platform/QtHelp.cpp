@@ -50,7 +50,8 @@ class HelpWindow : public QWidget {
             if (ok && link.scheme() == QLatin1String("page")) ShowPage(page);
         });
         // Closed with its button or Escape, as a help window is on any desktop.
-        auto* close = new QPushButton(QStringLiteral("&Close"), this);
+        auto* close =
+            new QPushButton(QCoreApplication::translate("galvista::HelpWindow", "&Close"), this);
         close->setObjectName(QStringLiteral("cmdClose"));
         connect(close, &QPushButton::clicked, this, &QWidget::close);
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -31,15 +31,20 @@ void QtPlatform::messageBox(QWidget* owner, const QString& text) {
 QString OpenerFailure(int exitCode) {
     switch (exitCode) {
         case 1:
-            return QStringLiteral("the address was not understood");
+            return QCoreApplication::translate("galvista::Opener",
+                                               "the address was not understood");
         case 2:
-            return QStringLiteral("it does not exist");
+            return QCoreApplication::translate("galvista::Opener", "it does not exist");
         case 3:
-            return QStringLiteral("no program to open it is installed");
+            return QCoreApplication::translate("galvista::Opener",
+                                               "no program to open it is installed");
         case 4:
-            return QStringLiteral("the program that should open it failed to start");
+            return QCoreApplication::translate("galvista::Opener",
+                                               "the program that should open it failed to start");
         default:
-            return QStringLiteral("the opener ended with status %1").arg(exitCode);
+            return QCoreApplication::translate("galvista::Opener",
+                                               "the opener ended with status %1")
+                .arg(exitCode);
     }
 }
 
@@ -64,7 +69,8 @@ void QtPlatform::openUrl(const QString& target, std::function<void(const QString
                          if (error != QProcess::FailedToStart) return;
                          // No xdg-open: whatever Qt knows of the desktop.
                          if (!QDesktopServices::openUrl(QUrl(target)))
-                             report(QStringLiteral("no program to open it is installed"));
+                             report(QCoreApplication::translate(
+                                 "galvista::Opener", "no program to open it is installed"));
                          opener->deleteLater();
                      });
     QObject::connect(opener, &QProcess::finished, opener,

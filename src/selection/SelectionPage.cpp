@@ -149,7 +149,7 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
         TwipsRect(120, 120, 660, 645).translated(picContainer->contentsRect().topLeft()));
 
     // Said in the square when a picture cannot be shown there.
-    lblPreviewProblem = new QLabel(QString::fromUtf8(kPreviewProblem), picContainer);
+    lblPreviewProblem = new QLabel(tr(kPreviewProblem), picContainer);
     lblPreviewProblem->setObjectName("lblPreviewProblem");
     lblPreviewProblem->setFont(UiFont());
     lblPreviewProblem->setWordWrap(true);

@@ -51,8 +51,8 @@ class SelectionPage : public QWidget {
     /// Shown in the preview square instead of a picture that cannot be shown; the cause's own
     /// words are its tooltip.
     QLabel* lblPreviewProblem = nullptr;
-    static constexpr const char* kPreviewProblem =
-        "Cannot show this picture: damaged or not supported";
+    static constexpr const char* kPreviewProblem = QT_TRANSLATE_NOOP(
+        "galvista::SelectionPage", "Cannot show this picture: damaged or not supported");
 
     /// Not a control: the picture names of the folder last listed, in list order (the hidden file
     /// list of the window).

@@ -19,6 +19,7 @@
 #include "engine/GalleryRun.h"
 #include "help/AboutPage.h"
 #include "help/ContextHelp.h"
+#include "help/HelpFile.h"
 #include "platform/Platform.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
@@ -164,7 +165,7 @@ void Form1::BuildWindow() {
 
 void Form1::Form_Load() {
     AppPath = QCoreApplication::applicationDirPath();
-    HelpFile = AppPath + QStringLiteral("/Galvista.hlp");
+    HelpFile = LocalHelpFile(AppPath);
     InstallContextHelp(*this)->DescribeControls();
     // The pages' colours start as a run's do.
     const GalleryJob defaults;

@@ -115,7 +115,7 @@ void RunPage::RunProgress(RunPhase phase, int i, int n) {
         // Once the pages are begun they are all written (a part of a gallery would link pages
         // that are not there), so Stop can do nothing more: it says so instead of seeming to.
         run_.pagesPhase = true;
-        lblInstructions->setText(QString::fromUtf8(kFinishingPages));
+        lblInstructions->setText(tr(kFinishingPages));
     }
     if (phase == RunPhase::Images) {
         lblWorking->setText(ProcessingText(i, n));
@@ -154,7 +154,7 @@ void RunPage::OpenResult() {
     if (run_.openTarget.isEmpty()) return;
     const bool gallery = run_.openTarget == run_.htmlTarget;
     ShellDef(window(), QUrl::fromLocalFile(run_.openTarget).toString(QUrl::FullyEncoded),
-             gallery ? QStringLiteral("The gallery") : QStringLiteral("The folder"),
+             gallery ? tr("The gallery") : tr("The folder"),
              QDir::toNativeSeparators(run_.openTarget));
 }
 

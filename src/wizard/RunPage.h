@@ -42,7 +42,8 @@ class RunPage : public QWidget {
         "galvista::RunPage",
         "Galvista has finished collecting properties to create HTML document(s).");
     static constexpr int kProgressWidthTwips = 5205;
-    static constexpr const char* kFinishingPages = "Finishing the pages\u2026";
+    static constexpr const char* kFinishingPages =
+        QT_TRANSLATE_NOOP("galvista::RunPage", "Finishing the pages\u2026");
 
     /// The texts of a session that has not run yet.
     void Reset();

@@ -11,25 +11,32 @@ namespace galvista {
 
 namespace {
 
-QString Pages(int n) {
-    return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n);
+// The last page's texts in the user's language; the English ones are the program's own.
+QString Tr(const char* text, int n = -1) {
+    return QCoreApplication::translate("galvista::RunReport", text, nullptr, n);
 }
 
 }  // namespace
 
 QString RunSummary(const RunResult& result, bool html) {
-    QString text = QStringLiteral("%1 thumbnail(s) written, %2 already up to date")
+    QString text = Tr(QT_TRANSLATE_NOOP("galvista::RunReport",
+                                        "%1 thumbnail(s) written, %2 already up to date"))
                        .arg(result.thumbnailsWritten)
                        .arg(result.thumbnailsUpToDate);
     if (html && !result.cancelled && !result.Images.empty()) {
-        text += QStringLiteral("; %1 written, %2 unchanged")
-                    .arg(Pages(result.pagesWritten))
+        // The English counts say "1 page" and "2 pages", not "page(s)".
+        text += result.pagesWritten == 1
+                    ? Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "; 1 page written"))
+                    : Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "; %1 pages written"))
+                          .arg(result.pagesWritten);
+        text += Tr(QT_TRANSLATE_NOOP("galvista::RunReport", ", %1 unchanged"))
                     .arg(result.pagesUnchanged);
         if (result.pagesRemoved > 0)
-            text += QStringLiteral(", %1 removed").arg(result.pagesRemoved);
+            text += Tr(QT_TRANSLATE_NOOP("galvista::RunReport", ", %1 removed"))
+                        .arg(result.pagesRemoved);
         if (result.thumbnailsRemoved > 0)
-            text +=
-                QStringLiteral("; %1 unused thumbnail(s) removed").arg(result.thumbnailsRemoved);
+            text += Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "; %1 unused thumbnail(s) removed"))
+                        .arg(result.thumbnailsRemoved);
     }
     return text;
 }
@@ -49,18 +56,18 @@ RunReport DescribeRun(const RunResult& result, int total, bool html, const QStri
         report.refused = true;
         QString why = PlainReason(folder->reason);
         if (!why.endsWith(u'.')) why += u'.';
-        report.information = QStringLiteral("Nothing was written: ") + why;
+        report.information =
+            Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "Nothing was written: %1")).arg(why);
         return report;
     }
     report.summary = RunSummary(result, html);
-    // The window's own texts, in the window's words (its translation too).
-    auto window = [](const char* text, int n = -1) {
-        return QCoreApplication::translate("galvista::Form1", text, nullptr, n);
-    };
     if (result.cancelled) {
         // A stop ends a run before its pages: once they are begun they are all written.
-        report.information = window("Stopped: %1 of %n thumbnail(s) have been written.", total)
-                                 .arg(result.Images.size());
+        report.information =
+            Tr(QT_TRANSLATE_N_NOOP("galvista::RunReport",
+                                   "Stopped: %1 of %n thumbnail(s) have been written."),
+               total)
+                .arg(result.Images.size());
         return report;
     }
     const auto unreadable =
@@ -68,16 +75,20 @@ RunReport DescribeRun(const RunResult& result, int total, bool html, const QStri
                           [](const Failure& f) { return f.kind == FailureKind::Unreadable; }));
     const int unwritten = int(result.failures.size()) - unreadable;
     if (unreadable == 0 && unwritten == 0) {
-        report.information = window("File(s) have been writen.");
+        report.information =
+            Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "File(s) have been writen."));
         return report;
     }
     QStringList parts;
     if (unreadable > 0)
-        parts << QCoreApplication::translate(
-            "galvista::RunReport", "%n picture(s) could not be read.", nullptr, unreadable);
-    if (unwritten > 0) parts << window("%n file(s) could not be written.", unwritten);
-    parts << (report.published ? window("The others have been written.")
-                               : window("No thumbnail was written."));
+        parts << Tr(QT_TRANSLATE_N_NOOP("galvista::RunReport", "%n picture(s) could not be read."),
+                    unreadable);
+    if (unwritten > 0)
+        parts << Tr(QT_TRANSLATE_N_NOOP("galvista::RunReport", "%n file(s) could not be written."),
+                    unwritten);
+    parts << (report.published
+                  ? Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "The others have been written."))
+                  : Tr(QT_TRANSLATE_NOOP("galvista::RunReport", "No thumbnail was written.")));
     report.information = parts.join(u' ');
     return report;
 }

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,8 +37,15 @@ struct Outcome {
     QString out, err;
 };
 
+// The environment of a run whose texts are checked in English, whatever the tester's language.
+QProcessEnvironment EnglishEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    return env;
+}
+
 Outcome RunBatch(const QStringList& args, int timeoutMs = 120000,
-                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                 const QProcessEnvironment& env = EnglishEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(GALVISTA_BATCH, args);
@@ -324,6 +332,45 @@ TEST(Batch, FollowsTheShellsConventions) {
     EXPECT_TRUE(help.out.contains("  -j, --jobs N                worker threads"));
 }
 
+// In German (LANGUAGE=de) the tool's own texts are German: --help, a usage error, the summary. The
+// option names, value names and start values stay as they are typed; lines still fit 79 columns.
+TEST(Batch, SpeaksTheUsersLanguage) {
+#ifndef GALVISTA_BATCH_TRANSLATED
+    GTEST_SKIP() << "this build has no translations (the engine alone)";
+#endif
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    const Outcome help = RunBatch({"--help"}, 120000, german);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Aufruf: galvista-batch [options] [--] FOLDER [NAME ...]\n"))
+        << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\nOptionen (Startwerte in Klammern):\n"));
+    EXPECT_TRUE(
+        help.out.contains("  -j, --jobs N                Arbeitsthreads, 1-256 [einer je Kern]"))
+        << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\nRückgabewert:\n"));
+    for (const QString& line : help.out.split(u'\n'))
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+
+    const Outcome wrong = RunBatch({"--bogus", "x"}, 120000, german);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err,
+              "galvista-batch: unbekannte Option --bogus\nSiehe 'galvista-batch --help'.\n");
+
+    QTemporaryDir dir;
+    MakePictures(dir.path());
+    const Outcome run = RunBatch({dir.path()}, 120000, german);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out,
+              "3 von 3 Miniaturbild(ern) geschrieben, 0 schon aktuell; 3 Seite(n) geschrieben, 0 "
+              "unverändert; 1 andere Datei(en) des Ordners unberührt gelassen (nicht *.jpg, *.gif, "
+              "*.bmp)\n");
+    // The gallery pages stay English.
+    QFile page(dir.filePath("Thumb001.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Thumbnail page created with"));
+}
+
 // The common options have a short name; short flags group, and a short option's value may be
 // joined or follow.
 TEST(Batch, ShortOptions) {
@@ -489,7 +536,7 @@ TEST(Batch, TheProgressLineFitsANarrowTerminal) {
     }
     // script(1) gives the program a terminal of 40 columns.
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = EnglishEnvironment();
     env.insert("TERM", "xterm");
     p.setProcessEnvironment(env);
     p.start("script",
@@ -599,7 +646,7 @@ TEST_F(Corpus, PixelsTheFileLeavesUndefinedGiveTheSameThumbnailEveryRun) {
         ASSERT_TRUE(QFile::copy(folder.filePath(name), other.filePath(name)));
     // Fill fresh heap memory with different bytes in the two runs; keep large blocks on the heap.
     auto env = [](const char* perturb) {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment e = EnglishEnvironment();
         e.insert("MALLOC_PERTURB_", perturb);
         e.insert("MALLOC_MMAP_THRESHOLD_", "1000000000");
         return e;

@@ -43,6 +43,24 @@ TEST(FailureText, CausesInPlainWords) {
         {"picture too large (70000 x 20)", "picture too large (70000 x 20)"},
         {"another run is publishing this folder; try again when it has finished",
          "another run is publishing this folder; try again when it has finished"},
+        // plain already, and matched for their translation: the English comes back whole, the
+        // numbers and names in their places, even a name that holds a placeholder
+        {"th_%2 100%1.jpg already exists and is not a thumbnail made by Galvista; rename it or "
+         "choose another prefix",
+         "th_%2 100%1.jpg already exists and is not a thumbnail made by Galvista; rename it or "
+         "choose another prefix"},
+        {"needs about 1200 MiB of memory, more than the 1024 MiB allowed for one picture; raise "
+         "the memory budget or publish a smaller copy of it",
+         "needs about 1200 MiB of memory, more than the 1024 MiB allowed for one picture; raise "
+         "the memory budget or publish a smaller copy of it"},
+        {"a multi-scan JPEG of 16000 x 16000 needs 770 MiB to decode, more than the 512 MiB "
+         "allowed; saved as a baseline (not progressive) JPEG it can be published",
+         "a multi-scan JPEG of 16000 x 16000 needs 770 MiB to decode, more than the 512 MiB "
+         "allowed; saved as a baseline (not progressive) JPEG it can be published"},
+        {"picture too narrow for a thumbnail (9000 x 3)",
+         "picture too narrow for a thumbnail (9000 x 3)"},
+        {"corrupt data in a later scan; the thumbnail may show it",
+         "corrupt data in a later scan; the thumbnail may show it"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlainReason(c.reason), c.plain) << c.reason;
 }

@@ -52,6 +52,38 @@ TEST(HelpFile, ShippedFileHasTheContentsAndEveryTopic) {
     }
 }
 
+// The German help has the same topics as the English one, and is the one a German user gets; any
+// other language gets the English help.
+TEST(HelpFile, GermanHelpHasEveryTopicAndIsChosenByTheLanguage) {
+    const QString assets = QStringLiteral(GALVISTA_SOURCE_DIR "/assets");
+    const HelpFileRead english = ReadHelpFile(assets + "/Galvista.hlp");
+    const HelpFileRead german = ReadHelpFile(assets + "/Galvista_de.hlp");
+    ASSERT_EQ(german.Status, HelpFileStatus::Ok);
+    ASSERT_TRUE(german.Book.Contents.has_value());
+    EXPECT_EQ(german.Book.Contents->Title, "Galvista-Hilfe");
+    std::vector<int32_t> englishTopics, germanTopics;
+    for (const auto& [n, topic] : english.Book.Topics) englishTopics.push_back(n);
+    for (const auto& [n, topic] : german.Book.Topics) {
+        germanTopics.push_back(n);
+        EXPECT_GT(topic.Text.size(), 30) << "topic " << n;
+        const auto same = english.Book.Topics.find(n);
+        if (same != english.Book.Topics.end()) {
+            EXPECT_NE(topic.Text, same->second.Text) << "topic " << n << " is not translated";
+        }
+    }
+    EXPECT_EQ(germanTopics, englishTopics);
+
+    const struct {
+        const char* locale;
+        const char* file;
+    } cases[] = {
+        {"de_DE", "/Galvista_de.hlp"}, {"de_AT", "/Galvista_de.hlp"}, {"en_US", "/Galvista.hlp"},
+        {"fr_FR", "/Galvista.hlp"},    {"C", "/Galvista.hlp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalHelpFile(assets, QLocale(c.locale)), assets + c.file) << c.locale;
+}
+
 TEST(HelpFile, MissingAndUnreadableFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

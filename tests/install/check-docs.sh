@@ -10,6 +10,9 @@ need() { command -v "$1" >/dev/null || fail "$1 is missing (scripts/install-deps
 need groff
 need desktop-file-validate
 need appstreamcli
+# The README and the manual pages are English: --help is compared in English, whatever the
+# tester's language.
+export LANGUAGE=en
 
 # Manual pages: no warning from groff, the sections a user looks for, and every option of --help
 # in the page.

@@ -16,6 +16,7 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 real=$(readlink -f "$prefix/bin/galvista")
 [ -x "$real" ] || fail "the galvista link leads nowhere"
 [ -f "$(dirname "$real")/Galvista.hlp" ] || fail "no help file beside the program"
+[ -f "$(dirname "$real")/Galvista_de.hlp" ] || fail "no German help file beside the program"
 # The program looks for its translations two folders up from its own, under share.
 [ -s "$(dirname "$real")/../../share/galvista/translations/galvista_de.qm" ] ||
     fail "no German translation where the program looks for it"
@@ -37,6 +38,9 @@ for f in share/metainfo/org.example.galvista.metainfo.xml share/man/man1/galvist
     [ -s "$prefix/$f" ] || fail "no $f"
 done
 "$prefix/bin/galvista-batch" --version >/dev/null || fail "galvista-batch does not run"
+german_help=$(LANGUAGE=de "$prefix/bin/galvista-batch" --help)
+[[ $german_help == "Aufruf: galvista-batch "* ]] ||
+    fail "the installed galvista-batch does not find its German translation"
 
 make -s -C "$(dirname "$0")/../.." uninstall PREFIX="$prefix" >/dev/null
 left=$(find "$prefix" -type f -o -type l)

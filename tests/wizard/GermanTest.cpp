@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTest>
 #include <QXmlStreamReader>
 
-#include "platform/Translations.h"
+#include "common/Translations.h"
 #include "properties/ColorPage.h"
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
+#include "selection/ListBox.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 #include "wizard/RunPage.h"
@@ -40,7 +42,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     for (auto* b : form->cmdWizard) buttons << b->text();
     EXPECT_EQ(buttons, (QStringList{"&Beenden", "<< &Zurück", "&Weiter >>", "&Fertig", "&Über"}));
     EXPECT_EQ(form->page1->cmdBrowse->text(), "&Ordner");
-    EXPECT_EQ(form->page1->chkHTML->text(), "HTML erstellen");
+    EXPECT_EQ(form->page1->chkHTML->text(), "HTML-Seiten");
     EXPECT_EQ(form->page1->lblUnselected->text(), "Nicht ausgewählt - (0) Bilder");
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(form->page1->cmdMove[1])->text(QAccessible::Name),
@@ -60,7 +62,7 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
     EXPECT_EQ(form->lblInfo[0]->text(), "Schritt 2 von 4");
     EXPECT_EQ(form->lblInfo[1]->text(), "Miniaturbilder einstellen");
     ClickFinish();
-    EXPECT_EQ(form->lblInfo[0]->text(), "Alle Schritte erledigt");
+    EXPECT_EQ(form->lblInfo[0]->text(), "Alles erledigt");
     EXPECT_EQ(form->page5->lblInformation->text(), "Die Dateien wurden geschrieben.");
     EXPECT_EQ(form->page5->cmdOpen->text(), "Galerie ö&ffnen");
     EXPECT_EQ(form->cmdWizard[WizardButton::Finish]->text(), "&Neustart");
@@ -71,6 +73,38 @@ TEST_F(German, CaptionsButtonsAndStepTextsAreGerman) {
 
     // Qt's own texts come in German too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+}
+
+// The texts made of a run's outcome are German too: the counts, the failure list's kinds and
+// plain reasons, and the preview's word for a picture it cannot show.
+TEST_F(German, ARunWithADamagedPictureReportsInGerman) {
+    QTemporaryDir dir;
+    WritePicture(dir.path(), "a.jpg");
+    QFile broken(dir.filePath("b.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8\xFF\xE0 not really a jpeg");
+    broken.close();
+    EXPECT_EQ(form->page1->OpenFolder(dir.path()), QString());
+    WaitForListing();
+    Click(form->page1->chkPreview);
+    ListBox* list = form->page1->List1;
+    ASSERT_EQ(list->item(1)->text(), "b.jpg");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
+    EXPECT_EQ(form->page1->lblPreviewProblem->text(),
+              "Bild kann nicht gezeigt werden: beschädigt oder nicht unterstützt");
+    Click(form->page1->cmdMove[1]);
+    ClickFinish();
+    EXPECT_EQ(form->page5->lblInformation->text(),
+              "1 Bild konnte nicht gelesen werden. Die übrigen wurden geschrieben.");
+    EXPECT_EQ(
+        form->page5->lblSummary->text(),
+        "1 Miniaturbild(er) geschrieben, 0 schon aktuell; 1 Seite geschrieben, 0 unverändert");
+    ASSERT_EQ(form->page5->lstFailures->count(), 1);
+    EXPECT_EQ(form->page5->lstFailures->item(0)->text(),
+              "b.jpg: konnte nicht gelesen werden: die Datei ist beschädigt oder abgeschnitten");
 }
 
 // Every message of the German translation is translated and keeps the placeholders (%1, %n) and

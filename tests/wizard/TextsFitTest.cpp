@@ -2,19 +2,24 @@
 // check box and option button, on every page and in every state a user sees. The layout is drawn
 // for Liberation Sans; CTest runs these cases once with the fonts of the machine and once more
 // with DejaVu Sans alone (a fontconfig with only that family, as a desktop without Liberation has),
-// where GALVISTA_EXPECT_FONT names the family the window must then really be using.
+// where GALVISTA_EXPECT_FONT names the family the window must then really be using. Both runs are
+// made once more in German (LANGUAGE=de), whose words are longer than the English ones.
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
 #include <QTemporaryDir>
 
+#include "common/Translations.h"
+#include "selection/ListBox.h"
 #include "selection/SelectionPage.h"
 #include "support/FormFixture.h"
 
@@ -60,13 +65,21 @@ Fit ButtonFit(const QAbstractButton* b) {
 class TextsFit : public FormFixture {
   protected:
     void SetUp() override {
+        if (QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("de"))) {
+            ASSERT_TRUE(InstallTranslations({QStringLiteral(GALVISTA_TRANSLATIONS_DIR)}))
+                << "no galvista_de.qm in " << GALVISTA_TRANSLATIONS_DIR;
+        }
         FormFixture::SetUp();
         ASSERT_TRUE(root.isValid());
-        // A folder name of the length a user's has, and enough pictures for two pages.
+        // A folder name of the length a user's has, enough pictures for two pages, and one that
+        // cannot be read (the preview's word for it, the failure list).
         folder = root.path() + "/Pictures 2026/Holiday";
         ASSERT_TRUE(QDir().mkpath(folder));
         for (const char* name : {"Beach.jpg", "Harbour.jpg", "Meadow.bmp", "Market.gif"})
             WritePicture(folder, QString::fromLatin1(name), 64, 48);
+        QFile broken(folder + "/Broken.jpg");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("\xFF\xD8\xFF\xE0 not really a jpeg");
         platform.onChooseFolder = [this](QWidget*, const QString&, const QString&) {
             return folder;
         };
@@ -107,10 +120,19 @@ TEST_F(TextsFit, OnEveryPageAndInEveryState) {
     }
     std::string clipped = Clipped("page 1, empty");
     Click(form->page1->cmdBrowse);
+    WaitForListing();
     form->page1->List1->setCurrentRow(0);
     Click(form->page1->cmdMove[0]);
     Click(form->page1->chkPreview);
     clipped += Clipped("page 1, a folder listed");
+    ListBox* list = form->page1->List1;
+    const auto broken = list->findItems(QStringLiteral("Broken.jpg"), Qt::MatchExactly);
+    ASSERT_EQ(broken.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(broken[0]).center());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
+    clipped += Clipped("page 1, a picture that cannot be shown");
     Click(form->page1->cmdMove[1]);  // all
     for (const char* page : {"page 2", "page 3", "page 4"}) {
         Click(form->cmdWizard[WizardButton::Next]);  // Next
@@ -122,7 +144,8 @@ TEST_F(TextsFit, OnEveryPageAndInEveryState) {
     clipped += Clipped("page 1 again");
     Click(form->cmdWizard[WizardButton::About]);  // About
     clipped += Clipped("about");
-    EXPECT_EQ(clipped, "") << "with " << QFontInfo(form->lblInfo[0]->font()).family().toStdString();
+    EXPECT_EQ(clipped, "") << "with " << QFontInfo(form->lblInfo[0]->font()).family().toStdString()
+                           << " in " << QLocale::system().uiLanguages().value(0).toStdString();
 }
 
 }  // namespace

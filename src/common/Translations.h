@@ -1,6 +1,6 @@
 #pragma once
 
-// The window in the user's language: our own translation and Qt's (the texts of its dialogs and
+// The programs in the user's language: our own translation and Qt's (the texts of its dialogs and
 // of the edit menus), chosen by the locale (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG). Where
 // none fits, the texts stay English.
 
