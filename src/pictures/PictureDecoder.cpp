@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/Orientation.h"
 #include "jpeg/CoefficientArrays.h"
 #include "jpeg/DctScale.h"
 #include "pictures/PictureFile.h"
@@ -635,9 +636,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
                       ahead.scans);
         return false;
     }
-    const bool transposed = work.orientation >= 5;
+    const bool transposed = OrientationOf(work.orientation).transposed;
     const int w = int(cinfo.image_width), h = int(cinfo.image_height);
-    work.fullSize = transposed ? QSize(h, w) : QSize(w, h);
+    work.fullSize = UprightSize(QSize(w, h), work.orientation);
     QSize want = (*work.request) ? (*work.request)(work.fullSize) : QSize();
     if (transposed) want.transpose();
 
@@ -765,31 +766,6 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     errors.allRowsRead = true;
     jpeg_finish_decompress(&cinfo);
     return true;
-}
-
-// Where the real part (real, from the top left) of a picture stored as size lies once
-// ApplyOrientation has turned it: a mirrored axis puts the part-filled edge first.
-QRectF OrientedArea(QSize size, QSizeF real, int orientation) {
-    const double w = size.width(), h = size.height();
-    const double ew = real.width(), eh = real.height();
-    switch (orientation) {
-        case 2:
-            return QRectF(w - ew, 0, ew, eh);
-        case 3:
-            return QRectF(w - ew, h - eh, ew, eh);
-        case 4:
-            return QRectF(0, h - eh, ew, eh);
-        case 5:
-            return QRectF(0, 0, eh, ew);
-        case 6:
-            return QRectF(h - eh, 0, eh, ew);
-        case 7:
-            return QRectF(h - eh, w - ew, eh, ew);
-        case 8:
-            return QRectF(0, w - ew, eh, ew);
-        default:
-            return QRectF(0, 0, ew, eh);
-    }
 }
 
 bool CreateJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors) {
@@ -985,58 +961,6 @@ int ExifOrientation(const uchar* data, size_t size) {
         }
     }
     return 1;
-}
-
-QImage ApplyOrientation(const QImage& image, int orientation) {
-    if (orientation <= 1 || orientation > 8 || image.isNull()) return image;
-    const QImage src = image.format() == QImage::Format_RGB888
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB888);
-    const int w = src.width(), h = src.height();
-    const bool transposed = orientation >= 5;
-    QImage dst(transposed ? h : w, transposed ? w : h, QImage::Format_RGB888);
-    if (dst.isNull()) return {};
-    for (int y = 0; y < dst.height(); ++y) {
-        uchar* out = dst.scanLine(y);
-        for (int x = 0; x < dst.width(); ++x, out += 3) {
-            int sx = x, sy = y;
-            switch (orientation) {
-                case 2:
-                    sx = w - 1 - x;
-                    break;
-                case 3:
-                    sx = w - 1 - x;
-                    sy = h - 1 - y;
-                    break;
-                case 4:
-                    sy = h - 1 - y;
-                    break;
-                case 5:
-                    sx = y;
-                    sy = x;
-                    break;
-                case 6:
-                    sx = y;
-                    sy = h - 1 - x;
-                    break;
-                case 7:
-                    sx = w - 1 - y;
-                    sy = h - 1 - x;
-                    break;
-                case 8:
-                    sx = w - 1 - y;
-                    sy = x;
-                    break;
-                default:
-                    break;
-            }
-            const uchar* in = src.constScanLine(sy) + 3 * sx;
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
-    return dst;
 }
 
 DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,

@@ -88,9 +88,6 @@ DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& forma
 /// The same with a fixed least size (e.g. the preview's box); an empty size decodes at full size.
 DecodedPicture DecodePicture(const QString& path, QSize minimumSize = {});
 
-/// Turns an RGB888 picture as EXIF orientation 1..8 asks (6: rotate 90 degrees clockwise).
-QImage ApplyOrientation(const QImage& image, int orientation);
-
 /// The EXIF orientation (1..8) in the payload of a JPEG APP1 marker; 1 when absent or invalid.
 int ExifOrientation(const uchar* data, size_t size);
 

@@ -5,8 +5,6 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -24,6 +22,7 @@
 
 #include "engine/GalleryRun.h"
 #include "output/PictureList.h"
+#include "support/ChildProcess.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -46,21 +45,11 @@ QProcessEnvironment EnglishEnvironment() {
 
 Outcome RunBatch(const QStringList& args, int timeoutMs = 120000,
                  const QProcessEnvironment& env = EnglishEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(GALVISTA_BATCH, args);
-    Outcome o;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        o.err = "timed out";
-        return o;
-    }
-    o.crashed = p.exitStatus() != QProcess::NormalExit;
-    o.exitCode = p.exitCode();
-    o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    o.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return o;
+    ChildSetup setup;
+    setup.environment = env;
+    setup.timeoutMs = timeoutMs;
+    const ChildRun r = RunBatchTool(args, setup);
+    return {r.exitCode, r.crashed, r.outText(), r.errText()};
 }
 
 void MakePictures(const QString& folder) {
@@ -424,13 +413,12 @@ TEST(Batch, NamesFromAFileOrStandardInput) {
     EXPECT_FALSE(page.contains("B.bmp"));
 
     // Standard input, NUL-separated, the last name unended; names given as arguments join them.
-    QProcess p;
-    p.start(GALVISTA_BATCH, {"-q0", "--columns=5", "--names-from", "-", dir.path(), "B.bmp"});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(QByteArray("a.jpg") + '\0' + QFile::encodeName(odd));
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ChildSetup withNames;
+    withNames.environment = EnglishEnvironment();
+    withNames.input = QByteArray("a.jpg") + '\0' + QFile::encodeName(odd);
+    const ChildRun fromInput =
+        RunBatchTool({"-q0", "--columns=5", "--names-from", "-", dir.path(), "B.bmp"}, withNames);
+    EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
     page = ReadAll(dir.filePath("Thumb001.html"));
     EXPECT_TRUE(page.contains("a.jpg") && page.contains("B.bmp") && page.contains("lines.bmp"))
         << page.toStdString();
@@ -535,17 +523,17 @@ TEST(Batch, TheProgressLineFitsANarrowTerminal) {
                              BmpBytes(Quadrants(64, 48))));
     }
     // script(1) gives the program a terminal of 40 columns.
-    QProcess p;
-    QProcessEnvironment env = EnglishEnvironment();
-    env.insert("TERM", "xterm");
-    p.setProcessEnvironment(env);
-    p.start("script",
-            {"-qec",
-             QString("stty cols 40 rows 10; '%1' --jobs 1 '%2'").arg(GALVISTA_BATCH, dir.path()),
-             "/dev/null"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QByteArray out = p.readAllStandardOutput();
+    ChildSetup terminal;
+    terminal.environment = EnglishEnvironment();
+    terminal.environment.insert("TERM", "xterm");
+    const ChildRun r = RunChild(
+        "script",
+        {"-qec",
+         QString("stty cols 40 rows 10; '%1' --jobs 1 '%2'").arg(GALVISTA_BATCH, dir.path()),
+         "/dev/null"},
+        terminal);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QByteArray out = r.out;
     out.replace("\033[K", "");
     const qsizetype summary = out.indexOf("6 of 6 thumbnail(s)");
     ASSERT_GE(summary, 0) << out.toStdString();
@@ -557,13 +545,13 @@ TEST(Batch, TheProgressLineFitsANarrowTerminal) {
     }
 
     // A terminal that takes no escape codes gets none, and so no progress line.
-    env.insert("TERM", "dumb");
-    p.setProcessEnvironment(env);
-    p.start("script",
-            {"-qec", QString("'%1' --force '%2'").arg(GALVISTA_BATCH, dir.path()), "/dev/null"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0);
-    out = p.readAllStandardOutput();
+    terminal.environment.insert("TERM", "dumb");
+    const ChildRun dumb = RunChild(
+        "script",
+        {"-qec", QString("'%1' --force '%2'").arg(GALVISTA_BATCH, dir.path()), "/dev/null"},
+        terminal);
+    ASSERT_EQ(dumb.exitCode, 0);
+    out = dumb.out;
     EXPECT_TRUE(out.contains("6 of 6 thumbnail(s)")) << out.toStdString();
     EXPECT_FALSE(out.contains('\033')) << out.toStdString();
     EXPECT_FALSE(out.contains("(1 of 6)")) << out.toStdString();
@@ -678,22 +666,22 @@ TEST(Batch, AFolderItCannotWriteInIsSaidOnce) {
                                                       QFileDevice::ReadOther |
                                                       QFileDevice::ExeOther));
     const QStringList before = FolderEntries(dir.path());
-    QProcess p;
+    ChildSetup asNobody;
+    asNobody.environment = EnglishEnvironment();
     // Root may write anywhere: the run then goes as nobody, who may read the folder only.
-    p.setChildProcessModifier([] {
+    asNobody.inChild = [] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    });
-    p.start(GALVISTA_BATCH, {dir.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    };
+    const ChildRun r = RunBatchTool({dir.path()}, asNobody);
+    const QString err = r.errText();
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
     EXPECT_TRUE(
         err.endsWith(": cannot write in this folder: " + QString::fromLocal8Bit(strerror(EACCES)) +
                      "; nothing was published\n"))
         << err.toStdString();
-    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(FolderEntries(dir.path()), before);
 }

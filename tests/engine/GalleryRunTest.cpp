@@ -17,20 +17,16 @@ using namespace galvista::test;
 
 namespace {
 
-class Run : public ::testing::Test {
+class Run : public InGalleryFolder {
   protected:
     void SetUp() override {
+        InGalleryFolder::SetUp();
         ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
         ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
         ASSERT_TRUE(WriteAll(Path("c.gif"), TransparentGif()));
         ASSERT_TRUE(WriteAll(Path("broken.jpg"), "not a picture at all"));
-        job.folder = dir.path() + "/";
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
     QSize SizeOf(const QString& name) const { return DecodePicture(Path(name)).image.size(); }
-
-    QTemporaryDir dir;
-    GalleryJob job;
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <dirent.h>
@@ -16,6 +15,7 @@
 #include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
+#include "support/ChildProcess.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -40,16 +40,13 @@ QByteArray FoldCase(const QByteArray& path) {
     return path;
 }
 
-class NeverReplace : public InFreshFolder {
+class NeverReplace : public InGalleryFolder {
   protected:
-    void SetUp() override { job.folder = dir.path() + "/"; }
     void TearDown() override { SetNameFolding(nullptr); }
-    QString Path(const QString& name) const { return dir.filePath(name); }
     void FoldCaseInThisFolder() {
         gFoldedFolder = QFile::encodeName(dir.path());
         SetNameFolding(FoldCase);
     }
-    GalleryJob job;
 };
 
 }  // namespace
@@ -59,11 +56,9 @@ TEST_F(NeverReplace, AUsersFileUnderAThumbnailNameStaysAndThePictureIsNamed) {
     for (const char* name : {"a1.jpg", "a2.jpg", "a3.jpg"}) Put(name, JpegBytes(Quadrants(64, 48)));
     const QByteArray users = JpegBytes(Quadrants(30, 20));
     Put("th_a2.jpg", users);
-    QProcess batch;
-    batch.start(GALVISTA_BATCH, {"--quiet", dir.path(), "a1.jpg", "a2.jpg", "a3.jpg"});
-    ASSERT_TRUE(batch.waitForFinished(60000));
-    EXPECT_EQ(batch.exitCode(), 1);
-    EXPECT_EQ(QString::fromLocal8Bit(batch.readAllStandardError()),
+    const ChildRun batch = RunBatchTool({"--quiet", dir.path(), "a1.jpg", "a2.jpg", "a3.jpg"});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.errText(),
               "galvista-batch: a2.jpg: th_a2.jpg already exists and is not a thumbnail made by "
               "Galvista; rename it or choose another prefix\n");
     EXPECT_EQ(ReadAll(Path("th_a2.jpg")), users);

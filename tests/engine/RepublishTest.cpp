@@ -57,20 +57,16 @@ void SetMtime(const QString& path, qint64 seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-class Republish : public ::testing::Test {
+class Republish : public InGalleryFolder {
   protected:
     void SetUp() override {
+        InGalleryFolder::SetUp();
         ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
         ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
         ASSERT_TRUE(WriteAll(Path("c.gif"), TransparentGif()));
-        job.folder = dir.path() + "/";
         job.names = {"a.jpg", "b.bmp", "c.gif"};
         job.pageCount = 3;  // one picture per page
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    GalleryJob job;
 };
 
 }  // namespace

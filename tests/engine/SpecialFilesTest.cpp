@@ -24,15 +24,13 @@ using namespace galvista::test;
 
 namespace {
 
-class SpecialFiles : public InFreshFolder {
+class SpecialFiles : public InGalleryFolder {
   protected:
     void SetUp() override {
+        InGalleryFolder::SetUp();
         Put("a.jpg", JpegBytes(Quadrants(64, 48)));
         Put("c.bmp", BmpBytes(Quadrants(40, 30)));
-        job.folder = dir.path() + "/";
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    GalleryJob job;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -20,6 +19,7 @@
 #include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureFile.h"
+#include "support/ChildProcess.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -27,20 +27,14 @@ using namespace galvista::test;
 
 namespace {
 
-struct Ran {
-    int exitCode = -1;
-    bool crashed = true;
-    QByteArray out, err;
-};
-
 // galvista-batch in a child process under the given limits (RLIM_INFINITY: unchanged). With a
 // file size limit and SIGXFSZ ignored, every write beyond it fails with EFBIG, as on a full disk,
 // without root; an address space limit makes memory run out, and a stack limit above it makes
 // every new thread's stack fail to map.
-Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit, rlim_t addressSpace = RLIM_INFINITY,
-                    rlim_t stack = RLIM_INFINITY) {
-    QProcess p;
-    p.setChildProcessModifier([=] {
+ChildRun RunBatchLimited(const QStringList& args, rlim_t fileLimit,
+                         rlim_t addressSpace = RLIM_INFINITY, rlim_t stack = RLIM_INFINITY) {
+    ChildSetup limited;
+    limited.inChild = [=] {
         std::signal(SIGXFSZ, SIG_IGN);
         const std::pair<int, rlim_t> limits[] = {
             {RLIMIT_FSIZE, fileLimit}, {RLIMIT_AS, addressSpace}, {RLIMIT_STACK, stack}};
@@ -49,19 +43,8 @@ Ran RunBatchLimited(const QStringList& args, rlim_t fileLimit, rlim_t addressSpa
             const rlimit limit{value, value};
             setrlimit(resource, &limit);
         }
-    });
-    p.start(GALVISTA_BATCH, args);
-    Ran r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    };
+    return RunBatchTool(args, limited);
 }
 
 QStringList Temporaries(const QString& folder) {
@@ -72,36 +55,31 @@ QStringList Temporaries(const QString& folder) {
     return found;
 }
 
-class Gallery : public ::testing::Test {
+class Gallery : public InGalleryFolder {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        InGalleryFolder::SetUp();
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), JpegBytes(Quadrants(400, 300))));
-        job.folder = dir.path() + "/";
         job.names = {"p0.jpg", "p1.jpg", "p2.jpg"};
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
     QByteArray Outputs() const {
         QByteArray all;
         for (const char* n : {"th_p0.jpg", "th_p1.jpg", "th_p2.jpg", "Thumb001.html"})
             all += QByteArray(n) + ':' + ReadAll(Path(n));
         return all;
     }
-
-    QTemporaryDir dir;
-    GalleryJob job;
 };
 
 }  // namespace
 
 TEST_F(Gallery, AWriteThatFailsIsReportedAndLeavesTheEarlierGalleryWhole) {
-    const Ran first = RunBatchLimited({"--quiet", dir.path()}, RLIM_INFINITY);
+    const ChildRun first = RunBatchLimited({"--quiet", dir.path()}, RLIM_INFINITY);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     const QByteArray before = Outputs();
 
     // A second run with other settings on a "full disk": no file fits.
-    const Ran r =
+    const ChildRun r =
         RunBatchLimited({"--width", "300", dir.path(), "p0.jpg", "p1.jpg", "p2.jpg"}, 600);
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
@@ -117,7 +95,7 @@ TEST_F(Gallery, PagesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
     job.rows = 100;
     job.columns = 3;
     QStringList args{"--rows", "100", "--columns", "3", dir.path()};
-    const Ran r = RunBatchLimited(args, 8000);
+    const ChildRun r = RunBatchLimited(args, 8000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Thumb001.html: cannot write the page: File too large"))
         << r.err.toStdString();
@@ -186,11 +164,9 @@ TEST_F(Gallery, ASecondRunOnTheFolderStopsAtOnceWithAClearMessage) {
         EXPECT_FALSE(QFile::exists(Path("th_p0.jpg")));
 
         // Another process too, and the lock leaves no file behind.
-        QProcess p;
-        p.start(GALVISTA_BATCH, {dir.path()});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_TRUE(p.readAllStandardError().contains("another run is publishing this folder"));
+        const ChildRun other = RunBatchTool({dir.path()});
+        EXPECT_EQ(other.exitCode, 1);
+        EXPECT_TRUE(other.err.contains("another run is publishing this folder"));
         EXPECT_EQ(Temporaries(dir.path()), QStringList());
     }
     const RunResult r = RunGallery(job);
@@ -351,20 +327,17 @@ TEST_F(Gallery, HostileNamesAreReportedEscaped) {
     EXPECT_EQ(UndecodableNames(dir.path()), QStringList{"caf\\xE9.jpg"});
     EXPECT_FALSE(ListPictures(dir.path()).join("").contains(QChar::ReplacementCharacter));
 
-    QProcess p;
-    p.start(GALVISTA_BATCH, {dir.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QByteArray err = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 1);
+    const ChildRun all = RunBatchTool({dir.path()});
+    const QByteArray err = all.err;
+    EXPECT_EQ(all.exitCode, 1);
     EXPECT_TRUE(err.contains("caf\\xE9.jpg: the name is not valid UTF-8")) << err.toStdString();
     EXPECT_TRUE(err.contains("red\\x1B[31m.jpg: ")) << err.toStdString();
     EXPECT_FALSE(err.contains('\x1B'));
     EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
 
     // Named on the command line, the others are not reported.
-    p.start(GALVISTA_BATCH, {dir.path(), "p0.jpg"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const ChildRun named = RunBatchTool({dir.path(), "p0.jpg"});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     ::unlink((folder + "/caf\xE9.jpg").constData());
 }
 
@@ -433,9 +406,9 @@ TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
     for (const rlim_t stack : {RLIM_INFINITY, 2 * kGiB}) {
         QFile::remove(Path("th_p0.jpg"));
         // --force: every picture is made again, none kept from the first pass.
-        const Ran r = RunBatchLimited({"--force", "--jobs", "4", "--memory", "4096", dir.path(),
-                                       "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
-                                      RLIM_INFINITY, kGiB, stack);
+        const ChildRun r = RunBatchLimited({"--force", "--jobs", "4", "--memory", "4096",
+                                            dir.path(), "p0.jpg", "p1.jpg", "p2.jpg", "huge.jpg"},
+                                           RLIM_INFINITY, kGiB, stack);
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("huge.jpg: out of memory")) << r.err.toStdString();

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "engine/GalleryRun.h"
 #include "pictures/PictureDecoder.h"
+#include "support/ChildProcess.h"
 #include "support/ColourFixtures.h"
 #include "support/EngineSupport.h"
 
@@ -136,12 +136,11 @@ TEST(ColourProfile, ThumbnailsAgreeWithImageMagicksConversion) {
         ASSERT_FALSE(thumb.isNull());
         const QString source = dir.filePath("source.jpg"), reference = dir.filePath("ref.png");
         ASSERT_TRUE(WriteAll(source, c.jpeg));
-        QProcess im;
-        im.start(convert,
-                 {source, "-profile", srgb, "-type", "TrueColor", "-resize",
-                  QString("%1x%2!").arg(thumb.width()).arg(thumb.height()), "PNG24:" + reference});
-        ASSERT_TRUE(im.waitForFinished(60000));
-        ASSERT_EQ(im.exitCode(), 0) << im.readAllStandardError().toStdString();
+        const ChildRun im =
+            RunChild(convert, {source, "-profile", srgb, "-type", "TrueColor", "-resize",
+                               QString("%1x%2!").arg(thumb.width()).arg(thumb.height()),
+                               "PNG24:" + reference});
+        ASSERT_EQ(im.exitCode, 0) << im.err.toStdString();
         const QImage ref(reference);
         ASSERT_EQ(ref.size(), thumb.size());
         double sum = 0, untagged = 0;

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
-#include <QProcess>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "selection/PictureSource.h"
 #include "selection/PreviewFit.h"
 #include "selection/SelectionFixture.h"
+#include "support/ChildProcess.h"
 #include "support/ColourFixtures.h"
 
 namespace galvista::test {
@@ -291,16 +291,14 @@ TEST_F(Preview, IsSharpOnAScreenOfScaleTwo) {
         ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) << "no scale 2 to be had";
         // The scale factor is fixed when the application starts: this test runs again, alone,
         // in a process of its own at scale 2.
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_SCALE_FACTOR", "2");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=Preview.IsSharpOnAScreenOfScaleTwo"});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QByteArray out = child.readAllStandardOutput();
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        ChildSetup scaled;
+        scaled.environment.insert("QT_SCALE_FACTOR", "2");
+        scaled.environment.insert("QT_QPA_PLATFORM", "offscreen");
+        const ChildRun child =
+            RunChild(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=Preview.IsSharpOnAScreenOfScaleTwo"}, scaled);
+        const QByteArray out = child.out;
+        EXPECT_EQ(child.exitCode, 0) << out.toStdString();
         EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
         return;
     }

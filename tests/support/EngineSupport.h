@@ -21,9 +21,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gallery/GalleryJob.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "output/ThumbnailStamp.h"
+#include "support/FreshFolder.h"
 
 namespace galvista::test {
 
@@ -32,21 +34,14 @@ inline QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool WriteAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-/// A test with a fresh temporary folder to put files made in the test into.
-class InFreshFolder : public ::testing::Test {
+/// A run's job on a fresh folder of its own (with every other setting at its start value).
+class InGalleryFolder : public InFreshFolder {
   protected:
-    /// Writes data as name in the folder; returns its path.
-    QString Put(const QString& name, const QByteArray& data) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteAll(path, data));
-        return path;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        job.folder = dir.path() + "/";
     }
-    QTemporaryDir dir;
+    GalleryJob job;
 };
 
 /// A picture of four flat quadrants (red, green / blue, white) so that orientation shows.

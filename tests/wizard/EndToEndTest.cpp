@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -20,6 +19,7 @@
 #include "properties/TablePage.h"
 #include "properties/ThumbnailPage.h"
 #include "selection/SelectionPage.h"
+#include "support/ChildProcess.h"
 #include "support/FormFixture.h"
 #include "wizard/RunPage.h"
 
@@ -78,11 +78,9 @@ class EndToEnd : public FormFixture {
     }
 
     int RunBatch(const QStringList& args) {
-        QProcess p;
-        p.start(GALVISTA_BATCH, args + QStringList{batchDir});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
-        return p.exitCode();
+        const ChildRun r = RunBatchTool(args + QStringList{batchDir});
+        EXPECT_FALSE(r.crashed) << r.err.toStdString();
+        return r.exitCode;
     }
 
     QTemporaryDir root;
