@@ -26,8 +26,9 @@ test=(
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream file
     dpkg-dev lintian clang-format
-    # an independent colour conversion that the thumbnails' colours are checked against
-    imagemagick
+    # an independent colour conversion that the thumbnails' colours are checked against, and a
+    # print (CMYK) profile to separate a picture with (Ghostscript's data files)
+    imagemagick libgs-common
 )
 release=(
     dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git

@@ -25,20 +25,33 @@ using Transform = std::shared_ptr<void>;
 constexpr cmsUInt32Number kGreyOfRgb8 =
     COLORSPACE_SH(PT_GRAY) | EXTRA_SH(2) | CHANNELS_SH(1) | BYTES_SH(1);
 
-// A transform to sRGB from the profile, or null when the profile is unusable or neither an RGB
-// nor a grey one.
-Transform MakeTransform(const QByteArray& icc) {
+// What a transform reads: the pixels of an RGB888 picture (an RGB or a grey profile's), or CMYK
+// samples plain or inverted (a CMYK profile's).
+enum class Input { Picture, Cmyk, CmykInverted };
+
+// A transform to sRGB from the profile, or null when the profile is unusable or not of the kind
+// the input needs.
+Transform MakeTransform(const QByteArray& icc, Input input) {
     const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
     if (!source) return {};
     const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
-    if (space != cmsSigRgbData && space != cmsSigGrayData) return {};
+    cmsUInt32Number format = 0;
+    if (input == Input::Picture) {
+        if (space != cmsSigRgbData && space != cmsSigGrayData) return {};
+        format = space == cmsSigGrayData ? kGreyOfRgb8 : TYPE_RGB_8;
+    } else {
+        if (space != cmsSigCmykData) return {};
+        // Little CMS's "reversed" flavour reads 0 as full ink.
+        format = input == Input::CmykInverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8;
+    }
     const Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return {};
-    // Perceptual where the profile has tables for it; a matrix profile (the usual camera and
-    // phone kind) falls back to relative colorimetric, which is what browsers do. Without
-    // lcms's one-pixel cache the transform may be used by several threads at once.
-    void* t = cmsCreateTransform(source.get(), space == cmsSigGrayData ? kGreyOfRgb8 : TYPE_RGB_8,
-                                 srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    // Perceptual where the profile has tables for it (every print profile has); a matrix profile
+    // (the usual camera and phone kind) falls back to relative colorimetric, which is what
+    // browsers do. Without lcms's one-pixel cache the transform may be used by several threads
+    // at once.
+    void* t = cmsCreateTransform(source.get(), format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                 cmsFLAGS_NOCACHE);
     return t ? Transform(t, TransformDeleter()) : Transform();
 }
 
@@ -53,19 +66,24 @@ bool IsGrey(const QImage& image) {
 
 // Photos of one camera or phone carry the same profile; making its transform costs more than
 // applying it to a thumbnail, so the last few are kept.
-Transform TransformFor(const QByteArray& icc) {
+Transform TransformFor(const QByteArray& icc, Input input) {
+    struct Kept {
+        QByteArray profile;
+        Input input;
+        Transform transform;
+    };
     static std::mutex mutex;
-    static std::vector<std::pair<QByteArray, Transform>> recent;
+    static std::vector<Kept> recent;
     constexpr size_t kKept = 8;
     {
         std::lock_guard lock(mutex);
-        for (const auto& [profile, transform] : recent)
-            if (profile == icc) return transform;
+        for (const Kept& k : recent)
+            if (k.input == input && k.profile == icc) return k.transform;
     }
-    Transform made = MakeTransform(icc);
+    Transform made = MakeTransform(icc, input);
     std::lock_guard lock(mutex);
     if (recent.size() == kKept) recent.erase(recent.begin());
-    recent.emplace_back(icc, made);
+    recent.push_back({icc, input, made});
     return made;
 }
 
@@ -73,7 +91,7 @@ Transform TransformFor(const QByteArray& icc) {
 
 bool ConvertToSRGB(QImage& image, const QByteArray& icc) {
     if (icc.isEmpty() || image.isNull() || image.format() != QImage::Format_RGB888) return false;
-    const Transform transform = TransformFor(icc);
+    const Transform transform = TransformFor(icc, Input::Picture);
     if (!transform) return false;
     // A grey profile describes the one value of a greyscale picture; on a picture in colour it is
     // a mislabelled file, and left alone as browsers leave it.
@@ -84,6 +102,16 @@ bool ConvertToSRGB(QImage& image, const QByteArray& icc) {
         cmsDoTransform(transform.get(), row, row, cmsUInt32Number(image.width()));
     }
     return true;
+}
+
+CmykToSRGB::CmykToSRGB(const QByteArray& icc, bool inverted) {
+    if (!icc.isEmpty())
+        transform_ = TransformFor(icc, inverted ? Input::CmykInverted : Input::Cmyk);
+}
+
+void CmykToSRGB::Convert(const uchar* cmyk, uchar* rgb, int pixels) const {
+    if (transform_ && pixels > 0)
+        cmsDoTransform(transform_.get(), cmyk, rgb, cmsUInt32Number(pixels));
 }
 
 }  // namespace galvista

@@ -32,7 +32,7 @@ namespace galvista {
 /// Raised whenever a thumbnail made from the same picture with the same settings would get other
 /// pixels or bytes (a change of the decoder, the resampler, colour handling or the encoder), so
 /// that thumbnails of an earlier build are made again rather than kept.
-inline constexpr int kThumbnailerVersion = 4;
+inline constexpr int kThumbnailerVersion = 5;
 
 /// The version of the payload's layout (its first line).
 inline constexpr int kStampFormat = 2;

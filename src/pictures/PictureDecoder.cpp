@@ -1,5 +1,6 @@
 #include "pictures/PictureDecoder.h"
 
+#include "imaging/ColourProfile.h"
 #include "jpeg/JpegScanWalk.h"
 #include "pictures/BmpReader.h"
 #include "pictures/GifReader.h"
@@ -170,6 +171,8 @@ struct JpegWork {
     // would agree on (one that stops early never reads them), so they are passed over.
     bool headerRead = false;
     bool cmyk = false;
+    // A CMYK picture's conversion through its own profile, when it carries a usable one.
+    std::optional<CmykToSRGB> cmykProfile;
     ProgressiveDc dc;  // a progressive file read at 1/8 without libjpeg's coefficient buffer
     DcRefinement dcRefinement;  // after an early stop: the DC's last bit, from a later scan
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
@@ -563,13 +566,23 @@ void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImag
     }
 }
 
+// Adobe's applications write CMYK (and YCCK, which libjpeg gives back as CMYK) inverted, 0 for
+// full ink, and mark the file with their APP14 segment; files without it store plain values.
+bool CmykInverted(const jpeg_decompress_struct& cinfo) {
+    return cinfo.saw_Adobe_marker;
+}
+
 void StoreRows(jpeg_decompress_struct& cinfo, JpegWork& work, JDIMENSION got, JDIMENSION first) {
     if (cinfo.out_color_space != JCS_CMYK) return;
-    // Adobe writes CMYK inverted (0 = full ink); files without its marker store plain values.
-    const bool inverted = cinfo.saw_Adobe_marker;
+    const bool inverted = CmykInverted(cinfo);
     for (JDIMENSION r = 0; r < got; ++r) {
         uchar* out = work.image.scanLine(int(first + r));
         const uchar* in = work.rows[r];
+        if (work.cmykProfile && *work.cmykProfile) {
+            work.cmykProfile->Convert(in, out, int(cinfo.output_width));
+            continue;
+        }
+        // Without a profile: each ink takes its share of the light away.
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
             int c = in[0], m = in[1], y = in[2], k = in[3];
             if (!inverted) {
@@ -684,6 +697,7 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     constexpr int kBatch = 16;
     work.rows.assign(kBatch, nullptr);
     if (cmyk) {
+        work.cmykProfile.emplace(IccProfile(work), CmykInverted(cinfo));
         work.row.assign(size_t(cinfo.output_width) * 4 * kBatch, 0);
         for (int i = 0; i < kBatch; ++i) {
             work.rows[size_t(i)] = work.row.data() + size_t(i) * cinfo.output_width * 4;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/ColourFixtures.h"
 #include "support/EngineSupport.h"
+#include "support/JpegFixtures.h"
 
 using namespace galvista;
 using namespace galvista::test;
@@ -88,6 +90,54 @@ QImage ThumbnailOf(const QByteArray& jpeg) {
     return thumb.image;
 }
 
+// ImageMagick's conversion of the tagged JPEG `source` to sRGB (the profile in the file `srgb`),
+// scaled to `size` with its own filter; a null picture when it fails.
+QImage ImageMagickSRgb(const QString& convert, const QString& source, const QString& srgb,
+                       QSize size, const QString& reference) {
+    const ChildRun im = RunChild(
+        convert, {source, "-profile", srgb, "-type", "TrueColor", "-resize",
+                  QString("%1x%2!").arg(size.width()).arg(size.height()), "PNG24:" + reference});
+    if (im.exitCode != 0) {
+        ADD_FAILURE() << im.errText().toStdString();
+        return {};
+    }
+    return QImage(reference);
+}
+
+// The mean CIEDE2000 between two pictures, the second sampled where it is of another size.
+double MeanDeltaE(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QPoint at(x * b.width() / a.width(), y * b.height() / a.height());
+            sum += DeltaE2000(Rgb(a.pixel(x, y)), Rgb(b.pixel(at)));
+        }
+    return sum / (double(a.width()) * a.height());
+}
+
+// A CMYK JPEG's samples as stored (four bytes a pixel).
+std::vector<unsigned char> StoredCmyk(const QByteArray& jpeg, int& width, int& height) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&d);
+    width = int(d.output_width);
+    height = int(d.output_height);
+    std::vector<unsigned char> samples(size_t(width) * size_t(height) * 4);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row = samples.data() + size_t(d.output_scanline) * 4 * size_t(width);
+        jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return samples;
+}
+
 }  // namespace
 
 TEST(ColourProfile, AGreyPictureWithAGreyProfileIsConvertedToo) {
@@ -134,14 +184,10 @@ TEST(ColourProfile, ThumbnailsAgreeWithImageMagicksConversion) {
         SCOPED_TRACE(c.what);
         const QImage thumb = ThumbnailOf(c.jpeg);
         ASSERT_FALSE(thumb.isNull());
-        const QString source = dir.filePath("source.jpg"), reference = dir.filePath("ref.png");
+        const QString source = dir.filePath("source.jpg");
         ASSERT_TRUE(WriteAll(source, c.jpeg));
-        const ChildRun im =
-            RunChild(convert, {source, "-profile", srgb, "-type", "TrueColor", "-resize",
-                               QString("%1x%2!").arg(thumb.width()).arg(thumb.height()),
-                               "PNG24:" + reference});
-        ASSERT_EQ(im.exitCode, 0) << im.err.toStdString();
-        const QImage ref(reference);
+        const QImage ref =
+            ImageMagickSRgb(convert, source, srgb, thumb.size(), dir.filePath("ref.png"));
         ASSERT_EQ(ref.size(), thumb.size());
         double sum = 0, untagged = 0;
         const QImage raw = DecodeAtLeast(c.jpeg, thumb.size()).image;
@@ -156,6 +202,71 @@ TEST(ColourProfile, ThumbnailsAgreeWithImageMagicksConversion) {
         // The fixture is one where leaving the numbers alone would show.
         EXPECT_GT(untagged / pixels, 2.5);
     }
+}
+
+// A print-ready CMYK or YCCK JPEG shows the colours its own profile gives, as ImageMagick
+// converts it, not those of the plain formula (each ink taking its share of the light away).
+// The separation is ImageMagick's, through the CMYK profile Ghostscript ships; the files are
+// ImageMagick's own and libjpeg's of its samples in each colour space, inverted with Adobe's
+// marker as print applications write them.
+TEST(ColourProfile, CmykPicturesAreConvertedThroughTheirProfile) {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const QString cmykProfile = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    if (!QFileInfo::exists(cmykProfile)) GTEST_SKIP() << "Ghostscript's CMYK profile is missing";
+    const QByteArray icc = ReadAll(cmykProfile);
+    ASSERT_FALSE(icc.isEmpty());
+    QTemporaryDir dir;
+    const QString srgb = dir.filePath("sRGB.icc");
+    ASSERT_TRUE(WriteAll(srgb, SaveProfile(cmsCreate_sRGBProfile())));
+
+    // The patches and a grey ramp under them, separated by ImageMagick.
+    QImage picture(256, 192, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) picture.setPixel(x, y, kPatches[(y / 64) * 4 + x / 64]);
+    for (int y = 128; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgb(x, x, x));
+    ASSERT_TRUE(picture.save(dir.filePath("picture.png")));
+    const ChildRun separate =
+        RunChild(convert, {dir.filePath("picture.png"), "-profile", srgb, "-profile", cmykProfile,
+                           "-quality", "95", dir.filePath("magick.jpg")});
+    ASSERT_EQ(separate.exitCode, 0) << separate.errText().toStdString();
+    const QByteArray magick = ReadAll(dir.filePath("magick.jpg"));
+    int width = 0, height = 0;
+    const std::vector<unsigned char> samples = StoredCmyk(magick, width, height);
+    ASSERT_EQ(QSize(width, height), picture.size());
+
+    const struct {
+        const char* what;
+        QByteArray tagged, plain;  // the file, and the same without its profile
+    } cases[] = {
+        {"ImageMagick's CMYK", magick, EncodeCmykJpeg(samples, width, height, false, true)},
+        {"CMYK", WithIccProfile(EncodeCmykJpeg(samples, width, height, false, true), icc),
+         EncodeCmykJpeg(samples, width, height, false, true)},
+        {"YCCK", WithIccProfile(EncodeCmykJpeg(samples, width, height, true, true), icc),
+         EncodeCmykJpeg(samples, width, height, true, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage thumb = ThumbnailOf(c.tagged);
+        ASSERT_FALSE(thumb.isNull());
+        const QString source = dir.filePath("source.jpg");
+        ASSERT_TRUE(WriteAll(source, c.tagged));
+        const QImage ref =
+            ImageMagickSRgb(convert, source, srgb, thumb.size(), dir.filePath("ref.png"));
+        ASSERT_EQ(ref.size(), thumb.size());
+        EXPECT_LT(MeanDeltaE(thumb, ref), 2);
+        // The fixture is one where the plain formula would show.
+        EXPECT_GT(MeanDeltaE(ref, DecodeAtLeast(c.plain, thumb.size()).image), 2.5);
+    }
+
+    // A profile that is not a CMYK one leaves a CMYK picture to the plain formula.
+    const QByteArray mislabelled =
+        WithIccProfile(EncodeCmykJpeg(samples, width, height, false, true), IccProfileOf(kSRgb));
+    const QImage plain =
+        DecodeAtLeast(EncodeCmykJpeg(samples, width, height, false, true), QSize(64, 48)).image;
+    EXPECT_EQ(DecodeAtLeast(mislabelled, QSize(64, 48)).image, plain);
 }
 
 TEST(ColourProfile, TaggedPicturesGiveSRgbThumbnails) {

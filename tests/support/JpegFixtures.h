@@ -59,6 +59,38 @@ inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
     return bytes;
 }
 
+/// A four-component JPEG of CMYK samples (four bytes a pixel, width x height), stored as CMYK or
+/// (ycck) as YCCK, with Adobe's APP14 segment when `adobe`, as libjpeg writes it.
+inline QByteArray EncodeCmykJpeg(const std::vector<unsigned char>& cmyk, int width, int height,
+                                 bool ycck, bool adobe, int quality = 95) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, ycck ? JCS_YCCK : JCS_CMYK);
+    jpeg_set_quality(&c, quality, TRUE);
+    c.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row =
+            const_cast<JSAMPROW>(cmyk.data() + size_t(c.next_scanline) * 4 * size_t(width));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
 /// The file with its frame header made to claim width x height.
 inline QByteArray ClaimingSize(QByteArray jpeg, int width, int height) {
     for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
