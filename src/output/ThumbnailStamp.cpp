@@ -170,7 +170,7 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
             return FileKind::Unreadable;
     }
     unsigned char head[kHeadBytes];
-    const qint64 n = file.ReadAt(0, head, kHeadBytes);
+    const qint64 n = file.ReadHead(head, kHeadBytes);
     if (n < 0) {
         if (error) *error = SystemReason(errno);
         return FileKind::Unreadable;
@@ -186,7 +186,6 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
 FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
                      QByteArray* stamp) {
     const SourceFile file = SourceFile::Open(path, links, error);
-    file.ReadingHeadOnly();
     return KindOf(file, error, stamp);
 }
 
