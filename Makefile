@@ -36,8 +36,11 @@ run: build
 # reported as skipped in the summary, never as passed.
 test: PURPOSE = test
 test: TESTS = ON
+# The checks of a release (the formatting, the install layout, the manual pages and desktop
+# data, the Debian package and its lint) are left to check-release: they test how the product is
+# made, not what it does.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j 2
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -LE release
 
 # Every test program, the window's offscreen tests included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. LeakSanitizer passes over only the leaks of Qt's and the system's own
@@ -73,11 +76,15 @@ deb: PURPOSE = release
 deb: deps
 	@bash scripts/build-deb.sh $(BUILD)/deb $(JOBS)
 
-# What a release must pass besides make test, on the package that make deb builds: the same files
-# as make install, Debian's hardening on both programs, lintian, the desktop entry and AppStream
-# data as validated, and the autopkgtest run against the package's own programs.
+# What a release must pass besides make test: the tests labelled release (the sources as
+# clang-format leaves them, make install's layout, the manual pages, desktop data and completion),
+# then, on the package that make deb builds: the same files as make install, Debian's hardening on
+# both programs, lintian, the desktop entry and AppStream data as validated, and the autopkgtest
+# run against the package's own programs.
 check-release: PURPOSE = test release
+check-release: TESTS = ON
 check-release: build deb
+	@cd $(BUILD) && ctest --output-on-failure -j 2 -L release
 	@bash tests/install/check-deb.sh $(BUILD) $(BUILD)/deb
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer), each run for
@@ -95,29 +102,28 @@ fuzz: deps
 # The thumbnail run against the decode floor (bench/jpeg_floor.c), vipsthumbnail and Pillow on the
 # photo corpus (built once into $(CORPUS) from Debian packages by the shared corpus script),
 # publishing the same folder again (republish.py), publishing 20,000 small photos again warm and
-# from a cold page cache (republish_at_scale.py), then the micro benchmarks and the window's.
+# from a cold page cache (republish_at_scale.py), crafted files, then the micro benchmarks and the
+# window's (bench/run-all.sh): every one runs, then every goal is listed beside its figure, and
+# the target fails if any goal is not met.
 CORPUS ?= $(BUILD)/corpus
 CORPUS_SCRIPT ?= $(CURDIR)/../shared/tools/make-corpus.sh
 
 bench: PURPOSE = bench
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target galvista-batch
-	@cmake --build $(BUILD) -j $(JOBS) --target jpeg_floor >/dev/null 2>&1 || \
-	    echo "bench: no jpeg_floor (Google Benchmark not found at configure time)"
-	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
-	@/usr/bin/python3 bench/compare.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS) \
-	    --floor $(BUILD)/bench/jpeg_floor
-	@/usr/bin/python3 bench/republish.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
-	@/usr/bin/python3 bench/republish_at_scale.py --batch $(BUILD)/src/galvista-batch --corpus $(CORPUS)
-	@for b in galvista_engine_bench selection_bench; do \
-	    if cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1; then $(BUILD)/bench/$$b; fi; \
+	@for b in jpeg_floor crafted_files galvista_engine_bench selection_bench; do \
+	    cmake --build $(BUILD) -j $(JOBS) --target $$b >/dev/null 2>&1 || \
+	        echo "bench: no $$b (Google Benchmark not found at configure time)"; \
 	done
+	@[ -f $(CORPUS)/MANIFEST.tsv ] || bash $(CORPUS_SCRIPT) $(CORPUS)
+	@bash bench/run-all.sh $(BUILD) $(CORPUS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build tree the targets above make.
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-clang $(BUILD)-fuzz
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

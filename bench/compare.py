@@ -1,14 +1,19 @@
-#!/usr/bin/python3
-"""Times galvista-batch against the decode floor, vipsthumbnail and Pillow on the photo corpus
-and on its BMP and GIF sets, and compares the thumbnails' quality.
+#!/ usr / bin / python3
+""
+    "Times galvista-batch against the decode floor, vipsthumbnail and Pillow on the photo corpus
+    and on its BMP and GIF sets,
+    and compares the thumbnails' quality.
 
-usage: compare.py --batch PATH --corpus DIR [--floor PATH] [--work DIR] [--runs N]
+        usage : compare.py-- batch PATH-- corpus DIR[--floor PATH][--work DIR][--runs N]
 
-Every round runs, in turn, on the same files at 150 x 150 and quality 65:
-  photos/:           galvista-batch --no-html (one worker per core); the decode floor
-                     (jpeg_floor, built beside the benchmarks: the least work any correct JPEG
-                     thumbnailer must do, two processes taking the files biggest first);
-                     vipsthumbnail over all files in one process; Pillow draft() + Lanczos on two
+                Every round runs,
+    in turn,
+    on the same files at 150 x 150 and
+        quality 65 : photos / : galvista - batch-- no - html(one worker per core);
+the decode floor(jpeg_floor, built beside the benchmarks
+                 : the least work any correct JPEG thumbnailer must do,
+                   two processes taking the files biggest first);
+vipsthumbnail over all files in one process; Pillow draft() + Lanczos on two
                      worker processes
   bmp-from-photos/,  galvista-batch --no-html against Pillow's own thumbnail() (box reduce, then
   gif-from-photos/:  Lanczos) on two worker processes
@@ -184,7 +189,7 @@ def main():
 
     tf = os.path.join(work, "time.txt")
     cmds = {
-        # --force: every round makes every thumbnail, as the first publish of a folder does.
+#-- force : every round makes every thumbnail, as the first publish of a folder does.
         "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE), "--height",
                      str(SIZE), "--quality", str(QUALITY), gdir] + names,
         "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
@@ -193,7 +198,7 @@ def main():
                    str(SIZE), str(QUALITY)] + photos,
     }
     if args.floor and os.access(args.floor, os.X_OK):
-        # It sorts the files biggest first and shares them out itself.
+#It sorts the files biggest first and shares them out itself.
         cmds["floor"] = [args.floor, "-j", "2"] + photos
     else:
         print("NOTE: no decode floor: %s is not built (it comes with Google Benchmark), so "
@@ -202,7 +207,7 @@ def main():
     med = {k: statistics.median(v) for k, v in walls.items()}
     med_cpu = {k: statistics.median(v) for k, v in cpus.items()}
 
-    # The BMP and GIF sets, each galvista against Pillow's own thumbnail().
+#The BMP and GIF sets, each galvista against Pillow's own thumbnail().
     sets = {}
     for st in ("bmp-from-photos", "gif-from-photos"):
         src = os.path.join(args.corpus, st)
@@ -220,8 +225,11 @@ def main():
                        odir, str(SIZE), str(SIZE), str(QUALITY)]
                       + [os.path.join(src, n) for n in snames],
         }
-        w, _, p = run_rounds(scmds, args.runs, tf)
-        sets[st] = ({k: statistics.median(v) for k, v in w.items()}, p, len(snames))
+        w, c, p = run_rounds(scmds, args.runs, tf)
+        sets[st] = ({
+k: statistics.median(v) for k, v in w.items()}, p, len(snames),
+                    {
+k: statistics.median(v) for k, v in c.items()})
 
     sg, sv, eg, ev = [], [], [], []
     for p in photos:
@@ -236,40 +244,46 @@ def main():
     mg, mv = statistics.mean(sg), statistics.mean(sv)
     peak = max(peaks["galvista"])
 
-    print("%d photos, %d runs each, alternating, medians; 150 x 150, quality 65" %
-          (len(photos), args.runs))
-    row = "  %-30s %-10s %-42s %-8s %s"
-    print(row % ("", "galvista", "reference", "ratio", "goal"))
+    print("%d photos, %d runs each, alternating, medians; 150 x 150, quality 65; load average "
+          "%.2f" % (len(photos), args.runs, os.getloadavg()[0]))
+    row = "  %-36s %-10s %-42s %-8s %-11s %s"
+    print(row % ("", "galvista", "reference", "ratio", "goal", ""))
     ok = True
+
+    def goal(label, figure, reference, ratio, bar, met):
+        nonlocal ok
+        ok = ok and met
+        print(row % (label, figure, reference, ratio, bar, "met" if met else "NOT MET"))
+
     if "floor" in med:
         for what, m in (("wall", med), ("cpu", med_cpu)):
             r = m["galvista"] / m["floor"]
-            ok &= r <= 1.4
-            print(row % ("%d photos, --no-html, %s" % (len(photos), what), "%.2f s" % m["galvista"],
-                         "decode floor, two processes: %.2f s" % m["floor"], "%.2f x" % r,
-                         "<= 1.40 x"))
+            goal("%d photos, --no-html, %s" % (len(photos), what), "%.2f s" % m["galvista"],
+                 "decode floor, two processes: %.2f s" % m["floor"], "%.2f x" % r, "<= 1.40 x",
+                 r <= 1.4)
     print(row % ("", "", "vipsthumbnail: %.2f s" % med["vips"],
-                 "%.2f x" % (med["galvista"] / med["vips"]), ""))
+                 "%.2f x" % (med["galvista"] / med["vips"]), "", ""))
     print(row % ("", "", "Pillow draft + Lanczos, 2 workers: %.2f s" % med["pillow"],
-                 "%.2f x" % (med["galvista"] / med["pillow"]), ""))
+                 "%.2f x" % (med["galvista"] / med["pillow"]), "", ""))
     for st, label in (("bmp-from-photos", "BMPs"), ("gif-from-photos", "GIFs")):
         if st not in sets:
             continue
-        m, p, n = sets[st]
+        m, p, n, c = sets[st]
         r = m["galvista"] / m["pillow"]
-        ok &= r <= 0.7
-        print(row % ("%d %s from the photos" % (n, label), "%.2f s" % m["galvista"],
-                     "Pillow thumbnail(), 2 workers: %.2f s" % m["pillow"], "%.2f x" % r,
-                     "<= 0.70 x"))
-    ok &= mg >= mv + 0.001
-    print(row % ("mean luma SSIM, %d photos" % len(photos), "%.4f" % mg,
-                 "vipsthumbnail: %.4f" % mv, "%+.4f" % (mg - mv), ">= +0.0010"))
+        goal("%d %s from the photos, wall" % (n, label), "%.2f s" % m["galvista"],
+             "Pillow thumbnail(), 2 workers: %.2f s" % m["pillow"], "%.2f x" % r, "<= 0.70 x",
+             r <= 0.7)
+        if st == "bmp-from-photos":
+            goal("%d %s from the photos, cpu" % (n, label), "%.2f s" % c["galvista"], "", "",
+                 "<= 0.40 s", c["galvista"] <= 0.4)
+    goal("mean luma SSIM, %d photos" % len(photos), "%.4f" % mg, "vipsthumbnail: %.4f" % mv,
+         "%+.4f" % (mg - mv), ">= +0.0010", mg >= mv + 0.001)
     print(row % ("mean colour difference (CIEDE2000)", "%.2f" % statistics.mean(eg),
-                 "vipsthumbnail: %.2f" % statistics.mean(ev), "", ""))
-    ok &= peak <= 118
-    print(row % ("peak memory, photos", "%.1f MiB" % peak, "", "", "<= 118 MiB"))
+                 "vipsthumbnail: %.2f" % statistics.mean(ev), "", "", ""))
+    goal("peak memory, photos", "%.1f MiB" % peak, "", "", "<= 118 MiB", peak <= 118)
     for st in sets:
-        print(row % ("peak memory, " + st, "%.1f MiB" % max(sets[st][1]["galvista"]), "", "", ""))
+        print(row % ("peak memory, " + st, "%.1f MiB" % max(sets[st][1]["galvista"]), "", "", "",
+                     ""))
     print("GOALS " + ("MET" if ok else "NOT MET"))
     return 0 if ok else 1
 

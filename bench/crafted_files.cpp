@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -352,8 +353,16 @@ int main(int argc, char** argv) {
         if (cpu > worstCpu) worstCpu = cpu, worstCpuName = f.name;
         if (peak > worstPeak) worstPeak = peak, worstPeakName = f.name;
     }
-    std::printf("\nworst CPU %.2f s (%s), worst peak %.1f MiB (%s); goal %.1f s and %.0f MiB\n",
-                worstCpu, worstCpuName, worstPeak, worstPeakName, kGoalCpu, kGoalPeakMiB);
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("\nCrafted files, each alone (load average %.2f):\n", load[0]);
+    const bool cpuMet = worstCpu <= kGoalCpu, peakMet = worstPeak <= kGoalPeakMiB;
+    std::printf("  %-58s %8.2f   goal <= %.1f  %s\n",
+                ("worst CPU s (" + std::string(worstCpuName) + ")").c_str(), worstCpu, kGoalCpu,
+                cpuMet ? "met" : "NOT MET");
+    std::printf("  %-58s %8.1f   goal <= %.0f  %s\n",
+                ("worst peak MiB (" + std::string(worstPeakName) + ")").c_str(), worstPeak,
+                kGoalPeakMiB, peakMet ? "met" : "NOT MET");
     if (tooBig) std::printf("a crafted file is larger than 1 MiB\n");
-    return worstCpu <= kGoalCpu && worstPeak <= kGoalPeakMiB && !tooBig ? 0 : 1;
+    return cpuMet && peakMet && !tooBig ? 0 : 1;
 }

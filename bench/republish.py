@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/ usr / bin / python3
 """Times publishing a folder again: the same galvista-batch command over a folder whose pictures
 did not change, against the first publish of that folder.
 
@@ -63,14 +63,16 @@ def main():
             sys.exit("the second run wrote something: %s" % out)
 
     m1, m2 = statistics.median(first), statistics.median(again)
-    print("%d photos, %d rounds; the same command again over the unchanged folder" %
-          (count, args.rounds))
+    print("%d photos, %d rounds; the same command again over the unchanged folder; load average "
+          "%.2f" % (count, args.rounds, os.getloadavg()[0]))
     print("  first publish  median %6.2f s  (min %.2f, max %.2f)" % (m1, min(first), max(first)))
     print("  again          median %6.2f s  (min %.2f, max %.2f)" % (m2, min(again), max(again)))
     ratio = m2 / m1
-    print("  again / first = %.3f   (bar <= 0.05)" % ratio)
-    print("BAR " + ("CLEARED" if ratio <= 0.05 else "NOT CLEARED"))
-    return 0 if ratio <= 0.05 else 1
+    met = ratio <= 0.05
+    print("  %-58s %8.3f   goal <= 0.05  %s" % ("again / first publish (wall)", ratio,
+                                               "met" if met else "NOT MET"))
+    print("GOALS " + ("MET" if met else "NOT MET"))
+    return 0 if met else 1
 
 
 if __name__ == "__main__":

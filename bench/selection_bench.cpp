@@ -1,7 +1,8 @@
-// The image selection page on a folder of 10,000 pictures: the window's first paint, listing the
-// folder (against a plain read of the directory), moving everything across and back, and clicking
-// through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each goal's figure
-// beside its goal.
+// The image selection page on a folder of 10,000 pictures: the window's first paint (timed from
+// the program's start, against a minimal Qt program), listing the folder (against a plain read of
+// the directory, and that read with each JPEG's first bytes), moving everything across and back,
+// and clicking through 12-megapixel JPEGs with the preview on. Runs offscreen. Ends with each
+// goal's figure beside its goal.
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -15,14 +16,19 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +38,7 @@
 #include "gallery/Thumbnails.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
+#include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 #include "selection/SelectionPage.h"
 #include "support/ScriptedPlatform.h"
@@ -94,9 +101,30 @@ QStringList PlainDirectoryRead(const QString& folder) {
     return names;
 }
 
+/// The least a listing costs that must look at the first bytes of every JPEG (to leave the
+/// program's own thumbnails out, whatever their names): the plain read, and an open, a read of
+/// 64 bytes and a close for each .jpg, on one thread.
+QStringList PlainReadWithHeads(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    char head[64];
+    while (const dirent* e = ::readdir(dir)) {
+        names.push_back(QFile::decodeName(e->d_name));
+        const size_t n = std::strlen(e->d_name);
+        if (n < 4 || ::strcasecmp(e->d_name + n - 4, ".jpg") != 0) continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        benchmark::DoNotOptimize(::pread(fd, head, sizeof head, 0));
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 /// Waits, answering events, until the page has listed its folder wholly.
 void WaitForListing(SelectionPage& page) {
-    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (page.Listing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 
@@ -144,6 +172,29 @@ void BM_PlainDirectoryRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainDirectoryRead)->Unit(benchmark::kMillisecond);
 
+void BM_PlainReadWithHeads(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("floor with heads");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainReadWithHeads(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainReadWithHeads)->Unit(benchmark::kMillisecond);
+
+/// The engine's listing alone (what the batch tool lists), without the window.
+void BM_ListPictures(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer timer("engine list");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(ListPictures(w.dir.path()));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_ListPictures)->Unit(benchmark::kMillisecond);
+
 void BM_ListFolderIntoList1(benchmark::State& state) {
     World& w = TheWorld();
     IterationTimer timer("list");
@@ -180,7 +231,8 @@ QString PublishedFolder() {
             const SourceIdentity source{name, photo.size(), qint64(i) * 1000000007, {}};
             QFile t(published.path() + "/" + ThumbnailName(job.prefix, name));
             t.open(QIODevice::WriteOnly);
-            t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job)));
+            t.write(mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr,
+                                                 {kStampMarker, ThumbnailStamp(source, job)}));
         }
         made = true;
     }
@@ -197,6 +249,28 @@ void BM_PlainDirectoryReadPublished(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainDirectoryReadPublished)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadWithHeadsPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("floor with heads published");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(PlainReadWithHeads(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_PlainReadWithHeadsPublished)->Unit(benchmark::kMillisecond);
+
+void BM_ListPicturesPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    IterationTimer timer("engine list published");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(ListPictures(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_ListPicturesPublished)->Unit(benchmark::kMillisecond);
 
 void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
     const QString folder = PublishedFolder();
@@ -219,64 +293,71 @@ void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPublishedFolderIntoList1)->Unit(benchmark::kMillisecond);
 
-/// Shows `window` and returns the milliseconds from `start` until its first paint.
-double UntilFirstPaint(QWidget& window, const QElapsedTimer& start) {
-    struct Watch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted = true;
-            return false;
-        }
-    } watch;
-    window.installEventFilter(&watch);
-    window.show();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double ms = double(start.nsecsElapsed()) / 1e6;
-    window.removeEventFilter(&watch);
-    return ms;
+/// Starts `program` with `arguments` and returns the milliseconds from just before the start
+/// until the time it prints (the monotonic clock when its window was painted); -1 when it fails.
+double UntilFirstPaint(const QString& program, const QStringList& arguments) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    std::vector<std::string> args{QFile::encodeName(program).toStdString()};
+    for (const QString& a : arguments) args.push_back(QFile::encodeName(a).toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(pid, &status, 0);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.empty()) return -1;
+    const long long painted = std::atoll(said.c_str());
+    const long long started = static_cast<long long>(before.tv_sec) * 1000000000LL + before.tv_nsec;
+    return double(painted - started) / 1e6;
 }
 
-/// The least a window of this size costs: an empty widget, made, shown and painted.
-void BM_FirstPaintMinimalWindow(benchmark::State& state) {
-    const QSize size = TheWorld().form->size();
-    IterationTimer timer("paint minimal");
-    for (auto _ : state) {
-        QElapsedTimer start;
-        start.start();
-        timer.Start();
-        QWidget window;
-        window.setFixedSize(size);
-        UntilFirstPaint(window, start);
-        timer.Stop();
-    }
-}
-BENCHMARK(BM_FirstPaintMinimalWindow)->Unit(benchmark::kMillisecond);
-
-/// The program's window started on the published folder (10,000 photos beside 10,000
-/// thumbnails) from a cold page cache, as `galvista FOLDER` starts it: made, shown, the folder
-/// opened once the event loop runs, until the first paint.
-void BM_FirstPaintColdFolder(benchmark::State& state) {
+/// From a program's start to its window's first paint, each run a fresh process: the least a
+/// Qt program with a window of this size costs (an empty widget shown), against galvista's window
+/// started on the published folder (10,000 photos beside 10,000 thumbnails) from a cold page
+/// cache, as `galvista FOLDER` starts it. The two alternate, so that both see the same load.
+void BM_FirstPaint(benchmark::State& state) {
     const QString folder = PublishedFolder();
-    TheWorld();
-    IterationTimer timer("paint galvista");
+    const QSize size = TheWorld().form->size();
+    const QString dir = QCoreApplication::applicationDirPath();
+    double minimal = 0;
+    double galvista = 0;
+    int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        const double m =
+            UntilFirstPaint(dir + QStringLiteral("/first_paint_minimal"),
+                            {QString::number(size.width()), QString::number(size.height())});
         Evict(folder);
-        state.ResumeTiming();
-        QElapsedTimer start;
-        start.start();
-        timer.Start();
-        Form1 form;
-        QTimer::singleShot(0, &form, [&form, &folder] { form.page1->OpenFolder(folder); });
-        UntilFirstPaint(form, start);
-        timer.Stop();
-        state.PauseTiming();
-        WaitForListing(*form.page1);
-        if (form.page1->List1->count() != kPhotos) state.SkipWithError("listing incomplete");
-        state.ResumeTiming();
+        const double g = UntilFirstPaint(dir + QStringLiteral("/first_paint_galvista"), {folder});
+        if (m < 0 || g < 0) {
+            state.SkipWithError("a first-paint program failed");
+            return;
+        }
+        minimal += m;
+        galvista += g;
+        ++runs;
+        state.SetIterationTime((m + g) / 1e3);
     }
+    Figures()["paint minimal"] = minimal / runs;
+    Figures()["paint galvista"] = galvista / runs;
+    state.counters["minimal_ms"] = minimal / runs;
+    state.counters["galvista_ms"] = galvista / runs;
 }
-BENCHMARK(BM_FirstPaintColdFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 void MoveAll(benchmark::State& state, int button, bool toSelected) {
     World& w = TheWorld();
@@ -346,7 +427,7 @@ void BM_Preview12MegapixelJpeg(benchmark::State& state) {
         page.List1->setCurrentRow(row);
         page.List1_Click();
         while (page.PreviewPending())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         timer.Stop();
         row = (row + 1) % kBigJpegs;
@@ -419,12 +500,25 @@ int main(int argc, char** argv) {
     goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
     goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
          "floor published", 2.0);
-    goal("first paint, 10,000 + 10,000 cold / a minimal window", "paint galvista", "paint minimal",
-         1.3);
+    goal("first paint from start, 10,000 + 10,000 cold / a minimal Qt window", "paint galvista",
+         "paint minimal", 1.3);
     goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
+    // Not goals: where the listing's time goes, against the same floor.
+    auto beside = [&](const char* what, const char* a, const char* b) {
+        if (!f.count(a) || !f.count(b)) return;
+        std::printf("  %-62s %7.1f ms / %7.1f ms = %5.2f\n", what, f.at(a), f.at(b),
+                    f.at(a) / f.at(b));
+    };
+    std::printf("Beside them:\n");
+    beside("  plain read + each .jpg's first bytes (10,000)", "floor with heads", "floor");
+    beside("  plain read + each .jpg's first bytes (10,000 + 10,000)", "floor with heads published",
+           "floor published");
+    beside("  the engine's listing alone (10,000)", "engine list", "floor");
+    beside("  the engine's listing alone (10,000 + 10,000)", "engine list published",
+           "floor published");
     std::printf("WINDOW GOALS %s\n", measured == 0 ? "NOT MEASURED" : met ? "MET" : "NOT MET");
     std::fflush(stdout);
     // The window and its threads end while the application still runs.
     WorldSlot().reset();
-    return 0;
+    return met ? 0 : 1;
 }

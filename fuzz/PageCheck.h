@@ -105,8 +105,14 @@ inline QString Unescape(const QString& text, bool* ok) {
             bool numeric = false;
             const uint code = entity.mid(1).toUInt(&numeric);
             if (!numeric) *ok = false;
-            const char32_t c = char32_t(code);
-            out += QString::fromUcs4(&c, 1);
+            // One character as it is: QString::fromUcs4 would take a U+FEFF for a byte order
+            // mark and drop it.
+            if (QChar::requiresSurrogates(code)) {
+                out += QChar(QChar::highSurrogate(code));
+                out += QChar(QChar::lowSurrogate(code));
+            } else {
+                out += QChar(char16_t(code));
+            }
         } else {
             *ok = false;
         }

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "CpuBudget.h"
 #include "pictures/PictureDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const galvista::fuzz::CpuBudget budget;
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     // The box varies with the input so that every DCT scale is reached.

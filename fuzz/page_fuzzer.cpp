@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "CpuBudget.h"
 #include "PageCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const galvista::fuzz::CpuBudget budget;
     const galvista::fuzz::PageInput input = galvista::fuzz::PageInputFromBytes(
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (input.names.isEmpty()) return 0;

@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "CpuBudget.h"
 #include "pictures/HeaderLimits.h"
 #include "pictures/PictureDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const galvista::fuzz::CpuBudget budget;
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray format = bytes.startsWith("GIF") ? "gif" : "bmp";

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that one purpose needs, and nothing more:
 #   run     building and running the program (the default)
 #   test    run, plus what the tests use
-#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check
+#   release run, plus what make deb and make check-release use: debhelper, lintian, hardening-check,
+#           clang-format
 #   ci      test, release and fuzz, plus git: the continuous integration
 #   fuzz    run, plus clang's libFuzzer and sanitizer runtimes
 #   bench   run, plus Google Benchmark and the programs the benchmarks measure against
@@ -18,6 +19,8 @@ run=(
     # (qt6-tools-dev), and Qt's own texts in other languages (qt6-translations-l10n)
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     libturbojpeg0-dev libjpeg62-turbo-dev liblcms2-dev
+    # metadata for captions and capture dates; PNG and WebP through Qt; HEIC (optional in CMake)
+    libexiv2-dev qt6-image-formats-plugins libheif-dev
     # the font the window is drawn for, and the one a desktop without it falls back to
     fonts-liberation2 fonts-dejavu-core
 )
@@ -25,13 +28,14 @@ test=(
     libgtest-dev
     # the shell's conventions, the manual pages, the desktop entry, AppStream and the package
     bsdutils bash-completion groff-base desktop-file-utils appstream file
-    dpkg-dev lintian clang-format
     # an independent colour conversion that the thumbnails' colours are checked against, and a
     # print (CMYK) profile to separate a picture with (Ghostscript's data files)
     imagemagick libgs-common
+    # a HEIC file to read, and a browser that loads the pages as visitors' browsers do
+    libheif-examples chromium
 )
 release=(
-    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git
+    dpkg-dev debhelper fakeroot lintian devscripts desktop-file-utils appstream git clang-format
 )
 fuzz=(
     clang libclang-rt-14-dev libfuzzer-14-dev
@@ -64,9 +68,15 @@ for purpose in "$@"; do
     esac
 done
 
+# One question to dpkg for all of them: the installed ones it names with their status; a package
+# it has never heard of it leaves out (and complains of on stderr).
+declare -A installed=()
+while read -r name status; do
+    [[ $status == "install ok installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ -z ${installed[$p]+set} ]]; then
         [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done

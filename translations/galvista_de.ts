@@ -722,8 +722,8 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>%1: der Name ist kein gültiges UTF-8; benennen Sie die Datei um, um sie zu veröffentlichen</translation>
     </message>
     <message>
-        <source>%1 holds no pictures (*.jpg, *.gif, *.bmp)</source>
-        <translation>%1 enthält keine Bilder (*.jpg, *.gif, *.bmp)</translation>
+        <source>%1 holds no pictures (%2)</source>
+        <translation>%1 enthält keine Bilder (%2)</translation>
     </message>
     <message>
         <source>; %1 other file(s) left alone</source>
@@ -754,8 +754,8 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>, %1 unbenutzte(s) Miniaturbild(er) entfernt</translation>
     </message>
     <message>
-        <source>; %1 other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)</source>
-        <translation>; %1 andere Datei(en) des Ordners unberührt gelassen (nicht *.jpg, *.gif, *.bmp)</translation>
+        <source>; %1 other file(s) of the folder left alone (not %2)</source>
+        <translation>; %1 andere Datei(en) des Ordners unberührt gelassen (nicht %2)</translation>
     </message>
     <message>
         <source>%1 takes a whole number from %2 to %3 (got &quot;%4&quot;)</source>
@@ -858,8 +858,8 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>jedes Miniaturbild und jede Seite neu erstellen, auch die aktuellen</translation>
     </message>
     <message>
-        <source>keep the thumbnails made earlier that the new gallery does not show (their picture is gone or left out, or the prefix changed); a run that writes pages removes them otherwise</source>
-        <translation>früher erstellte Miniaturbilder behalten, die die neue Galerie nicht zeigt (ihr Bild ist fort oder ausgelassen, oder das Präfix hat sich geändert); sonst entfernt ein Lauf, der Seiten schreibt, sie</translation>
+        <source>keep the thumbnails (and copies in the folder web) made earlier that the new gallery does not show (their picture is gone or left out, or the prefix changed); a run that writes pages removes them otherwise</source>
+        <translation>früher erstellte Miniaturbilder (und Kopien im Ordner web) behalten, die die neue Galerie nicht zeigt (ihr Bild ist fort oder ausgelassen, oder das Präfix hat sich geändert); sonst entfernt ein Lauf, der Seiten schreibt, sie</translation>
     </message>
     <message>
         <source>no progress line and no summary</source>
@@ -878,8 +878,8 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>Schreibt ein JPEG-Miniaturbild jedes Bildes von FOLDER (oder der gegebenen NAMEn) und, außer mit --no-html, die Galerieseiten Thumb001.html und folgende in FOLDER.</translation>
     </message>
     <message>
-        <source>FOLDER&apos;s pictures are its *.jpg, *.gif and *.bmp files (case ignored). A NAME is a file name of FOLDER, with or without FOLDER&apos;s path in front (so FOLDER/*.jpg works); other files of FOLDER are counted in the summary and left alone.</source>
-        <translation>Die Bilder von FOLDER sind seine Dateien *.jpg, *.gif und *.bmp (Groß- und Kleinschreibung egal). Ein NAME ist ein Dateiname in FOLDER, mit oder ohne den Pfad von FOLDER davor (so geht FOLDER/*.jpg); andere Dateien von FOLDER werden in der Zusammenfassung gezählt und nicht angerührt.</translation>
+        <source>FOLDER&apos;s pictures are its *.jpg, *.gif and *.bmp files (case ignored), or those of --formats. A NAME is a file name of FOLDER, with or without FOLDER&apos;s path in front (so FOLDER/*.jpg works); other files of FOLDER are counted in the summary and left alone.</source>
+        <translation>Die Bilder von FOLDER sind seine Dateien *.jpg, *.gif und *.bmp (Groß- und Kleinschreibung egal), oder die von --formats. Ein NAME ist ein Dateiname in FOLDER, mit oder ohne den Pfad von FOLDER davor (so geht FOLDER/*.jpg); andere Dateien von FOLDER werden in der Zusammenfassung gezählt und nicht angerührt.</translation>
     </message>
     <message>
         <source>An option&apos;s value may follow it (--prefix tn_) or be joined to it with = (--prefix=tn_); a value that begins with -- must be joined. A short option&apos;s value may follow it (-j 2) or be joined to it (-j2), and short flags may be grouped (-q0). After --, every argument is FOLDER or a NAME, even one that begins with -.</source>
@@ -948,6 +948,74 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>Exit status:</source>
         <translation>Rückgabewert:</translation>
+    </message>
+    <message>
+        <source>%1 takes name or date (got &quot;%2&quot;)</source>
+        <translation>%1 nimmt name oder date (erhalten: „%2“)</translation>
+    </message>
+    <message>
+        <source>%1 takes name or description (got &quot;%2&quot;)</source>
+        <translation>%1 nimmt name oder description (erhalten: „%2“)</translation>
+    </message>
+    <message>
+        <source>%1 takes formats from %2, joined by commas (got &quot;%3&quot;)</source>
+        <translation>%1 nimmt Formate aus %2, durch Kommas verbunden (erhalten: „%3“)</translation>
+    </message>
+    <message>
+        <source>%1 heic: this build of galvista-batch cannot read HEIC pictures (it was built without libheif)</source>
+        <translation>%1 heic: dieser Build von galvista-batch kann keine HEIC-Bilder lesen (er wurde ohne libheif gebaut)</translation>
+    </message>
+    <message>
+        <source>%1 is about the web copies: give --web-size too</source>
+        <translation>%1 betrifft die Web-Kopien: geben Sie auch --web-size an</translation>
+    </message>
+    <message>
+        <source>--formats heic needs --web-size: most browsers cannot show a HEIC picture, so the pages link a JPEG copy of it</source>
+        <translation>--formats heic braucht --web-size: die meisten Browser können kein HEIC-Bild zeigen, daher verweisen die Seiten auf eine JPEG-Kopie davon</translation>
+    </message>
+    <message>
+        <source>order of the pictures on the pages: by name, or by the time each was taken (EXIF DateTimeOriginal, else the file&apos;s modification time)</source>
+        <translation>Reihenfolge der Bilder auf den Seiten: nach Namen oder nach Aufnahmezeit (EXIF DateTimeOriginal, sonst die Änderungszeit der Datei)</translation>
+    </message>
+    <message>
+        <source>what the caption and ALT text of a thumbnail say: the file name, or the picture&apos;s own description (EXIF, XMP or IPTC) where it has one</source>
+        <translation>was Bildunterschrift und ALT-Text eines Miniaturbilds sagen: der Dateiname, oder die eigene Beschreibung des Bildes (EXIF, XMP oder IPTC), wo es eine hat</translation>
+    </message>
+    <message>
+        <source>let browsers load the thumbnails after a page&apos;s first row only as they are scrolled to</source>
+        <translation>Browser laden die Miniaturbilder nach der ersten Zeile einer Seite erst, wenn zu ihnen gescrollt wird</translation>
+    </message>
+    <message>
+        <source>write index.html too: the gallery&apos;s pages, each with its first thumbnail</source>
+        <translation>auch index.html schreiben: die Seiten der Galerie, jede mit ihrem ersten Miniaturbild</translation>
+    </message>
+    <message>
+        <source>the kinds of picture to publish (jpeg takes .jpe too, heic .heif too; heic needs --web-size, as most browsers cannot show it)</source>
+        <translation>die zu veröffentlichenden Bildarten (jpeg nimmt auch .jpe, heic auch .heif; heic braucht --web-size, da die meisten Browser es nicht zeigen können)</translation>
+    </message>
+    <message>
+        <source>link a JPEG copy at most N pixels on its longer side, in the folder web, instead of every picture larger than that, 64-16384</source>
+        <translation>statt jedes Bildes, das größer ist, auf eine JPEG-Kopie von höchstens N Pixeln an der längeren Seite im Ordner web verweisen, 64-16384</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>JPEG quality of the web copies, 45-100</source>
+        <translation>JPEG-Qualität der Web-Kopien, 45-100</translation>
+    </message>
+    <message>
+        <source>keep the pictures&apos; EXIF in their web copies, less orientation, GPS position and maker notes</source>
+        <translation>das EXIF der Bilder in ihren Web-Kopien behalten, ohne Ausrichtung, GPS-Position und Herstellernotizen</translation>
+    </message>
+    <message>
+        <source>a second thumbnail at twice the size, in the folder web, for screens with two device pixels to a pixel</source>
+        <translation>ein zweites Miniaturbild in doppelter Größe im Ordner web, für Bildschirme mit zwei Gerätepixeln je Pixel</translation>
+    </message>
+    <message>
+        <source>, %1 unused cop(ies) in web removed</source>
+        <translation>, %1 unbenutzte Kopie(n) in web entfernt</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +9,6 @@
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
-#include "selection/SelectionPage.h"
 #include "wizard/Form1.h"
 
 int main(int argc, char** argv) {
@@ -66,8 +64,7 @@ int main(int argc, char** argv) {
 
     galvista::Form1 form;
     form.show();
-    // The window paints first; the folder is listed once the event loop runs, and off its thread.
-    if (!args.folder.isEmpty())
-        QTimer::singleShot(0, &form, [&form, &args] { form.page1->OpenFolder(args.folder); });
+    // The window paints first; the folder is listed after that, and off its thread.
+    if (!args.folder.isEmpty()) form.OpenFolderOnceShown(args.folder);
     return app.exec();
 }

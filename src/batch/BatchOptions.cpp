@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/ProductInfo.h"
+#include "gallery/Formats.h"
 
 namespace galvista::batch {
 
@@ -58,9 +59,9 @@ QString ParseColour(const std::string& option, const std::string& value) {
 }
 
 // A whole-number option with its range, applied to one field of the job.
-template <int GalleryJob::*Field, int Lo, int Hi>
+template <int GalleryJob::*Field, ValueRange Range>
 void SetInt(BatchSettings& s, const std::string& option, const std::string& value) {
-    s.job.*Field = ParseInt(option, value, Lo, Hi);
+    s.job.*Field = ParseInt(option, value, Range.min, Range.max);
 }
 
 template <QString GalleryJob::*Field>
@@ -70,11 +71,58 @@ void SetColour(BatchSettings& s, const std::string& option, const std::string& v
 
 void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     const QString p = QString::fromStdString(value);
-    if (p.isEmpty() || p.size() > 10)
-        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters")).arg(10));
+    if (p.isEmpty() || p.size() > kMaxPrefixLength)
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters"))
+                 .arg(kMaxPrefixLength));
     if (p.contains(u'/') || p.contains(QChar(0)))
         Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix must not contain \"/\"")));
     s.job.prefix = p;
+}
+
+void SetOrder(BatchSettings& s, const std::string& option, const std::string& value) {
+    if (value == "name") {
+        s.job.order = GalleryJob::Order::Names;
+    } else if (value == "date") {
+        s.job.order = GalleryJob::Order::Date;
+    } else {
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 takes name or date (got \"%2\")"))
+                 .arg(Q(option), Q(value)));
+    }
+}
+
+void SetCaption(BatchSettings& s, const std::string& option, const std::string& value) {
+    if (value == "name") {
+        s.job.caption = GalleryJob::Caption::Name;
+    } else if (value == "description") {
+        s.job.caption = GalleryJob::Caption::Description;
+    } else {
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 takes name or description (got \"%2\")"))
+                 .arg(Q(option), Q(value)));
+    }
+}
+
+void SetFormats(BatchSettings& s, const std::string& option, const std::string& value) {
+    QStringList formats;
+    for (const QString& f : QString::fromStdString(value).toLower().split(u',')) {
+        const QString format = f.trimmed();
+        if (!KnownPictureFormats().contains(format)) {
+            Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                      "%1 takes formats from %2, joined by commas (got \"%3\")"))
+                     .arg(Q(option), KnownPictureFormats().join(u','), f));
+        }
+        if (format == u"heic" && !CanReadHeic()) {
+            Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                      "%1 heic: this build of galvista-batch cannot read HEIC "
+                                      "pictures (it was built without libheif)"))
+                     .arg(Q(option)));
+        }
+        if (!formats.contains(format)) formats.push_back(format);
+    }
+    s.job.formats = formats;
+}
+
+void SetWebSize(BatchSettings& s, const std::string& option, const std::string& value) {
+    s.job.webSize = ParseInt(option, value, kMinWebSize, 16384);
 }
 
 // The rows of --help, of the manual page and of the completion.
@@ -83,28 +131,28 @@ const std::array kOptions = {
         "--width", "N",
         QT_TRANSLATE_NOOP("galvista::batch",
                           "thumbnail width of a landscape picture (its height follows), 1-1500"),
-        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, 1, 1500>},
+        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, kBoxSideRange>},
     BatchOption{"--height", "N",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",
                     "thumbnail height of a portrait or square picture (its width follows), 1-1500"),
-                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, 1, 1500>},
+                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, kBoxSideRange>},
     BatchOption{"--quality", "N",
                 QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the thumbnails, 45-100"),
-                "65", ValueHint::Number, SetInt<&GalleryJob::quality, 45, 100>},
+                "65", ValueHint::Number, SetInt<&GalleryJob::quality, kQualityRange>},
     BatchOption{"--prefix", "TEXT",
                 QT_TRANSLATE_NOOP("galvista::batch", "thumbnail file-name prefix, 1-10 characters"),
                 "th_", ValueHint::Text, SetPrefix},
     BatchOption{"--rows", "N", QT_TRANSLATE_NOOP("galvista::batch", "table rows per page, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::rows, 1, 100>},
+                "1", ValueHint::Number, SetInt<&GalleryJob::rows, kTableCellsRange>},
     BatchOption{"--columns", "N", QT_TRANSLATE_NOOP("galvista::batch", "thumbnails per row, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::columns, 1, 100>},
+                "1", ValueHint::Number, SetInt<&GalleryJob::columns, kTableCellsRange>},
     BatchOption{"--border", "N", QT_TRANSLATE_NOOP("galvista::batch", "table border, 0-20"), "1",
-                ValueHint::Number, SetInt<&GalleryJob::border, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::border, kTableSpacingRange>},
     BatchOption{"--padding", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell padding, 0-20"), "3",
-                ValueHint::Number, SetInt<&GalleryJob::padding, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::padding, kTableSpacingRange>},
     BatchOption{"--spacing", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell spacing, 0-20"), "2",
-                ValueHint::Number, SetInt<&GalleryJob::spacing, 0, 20>},
+                ValueHint::Number, SetInt<&GalleryJob::spacing, kTableSpacingRange>},
     BatchOption{"--text-color", "#RRGGBB",
                 QT_TRANSLATE_NOOP("galvista::batch", "colour of the pages' text"), "#000000",
                 ValueHint::Colour, SetColour<&GalleryJob::textColor>},
@@ -124,6 +172,66 @@ const std::array kOptions = {
         QT_TRANSLATE_NOOP("galvista::batch", "write the thumbnails only, no pages"), nullptr,
         ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.html = false; }},
+    BatchOption{
+        "--order", "name|date",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "order of the pictures on the pages: by name, or by the time each was taken (EXIF "
+            "DateTimeOriginal, else the file's modification time)"),
+        "name", ValueHint::Choice, SetOrder},
+    BatchOption{
+        "--caption", "name|description",
+        QT_TRANSLATE_NOOP("galvista::batch",
+                          "what the caption and ALT text of a thumbnail say: the file name, or the "
+                          "picture's own description (EXIF, XMP or IPTC) where it has one"),
+        "name", ValueHint::Choice, SetCaption},
+    BatchOption{
+        "--lazy", nullptr,
+        QT_TRANSLATE_NOOP("galvista::batch",
+                          "let browsers load the thumbnails after a page's first row only as they "
+                          "are scrolled to"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.lazy = true; }},
+    BatchOption{
+        "--index", nullptr,
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "write index.html too: the gallery's pages, each with its first thumbnail"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.index = true; }},
+    BatchOption{
+        "--formats", "jpg,jpeg,gif,bmp,png,webp,heic",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "the kinds of picture to publish (jpeg takes .jpe too, heic .heif too; heic needs "
+            "--web-size, as most browsers cannot show it)"),
+        "jpg,gif,bmp", ValueHint::List, SetFormats},
+    BatchOption{
+        "--web-size", "N",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "link a JPEG copy at most N pixels on its longer side, in the folder web, instead "
+            "of every picture larger than that, 64-16384"),
+        QT_TRANSLATE_NOOP("galvista::batch", "off"), ValueHint::Number, SetWebSize},
+    BatchOption{"--web-quality", "N",
+                QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the web copies, 45-100"),
+                "85", ValueHint::Number, SetInt<&GalleryJob::webQuality, kQualityRange>},
+    BatchOption{
+        "--keep-exif", nullptr,
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "keep the pictures' EXIF in their web copies, less orientation, GPS position and maker "
+            "notes"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.keepExif = true; }},
+    BatchOption{
+        "--hidpi", nullptr,
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "a second thumbnail at twice the size, in the folder web, for screens with two device "
+            "pixels to a pixel"),
+        nullptr, ValueHint::None,
+        [](BatchSettings& s, const std::string&, const std::string&) { s.job.hidpi = true; }},
     BatchOption{"--names-from", "FILE",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",
@@ -144,7 +252,7 @@ const std::array kOptions = {
         '0'},
     BatchOption{"--jobs", "N", QT_TRANSLATE_NOOP("galvista::batch", "worker threads, 1-256"),
                 QT_TRANSLATE_NOOP("galvista::batch", "one per core"), ValueHint::Number,
-                SetInt<&GalleryJob::workers, 1, 256>, 'j'},
+                SetInt<&GalleryJob::workers, ValueRange{1, 256}>, 'j'},
     BatchOption{"--memory", "MIB",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",
@@ -164,9 +272,9 @@ const std::array kOptions = {
         "--keep-unused", nullptr,
         QT_TRANSLATE_NOOP(
             "galvista::batch",
-            "keep the thumbnails made earlier that the new gallery does not show (their "
-            "picture is gone or left out, or the prefix changed); a run that writes pages "
-            "removes them otherwise"),
+            "keep the thumbnails (and copies in the folder web) made earlier that the new "
+            "gallery does not show (their picture is gone or left out, or the prefix changed); a "
+            "run that writes pages removes them otherwise"),
         nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.job.keepUnused = true; }},
     BatchOption{
@@ -191,7 +299,8 @@ constexpr const char* kWhat = QT_TRANSLATE_NOOP(
     "--no-html, the gallery pages Thumb001.html and on, into FOLDER.");
 constexpr const char* kNames = QT_TRANSLATE_NOOP(
     "galvista::batch",
-    "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored). A NAME is a file "
+    "FOLDER's pictures are its *.jpg, *.gif and *.bmp files (case ignored), or those of "
+    "--formats. A NAME is a file "
     "name of FOLDER, with or without FOLDER's path in front (so FOLDER/*.jpg works); other files "
     "of FOLDER are counted in the summary and left alone.");
 constexpr const char* kDashes = QT_TRANSLATE_NOOP(
@@ -229,6 +338,32 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kExitStatus = {{
          "written when the stop came while they were")},
 }};
 
+bool Given(const QStringList& args, const char* option) {
+    for (const QString& a : args) {
+        if (a == u"--") break;
+        if (a == QLatin1String(option) || a.startsWith(QLatin1String(option) + u'=')) return true;
+    }
+    return false;
+}
+
+// Options that mean something only beside another.
+void CheckOptionsTogether(const BatchSettings& s, const QStringList& args) {
+    if (s.job.webSize == 0) {
+        for (const char* o : {"--web-quality", "--keep-exif"}) {
+            if (Given(args, o))
+                Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                          "%1 is about the web copies: give --web-size too"))
+                         .arg(QLatin1String(o)));
+        }
+        if (s.job.formats.contains(QStringLiteral("heic"))) {
+            Fail(Tr(QT_TRANSLATE_NOOP(
+                "galvista::batch",
+                "--formats heic needs --web-size: most browsers cannot show a HEIC picture, so "
+                "the pages link a JPEG copy of it")));
+        }
+    }
+}
+
 // What a run reads from the environment, and the files it writes and removes in FOLDER.
 constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
     {"LC_ALL, LC_MESSAGES, LANG",
@@ -242,7 +377,7 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kEnvironment = {{
      "The progress line is drawn with the terminal's escape codes, so only when the standard "
      "error is a terminal and TERM is set and not \"dumb\"."},
 }};
-constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
+constexpr std::array<std::pair<const char*, const char*>, 6> kFiles = {{
     {"FOLDER/th_NAME.jpg",
      "The thumbnail of each picture NAME.jpg, NAME.gif or NAME.bmp: the prefix (--prefix) "
      "before the picture's name, .jpg after it. A thumbnail carries a note of the picture and "
@@ -255,6 +390,17 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
      "left as it is. The pages of an earlier, larger gallery beyond the new last one are "
      "removed, but only files that are pages as this program writes them: a file of other "
      "content with such a name is left alone."},
+    {"FOLDER/index.html",
+     "With --index, the page that shows every gallery page by its first thumbnail. A file of that "
+     "name that is not such a page (a site's own front page) is never written over."},
+    {"FOLDER/web/NAME.jpg, FOLDER/web/NAME.2x.jpg",
+     "With --web-size, the web copy of each picture NAME larger than the size; with --hidpi, its "
+     "thumbnail at twice the size. Each carries a note of the picture and settings it was made "
+     "from, like a thumbnail; one up to date is left as it is. A file of that name without the "
+     "note is never written over (the picture then links itself, or has no twice-size "
+     "thumbnail, and is named on standard error). When a run writes the pages, the copies with "
+     "the note that no page of the new gallery links are removed, unless --keep-unused, and the "
+     "folder web with the last of them when nothing else is in it."},
     {"FOLDER/.galvista-XXXXXXXXXXXX.tmp",
      "Every thumbnail and page is first written under such a hidden temporary name and renamed "
      "over its target once complete, so a file is replaced whole or not at all. The next run "
@@ -408,6 +554,7 @@ BatchSettings ParseBatchArguments(const QStringList& args) {
         it->apply(s, name, value);
     }
     if (s.help || s.version) return s;
+    CheckOptionsTogether(s, args);
     if (positional.isEmpty()) Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "FOLDER is missing")));
     s.folder = positional.takeFirst();
     s.names = positional;
@@ -542,7 +689,12 @@ std::string BatchCompletion() {
     for (const BatchOption& o : kOptions) {
         if (!o.value) continue;
         std::string hint;
-        if (o.start && o.hint == ValueHint::Colour) {
+        if (o.hint == ValueHint::Choice) {
+            hint = o.value;
+            std::replace(hint.begin(), hint.end(), '|', ' ');
+        } else if (o.start && o.hint == ValueHint::List) {
+            hint = o.start;
+        } else if (o.start && o.hint == ValueHint::Colour) {
             hint = o.start;
         } else if (o.start && o.hint != ValueHint::Text && o.start[0] >= '0' && o.start[0] <= '9') {
             hint = o.start;

@@ -37,6 +37,8 @@ enum class ValueHint {
     Number,  ///< a whole number
     Text,    ///< free text
     Colour,  ///< #RRGGBB
+    Choice,  ///< one of the words of the value's name ("name|date")
+    List,    ///< words of the value's name joined by commas ("jpg,png")
     File,    ///< a file's path
 };
 

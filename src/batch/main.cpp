@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <signal.h>
@@ -25,7 +24,9 @@
 #include "common/Translations.h"
 #include "engine/GalleryRun.h"
 #include "gallery/FolderPath.h"
+#include "gallery/Formats.h"
 #include "gallery/GalleryJob.h"
+#include "output/HtmlWriter.h"
 #include "output/PictureList.h"
 #include "output/ThumbnailStamp.h"
 
@@ -125,13 +126,14 @@ QString NameInFolder(const QString& given, const QString& folder) {
 // Files of the folder that are not pictures, nor the pages and thumbnails of a gallery: counted
 // in the summary, so that a folder of .jpeg or .png files does not look like an empty one. The
 // folder is read name by name and nothing of it kept: it may hold tens of thousands of files.
-int OtherFiles(const QString& folder, const QStringList& listing, const QString& prefix) {
-    static const QRegularExpression page(QStringLiteral("^Thumb\\d{3,}\\.html$"));
+int OtherFiles(const QString& folder, const QStringList& listing, const GalleryJob& job) {
+    const QString& prefix = job.prefix;
     const QSet<QString> pictures(listing.begin(), listing.end());
     int count = 0;
     ForEachFileName(folder, [&](const QByteArray& bytes) {
         const QString name = QFile::decodeName(bytes);
-        if (IsPictureName(name) || page.match(name).hasMatch()) return;
+        if (HasPictureExtension(name, job.formats) || PageNumber(name) > 0) return;
+        if (job.index && name == u"index.html") return;
         if (name.startsWith(prefix) && pictures.contains(name.mid(prefix.size()))) return;
         ++count;
     });
@@ -227,7 +229,9 @@ int main(int argc, char** argv) {
     GalleryJob& job = o.job;
     job.folder = o.folder.endsWith(u'/') ? o.folder : o.folder + u'/';
     std::vector<Failure> unreadable;
-    const QStringList listing = ListPictures(job.folder, {}, nullptr, &unreadable);
+    const QStringList listing = ListPictures(job.folder, job.formats, {}, nullptr, &unreadable);
+    // The kinds of picture published, for the messages: "*.jpg, *.gif, *.bmp".
+    const QString patterns = PictureNameFilters(job.formats).join(QStringLiteral(", "));
     if (o.names.isEmpty()) {
         job.names = listing;
         job.unlisted = unreadable;
@@ -241,7 +245,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (name.isEmpty() || !listing.contains(name)) {
-                const bool ours = !name.isEmpty() && IsPictureName(name) &&
+                const bool ours = !name.isEmpty() && HasPictureExtension(name, job.formats) &&
                                   IsOwnThumbnail(InFolder(job.folder, name));
                 const QString why =
                     ours ? Tr(QT_TRANSLATE_NOOP("galvista::batch",
@@ -258,10 +262,10 @@ int main(int argc, char** argv) {
         SortNames(job.names);
         job.wholeFolder = false;
     }
-    const int others = OtherFiles(job.folder, listing, job.prefix);
+    const int others = OtherFiles(job.folder, listing, job);
     if (job.names.isEmpty() && job.wholeFolder) {
         // Pictures whose names cannot be listed still deserve a word.
-        const QStringList unlisted = UndecodableNames(job.folder);
+        const QStringList unlisted = UndecodableNames(job.folder, job.formats);
         for (const QString& name : unlisted) {
             Put(stderr, QStringLiteral("galvista-batch: ") +
                             Tr(QT_TRANSLATE_NOOP("galvista::batch",
@@ -281,10 +285,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (job.names.isEmpty()) {
-        QString line =
-            QStringLiteral("galvista-batch: ") +
-            Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 holds no pictures (*.jpg, *.gif, *.bmp)"))
-                .arg(PrintableText(o.folder));
+        QString line = QStringLiteral("galvista-batch: ") +
+                       Tr(QT_TRANSLATE_NOOP("galvista::batch", "%1 holds no pictures (%2)"))
+                           .arg(PrintableText(o.folder), patterns);
         if (others > 0)
             line += Tr(QT_TRANSLATE_NOOP("galvista::batch", "; %1 other file(s) left alone"))
                         .arg(others);
@@ -328,12 +331,16 @@ int main(int argc, char** argv) {
             if (result.thumbnailsRemoved > 0)
                 line += Tr(QT_TRANSLATE_NOOP("galvista::batch", ", %1 unused thumbnail(s) removed"))
                             .arg(result.thumbnailsRemoved);
+            if (result.copiesRemoved > 0)
+                line +=
+                    Tr(QT_TRANSLATE_NOOP("galvista::batch", ", %1 unused cop(ies) in web removed"))
+                        .arg(result.copiesRemoved);
         }
         if (others > 0) {
-            line += Tr(QT_TRANSLATE_NOOP(
-                           "galvista::batch",
-                           "; %1 other file(s) of the folder left alone (not *.jpg, *.gif, *.bmp)"))
-                        .arg(others);
+            line += Tr(QT_TRANSLATE_NOOP("galvista::batch",
+                                         "; %1 other file(s) of the folder left alone (not %2)"))
+                        .arg(others)
+                        .arg(patterns);
         }
         Put(stdout, line + u'\n');
     }

@@ -1,18 +1,24 @@
 #include "engine/GalleryRun.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <thread>
 
+#include <dirent.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include "common/Printable.h"
 #include "engine/OrderedPool.h"
+#include "engine/PictureOrder.h"
 #include "engine/RunPlan.h"
 #include "engine/ThumbnailMaker.h"
 #include "engine/ThumbnailPublisher.h"
+#include "engine/WebCopies.h"
 #include "gallery/FolderPath.h"
 #include "gallery/Thumbnails.h"
 #include "jpeg/CoefficientArrays.h"
@@ -22,8 +28,52 @@
 #include "output/PictureList.h"
 #include "output/UnusedThumbnails.h"
 #include "pictures/MemoryEstimate.h"
+#include "pictures/PictureMetadata.h"
 
 namespace galvista {
+
+namespace {
+
+/// How many files this process has open now: the entries of /proc/self/fd, less the one that
+/// lists them. Without /proc, a guess on the safe side.
+int OpenFileCount() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return 64;
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    ::closedir(dir);
+    return std::max(0, count - 1);
+}
+
+}  // namespace
+
+int FilesLeftToOpen() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return std::max(0, int(limit.rlim_cur) - OpenFileCount());
+}
+
+PoolLimits WorkerLimits(int wanted, int pictures, int filesLeft) {
+    PoolLimits limits;
+    limits.workers = std::clamp(wanted, 1, std::max(1, pictures));
+    // Each thumbnail waiting to take its name holds an open file.
+    limits.lookahead = 64 + 2 * limits.workers;
+    // A picture in progress holds its source and its thumbnail's temporary file; one made and
+    // waiting holds the temporary file; the calling thread needs a few besides for the commits
+    // and the pages. Past what the system allows (ulimit -n), a run would fail pictures with
+    // "Too many open files" that a smaller one publishes.
+    constexpr int kReserved = 16;
+    const qint64 room = qint64(filesLeft) - kReserved;
+    if (qint64(limits.lookahead) + limits.workers > room) {
+        limits.workers = int(std::clamp<qint64>(room / 3, 1, limits.workers));
+        limits.lookahead = int(std::max<qint64>(1, room - limits.workers));
+    }
+    return limits;
+}
 
 int PagesFor(int imageCount, int rows, int columns) {
     const int perPage = std::max(1, rows * columns);
@@ -40,13 +90,14 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     const std::vector<PlannedPicture> plan = PlanRun(job, cancel);
     ThumbnailPublisher publisher(job, plan, failures);
 
-    PoolLimits limits;
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    limits.workers = std::clamp(job.workers > 0 ? job.workers : hardware, 1, n);
+    PoolLimits limits =
+        WorkerLimits(job.workers > 0 ? job.workers : hardware, n, FilesLeftToOpen());
     limits.budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
-    // Each thumbnail waiting to take its name holds an open file.
-    limits.lookahead = 64 + 2 * limits.workers;
-    const QSize box(job.maxWidth, job.maxHeight);
+    // A web copy or twice-size thumbnail decodes the picture at its own, larger size.
+    const int copySide =
+        std::max(job.webSize, job.hidpi ? 2 * std::max(job.maxWidth, job.maxHeight) : 0);
+    const QSize box(std::max(job.maxWidth, copySide), std::max(job.maxHeight, copySide));
     // A picture the plan settled costs nothing; one whose header cannot be read is left to the
     // decoder to say why.
     auto cost = [&](int i) -> qint64 {
@@ -60,7 +111,11 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     };
     auto make = [&](int i) {
         const PlannedPicture& p = plan[size_t(i)];
-        return p.needsWork() ? MakeThumbnail(job, p) : SettledByPlan(p);
+        MadeThumbnail made = p.needsWork() ? MakeThumbnail(job, p) : SettledByPlan(p);
+        // The caption does not change the thumbnail: read whether or not that is up to date.
+        if (made.record && job.caption == GalleryJob::Caption::Description)
+            made.record->Caption = ReadPictureMetadata(InFolder(job.folder, p.name)).description;
+        return made;
     };
     auto deliver = [&](int i, MadeThumbnail&& made) {
         publisher.Take(i, std::move(made));
@@ -101,15 +156,28 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         return result;
     }
     RemoveLeftTemporaries(job.folder);
+    const bool copies = job.webSize > 0 || job.hidpi;
+    if (copies && !MakeWebFolder(job.folder, &error)) {
+        result.failures.push_back({QLatin1String(kWebFolder), error});
+        return result;
+    }
+    if (QFileInfo(InFolder(job.folder, QLatin1String(kWebFolder))).isDir())
+        RemoveLeftTemporaries(InFolder(job.folder, QLatin1String(kWebFolder)));
     if (job.wholeFolder) {
         // Pictures whose names no list can show cannot be chosen, so they are not published.
-        for (const QString& name : UndecodableNames(job.folder))
+        for (const QString& name : UndecodableNames(job.folder, job.formats))
             result.failures.push_back(
                 {name, QStringLiteral("the name is not valid UTF-8; rename it to publish it"),
                  FailureKind::Unreadable});
     }
     result.failures.insert(result.failures.end(), job.unlisted.begin(), job.unlisted.end());
-    result.Images = ProcessImages(job, progress, result.failures, cancel,
+    GalleryJob ordered;
+    if (job.order == GalleryJob::Order::Date) {
+        ordered = job;
+        ordered.names = OrderNamesByDate(job.folder, job.names);
+    }
+    const GalleryJob& run = job.order == GalleryJob::Order::Date ? ordered : job;
+    result.Images = ProcessImages(run, progress, result.failures, cancel,
                                   &result.peakEstimatedBytes, &result.thumbnailsUpToDate);
     result.thumbnailsWritten = int(result.Images.size()) - result.thumbnailsUpToDate;
     result.cancelled = cancel && cancel->load();
@@ -122,11 +190,15 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // and a part of the new one would link pages that are not there: the pages, which take
     // little time, are all written.
     const size_t failedBefore = result.failures.size();
-    result.pagesWritten = CreateHTML(job, result.Images, pageCount, progress, result.failures,
+    result.pagesWritten = CreateHTML(run, result.Images, pageCount, progress, result.failures,
                                      &result.pagesUnchanged);
     const bool pagesInPlace = result.failures.size() == failedBefore;
-    // Pages beyond the new last one would still link pictures no longer published.
-    result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
+    // Pages beyond the new last one would still link pictures no longer published; but while a
+    // page of the new gallery could not be written, the earlier one of that number is still
+    // there, and its links (its Last above all) lead to those pages: they stay until a run puts
+    // every page in place.
+    if (pagesInPlace)
+        result.pagesRemoved = RemoveStalePages(job.folder, pageCount, result.failures);
     // Our own thumbnails that the new gallery does not show would pile up with every change of
     // the folder or the prefix. Only once every page is in place: a page that could not be
     // written may still be the old one, linking them. The thumbnail names of every picture of
@@ -135,6 +207,22 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
         QSet<QString> used;
         for (const QString& name : job.names) used.insert(ThumbnailName(job.prefix, name));
         result.thumbnailsRemoved = RemoveUnusedThumbnails(job.folder, used, result.failures);
+        // The same for the copies in "web": a published picture keeps the ones its thumbnail
+        // links (a picture now small enough, or a run without the option, links none), one not
+        // published this time all of its own.
+        QSet<QString> usedCopies;
+        QSet<QString> published;
+        for (const ImageRecord& r : result.Images) {
+            published.insert(r.FileName);
+            if (!r.Link.isEmpty()) usedCopies.insert(r.Link);
+            if (!r.Thumb2x.isEmpty()) usedCopies.insert(r.Thumb2x);
+        }
+        for (const QString& name : job.names) {
+            if (published.contains(name)) continue;
+            usedCopies.insert(WebCopyName(name));
+            usedCopies.insert(Thumb2xName(name));
+        }
+        result.copiesRemoved = RemoveUnusedCopies(job.folder, usedCopies, result.failures);
     }
     return result;
 }

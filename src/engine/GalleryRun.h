@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "engine/OrderedPool.h"
 #include "gallery/Failure.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
@@ -26,6 +27,8 @@ struct RunResult {
     int pagesRemoved = 0;
     /// Thumbnails of an earlier run that no page of the new gallery shows, removed with its pages.
     int thumbnailsRemoved = 0;
+    /// The same for the web copies and twice-size thumbnails in the sub-folder "web".
+    int copiesRemoved = 0;
     bool cancelled = false;
     /// The folder could not be written in at all (found before any work): the one failure says
     /// why, and nothing was read or written.
@@ -34,6 +37,16 @@ struct RunResult {
     /// took at once; it stays within the job's budget unless one picture alone needs more.
     qint64 peakEstimatedBytes = 0;
 };
+
+/// How many more files this process may open now: the soft RLIMIT_NOFILE (ulimit -n) less the
+/// files open; INT_MAX when there is no limit.
+int FilesLeftToOpen();
+
+/// The pool's workers and lookahead for `wanted` workers over `pictures` pictures when
+/// `filesLeft` more files may be opened: as many workers as wanted (at most one a picture) and a
+/// lookahead of 64 + 2 per worker, both cut down, to one worker at the least, so that the files
+/// they may hold at once stay within filesLeft. The budget is left unset.
+PoolLimits WorkerLimits(int wanted, int pictures, int filesLeft);
 
 /// The number of pages that hold imageCount images at rows x columns per page (at least 1).
 int PagesFor(int imageCount, int rows, int columns);
@@ -70,14 +83,16 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
 /// The whole of Finish: under the folder's lock (a second run on the folder is refused with a
 /// failure), a folder it cannot write in refused with one failure before any work (ProbeFolder),
 /// with temporary files a killed run left removed, ProcessImages, then (when job.html)
-/// CreateHTML over the thumbnails published and RemoveStalePages beyond its page count; once
-/// every page is in place, unless job.keepUnused, RemoveUnusedThumbnails removes the program's
-/// own thumbnails that belong to no picture of the job (a run without pages removes none). A stop
-/// ends the run before the pages when it comes while pictures are made; once the pages are being
-/// written they are all written. The page count is job.pageCount when every picture made it and it
-/// is positive, otherwise the count that holds the thumbnails published; no page is written when
-/// none was. Blocks; call it from a worker thread to keep a window painted. Progress comes on the
-/// calling thread, as above.
+/// CreateHTML over the thumbnails published; once every page is in place, RemoveStalePages
+/// beyond its page count and, unless job.keepUnused, RemoveUnusedThumbnails of the program's own
+/// thumbnails that belong to no picture of the job. While a page could not be written the earlier
+/// one of its number stays and may link them, so nothing is removed; a run without pages, or that
+/// published no picture, writes no page and removes nothing: the earlier gallery stays whole. A
+/// stop ends the run before the pages when it comes while pictures are made; once the pages are
+/// being written they are all written. The page count is job.pageCount when every picture made it
+/// and it is positive, otherwise the count that holds the thumbnails published; no page is written
+/// when none was. Blocks; call it from a worker thread to keep a window painted. Progress comes on
+/// the calling thread, as above.
 RunResult RunGallery(const GalleryJob& job, const ProgressCallback& progress = {},
                      const std::atomic<bool>* cancel = nullptr);
 

@@ -7,7 +7,9 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/WebCopies.h"
 #include "gallery/FolderPath.h"
+#include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
 #include "output/ThumbnailTarget.h"
 
@@ -34,12 +36,57 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
         } else if (p.name.isEmpty() || p.name.contains(u'/')) {
             p.refused = Failure{p.name, QStringLiteral("not a file name of the folder"),
                                 FailureKind::Unreadable};
+        } else if (DecoderFormat(p.name) == u"heic" && job.webSize <= 0) {
+            p.refused = Failure{p.name,
+                                QStringLiteral("most browsers cannot show a HEIC picture: it is "
+                                               "published only with web-size copies "
+                                               "(--web-size)"),
+                                FailureKind::Unreadable};
         }
     }
     return plan;
 }
 
 namespace {
+
+// A copy on disk made from this very picture with these settings.
+bool CopyUpToDate(const GalleryJob& job, const QString& name, const QByteArray& stamp) {
+    if (job.force) return false;
+    const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, name));
+    return existing.stamp == stamp && existing.complete && existing.size.isValid();
+}
+
+bool IsHeic(const QString& name) {
+    return DecoderFormat(name) == u"heic";
+}
+
+void PlanCopies(const GalleryJob& job, PlannedPicture& p) {
+    if (job.webSize <= 0 && !job.hidpi) return;
+    if (job.webSize > 0) {
+        p.webName = WebCopyName(p.name);
+        p.webStamp = WebCopyStamp(p.source, job);
+        p.webCopyUpToDate = CopyUpToDate(job, p.webName, p.webStamp);
+    }
+    if (job.hidpi) {
+        p.name2x = Thumb2xName(p.name);
+        p.stamp2x = Thumb2xStamp(p.source, job);
+        p.upToDate2x = CopyUpToDate(job, p.name2x, p.stamp2x);
+    }
+    // What is up to date is used as it is; otherwise the header says whether a copy is due.
+    if ((job.webSize > 0 && !p.webCopyUpToDate) || (job.hidpi && !p.upToDate2x)) {
+        const QSize size = PictureHeaderSize(InFolder(job.folder, p.name));
+        const int longer = std::max(size.width(), size.height());
+        // An unknown size is found out by decoding.
+        // Most browsers cannot show a HEIC picture: it always gets its copy.
+        p.wantsWebCopy = job.webSize > 0 && (p.webCopyUpToDate || size.isEmpty() ||
+                                             longer > job.webSize || IsHeic(p.name));
+        p.wants2x = job.hidpi && (p.upToDate2x || size.isEmpty() ||
+                                  longer > std::min(job.maxWidth, job.maxHeight));
+    } else {
+        p.wantsWebCopy = job.webSize > 0;
+        p.wants2x = job.hidpi;
+    }
+}
 
 /// A picture's identity, its stamp and whether its thumbnail on disk is up to date.
 void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPicture& p) {
@@ -58,6 +105,7 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
     }
     p.source = *source;
     p.stamp = ThumbnailStamp(p.source, job);
+    PlanCopies(job, p);
     if (job.force) return;
     // A whole thumbnail made from this very picture with these settings holds the bytes this
     // run would write; the page takes its size from the file itself.
@@ -67,8 +115,9 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
         p.upToDate = ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()),
                                  p.name, FormatFileSize(p.source.size)};
         // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
-        // pictures would otherwise keep one for each.
-        p.stamp = QByteArray();
+        // pictures would otherwise keep one for each. (One whose copies are due is written
+        // again with them.)
+        if (!p.needsWork()) p.stamp = QByteArray();
     }
 }
 

@@ -31,8 +31,26 @@ struct PlannedPicture {
     /// the job does not force): its record, sized from the file itself. It is not made again.
     std::optional<ImageRecord> upToDate;
 
-    /// Whether the picture has to be decoded and its thumbnail made.
-    bool needsWork() const { return !refused && !upToDate; }
+    /// With web copies (job.webSize): the copy's name and stamp; wantsWebCopy when the picture
+    /// is larger than the size (from its header), and webCopyUpToDate when the copy on disk was
+    /// made from this very picture with these settings.
+    QString webName;
+    QByteArray webStamp;
+    bool wantsWebCopy = false;
+    bool webCopyUpToDate = false;
+    /// With job.hidpi: the twice-size thumbnail's name and stamp; wants2x unless the picture
+    /// plainly has no more pixels than its thumbnail (the maker decides the rest), up2x when the
+    /// file on disk is up to date.
+    QString name2x;
+    QByteArray stamp2x;
+    bool wants2x = false;
+    bool upToDate2x = false;
+
+    /// Whether the picture has to be decoded and its thumbnail (or a copy) made.
+    bool needsWork() const {
+        return !refused &&
+               (!upToDate || (wantsWebCopy && !webCopyUpToDate) || (wants2x && !upToDate2x));
+    }
 };
 
 /// The naming part of the plan, from the job alone (no file is looked at): each picture's

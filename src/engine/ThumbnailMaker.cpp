@@ -3,13 +3,17 @@
 #include <exception>
 #include <new>
 
+#include "engine/WebCopies.h"
 #include "gallery/FolderPath.h"
+#include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
+#include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
+#include "pictures/PictureMetadata.h"
 
 namespace galvista {
 
@@ -20,6 +24,60 @@ MadeThumbnail Failed(const QString& name, const QString& reason,
     MadeThumbnail made;
     made.failure = Failure{name, reason, kind};
     return made;
+}
+
+// The web copy and the twice-size thumbnail the plan wants, made unless up to date; the record
+// links those there are.
+void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbnail& made) {
+    ImageRecord& record = *made.record;
+    const QString path = InFolder(job.folder, planned.name);
+    const qint64 budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
+    if (planned.wantsWebCopy && planned.webCopyUpToDate) {
+        record.Link = planned.webName;
+    } else if (planned.wantsWebCopy) {
+        const bool heic = DecoderFormat(planned.name) == u"heic";
+        MadeCopy copy = MakeScaledCopy(
+            path,
+            [&](QSize full) {
+                const QSize size = WebCopySize(full, job.webSize);
+                return size.isEmpty() && heic ? full : size;
+            },
+            job.webQuality, planned.webStamp,
+            job.keepExif ? ExifForPublishedCopy(path) : QByteArray(),
+            InFolder(job.folder, planned.webName), budget);
+        if (copy.staged.staged()) {
+            record.Link = planned.webName;
+            made.copies.emplace_back(planned.webName, std::move(copy.staged));
+        } else if (!copy.error.isEmpty()) {
+            const QString why =
+                QStringLiteral("cannot make its web copy %1: %2").arg(planned.webName, copy.error);
+            // Damage found by the thumbnail's decode is named as well.
+            if (made.failure)
+                made.failure->reason += QStringLiteral("; ") + why;
+            else
+                made.failure = Failure{planned.name, why, FailureKind::Unwritten};
+            // A browser cannot show the picture itself.
+            if (heic) {
+                made.record.reset();
+                return;
+            }
+        }
+    }
+    if (planned.wants2x && planned.upToDate2x) {
+        record.Thumb2x = planned.name2x;
+    } else if (planned.wants2x) {
+        MadeCopy copy = MakeScaledCopy(
+            path, [&](QSize full) { return Thumb2xSize(full, job.maxWidth, job.maxHeight); },
+            job.quality, planned.stamp2x, {}, InFolder(job.folder, planned.name2x), budget);
+        if (copy.staged.staged()) {
+            record.Thumb2x = planned.name2x;
+            made.copies.emplace_back(planned.name2x, std::move(copy.staged));
+        } else if (!copy.error.isEmpty() && !made.failure) {
+            made.failure = Failure{
+                planned.name,
+                QStringLiteral("cannot make its thumbnail %1: %2").arg(planned.name2x, copy.error)};
+        }
+    }
 }
 
 MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
@@ -41,7 +99,8 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     cDIBSection dib;
     dib.CreateFromPicture(thumb);
     QString error;
-    QByteArray jpeg = mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, planned.stamp);
+    QByteArray jpeg =
+        mIntelJPEGLibrary::EncodeJPG(dib, job.quality, &error, {kStampMarker, planned.stamp});
     if (jpeg.isEmpty())
         return Failed(name, QStringLiteral("cannot write %1: %2").arg(thumbName, error));
     MadeThumbnail made;
@@ -56,6 +115,7 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
     // Published, and named: damage the decode read past is never passed over in silence.
     if (!picture.damage.isEmpty())
         made.failure = Failure{name, picture.damage, FailureKind::Unreadable};
+    MakeCopies(job, planned, made);
     return made;
 }
 
@@ -67,6 +127,8 @@ MadeThumbnail SettledByPlan(const PlannedPicture& planned) {
     if (planned.upToDate) {
         made.record = planned.upToDate;
         made.upToDate = true;
+        if (planned.wantsWebCopy && planned.webCopyUpToDate) made.record->Link = planned.webName;
+        if (planned.wants2x && planned.upToDate2x) made.record->Thumb2x = planned.name2x;
     }
     return made;
 }

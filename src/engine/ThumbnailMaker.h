@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/RunPlan.h"
 #include "gallery/Failure.h"
@@ -23,6 +25,9 @@ struct MadeThumbnail {
     QByteArray deferredJpeg;
     /// The thumbnail on disk was already made from this picture with these settings: not written.
     bool upToDate = false;
+    /// The web copy and twice-size thumbnail made (see WebCopies.h), each complete under a
+    /// temporary name, with the name it takes ("web/NAME.jpg") when the publisher commits it.
+    std::vector<std::pair<QString, StagedFile>> copies;
 };
 
 /// The result for a picture the plan settled (refused, or up to date) without any work.

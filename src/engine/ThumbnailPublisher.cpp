@@ -1,7 +1,9 @@
 #include "engine/ThumbnailPublisher.h"
 
+#include "engine/WebCopies.h"
 #include "gallery/Failure.h"
 #include "gallery/FolderPath.h"
+#include "gallery/Formats.h"
 #include "output/AtomicFile.h"
 
 namespace galvista {
@@ -52,6 +54,26 @@ void ThumbnailPublisher::Take(int i, MadeThumbnail made) {
     if (made.record && (made.upToDate || planned.ownsThumbName))
         m_taken.insert(StampSourceName(planned.name), thumbName);
     if (made.record) {
+        // The copies take their names with the thumbnail, by the same rule; one that cannot is
+        // not linked (the staged file goes with `made`).
+        for (auto& [copyName, staged] : made.copies) {
+            QString error = WhyNotReplace(m_job.folder, copyName, m_pictures, nullptr, false);
+            if (error.isEmpty()) {
+                m_copiesCommitted = true;
+                if (staged.Commit(&error)) continue;
+                error = QStringLiteral("cannot write %1: %2").arg(copyName, error);
+            }
+            m_failures.push_back({made.record->FileName, error});
+            if (made.record->Thumb2x == copyName) made.record->Thumb2x.clear();
+            if (made.record->Link == copyName) made.record->Link.clear();
+        }
+        made.copies.clear();
+        // Most browsers cannot show a HEIC picture: without its copy it is not published.
+        if (m_job.webSize > 0 && made.record->Link.isEmpty() &&
+            DecoderFormat(planned.name) == u"heic")
+            made.record.reset();
+    }
+    if (made.record) {
         // The page must never state the other picture's size for this file.
         if (const auto h = m_holder.constFind(thumbName); h != m_holder.cend()) {
             Published& earlier = m_made[*h];
@@ -77,6 +99,11 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
     if (m_committed && !SyncFolder(m_job.folder, &syncError)) {
         m_failures.push_back(
             {m_job.folder, QStringLiteral("cannot sync the folder: ") + syncError});
+    }
+    if (m_copiesCommitted &&
+        !SyncFolder(InFolder(m_job.folder, QLatin1String(kWebFolder)), &syncError)) {
+        m_failures.push_back(
+            {m_job.folder, QStringLiteral("cannot sync the folder web: ") + syncError});
     }
     // No record may link to a thumbnail that is missing or left from an earlier run.
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {

@@ -27,6 +27,9 @@ namespace galvista {
 /// looked long before): a file of the user's stays and the picture is named in the failures
 /// (WhyNotReplace). So does a thumbnail this run made under another name that the file system
 /// takes for the same one (a case-insensitive card: th_a.jpg of a.jpg and th_A.jpg of A.gif).
+/// A picture's web copy and twice-size thumbnail take their names with its thumbnail, by the
+/// same rule; one that cannot is named in the failures and not linked. (Their names keep the
+/// picture's whole name, so two pictures' copies never fold onto one name.)
 class ThumbnailPublisher {
   public:
     /// plan: the run's plan, which outlives the publisher; failures receives every failure, in
@@ -61,6 +64,7 @@ class ThumbnailPublisher {
     /// the file on disk is already its thumbnail.
     QHash<QString, std::pair<size_t, QByteArray>> m_unwritten;
     bool m_committed = false;
+    bool m_copiesCommitted = false;
     /// The pictures, by device and inode.
     PictureFiles m_pictures;
     /// The thumbnails this run published, by the picture their stamps name, with the name each

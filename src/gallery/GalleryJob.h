@@ -8,6 +8,20 @@
 
 namespace galvista {
 
+/// The values a setting of the job may take, from min to max.
+struct ValueRange {
+    int min;
+    int max;
+};
+
+/// The ranges of the job's settings: the wizard's controls, the batch tool's options and the
+/// job's own checks all take them from here.
+inline constexpr ValueRange kBoxSideRange{1, 1500};     ///< maxWidth, maxHeight
+inline constexpr ValueRange kQualityRange{45, 100};     ///< quality
+inline constexpr ValueRange kTableCellsRange{1, 100};   ///< rows, columns
+inline constexpr ValueRange kTableSpacingRange{0, 20};  ///< border, padding, spacing
+inline constexpr int kMaxPrefixLength = 10;             ///< prefix, in characters
+
 /// Everything one run needs, as plain values. The wizard fills it from its controls at Finish;
 /// galvista-batch fills it from its options. Start values are the wizard's.
 struct GalleryJob {
@@ -46,6 +60,32 @@ struct GalleryJob {
     /// Files of the folder that the listing could not tell apart from the program's own files
     /// (a .jpg whose first bytes cannot be read): not published, reported with the run's failures.
     std::vector<Failure> unlisted;
+
+    // Opt-ins of galvista-batch (the wizard offers none of them yet). Off, a run writes exactly
+    // what it writes without them.
+
+    /// The order of the pictures on the pages: as listed (names), or by the time each was taken.
+    enum class Order { Names, Date };
+    Order order = Order::Names;
+    /// What the ALT text and the caption under a thumbnail say: the file name (and, in ALT, its
+    /// size), or the picture's own description where it has one.
+    enum class Caption { Name, Description };
+    Caption caption = Caption::Name;
+    /// loading="lazy" and decoding="async" on every thumbnail after a page's first row.
+    bool lazy = false;
+    /// An index.html that lists the pages, each with its first thumbnail.
+    bool index = false;
+    /// The file extensions taken as pictures, lower case, without the dot: "jpg", "gif", "bmp"
+    /// and any of "jpeg" (with "jpe"), "png", "webp", "heic" (with "heif").
+    QStringList formats = {QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp")};
+    /// When above 0, a JPEG copy at most this many pixels on its longer side for every picture
+    /// larger than that, linked by its thumbnail instead of the picture.
+    int webSize = 0;
+    int webQuality = 85;    ///< JPEG quality of the web copies, 45..100
+    bool keepExif = false;  ///< web copies keep the picture's EXIF, less orientation and GPS
+    /// A second thumbnail at twice the size (within the picture's pixels), offered to screens of
+    /// two device pixels per pixel.
+    bool hidpi = false;
 };
 
 /// The run's memory budget unless the job sets one.

@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Twips.h"
+#include "gallery/Formats.h"
 
 namespace galvista {
 
@@ -48,6 +49,14 @@ QString FormatFileSize(int64_t Size) {
 }
 
 QString ThumbnailName(const QString& prefix, const QString& fileName) {
+    // The formats beyond the first three have extensions of other lengths: their thumbnails
+    // take the stem and "jpg" (IMG_1.jpeg gives th_IMG_1.jpg).
+    const QString format = DecoderFormat(fileName);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot > 0 && !format.isEmpty() && format != u"gif" && format != u"bmp" &&
+        !fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+        return prefix + fileName.left(dot) + QStringLiteral(".jpg");
+    }
     return prefix + fileName.left(std::max<qsizetype>(0, fileName.size() - 3)) +
            QStringLiteral("jpg");
 }

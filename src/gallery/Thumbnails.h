@@ -31,7 +31,9 @@ int32_t PixelsToTwips_height(int pxls);
 QString FormatFileSize(int64_t Size);
 
 /// The thumbnail file name of a listed picture: prefix + the name less its last three
-/// characters + "jpg" (photo.gif with th_ gives th_photo.jpg).
+/// characters + "jpg" (photo.gif with th_ gives th_photo.jpg); for the extensions of the other
+/// formats (.jpeg, .jpe, .png, .webp, .heic, .heif) prefix + the name up to its last "." + ".jpg"
+/// (IMG_1.jpeg gives th_IMG_1.jpg).
 QString ThumbnailName(const QString& prefix, const QString& fileName);
 
 }  // namespace galvista

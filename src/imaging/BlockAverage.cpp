@@ -6,9 +6,6 @@ namespace galvista {
 
 namespace {
 
-// Column sums are 32-bit: at most this many rows of 255 go into one block.
-constexpr int kMaxBlockRows = 1 << 24;
-
 // Adds one row into the column sums; written so that the compiler vectorises it.
 void AddInto(uint32_t* __restrict sums, const uchar* __restrict row, size_t n) {
     for (size_t i = 0; i < n; ++i) sums[i] += row[i];
@@ -17,8 +14,9 @@ void AddInto(uint32_t* __restrict sums, const uchar* __restrict row, size_t n) {
 // The block's width and height: as large as still leave at least want (empty: 1 x 1).
 QSize BlockSize(QSize full, QSize want) {
     if (want.isEmpty()) return QSize(1, 1);
-    return QSize(std::max(1, full.width() / std::max(1, want.width())),
-                 std::clamp(full.height() / std::max(1, want.height()), 1, kMaxBlockRows));
+    return QSize(
+        std::max(1, full.width() / std::max(1, want.width())),
+        std::clamp(full.height() / std::max(1, want.height()), 1, BlockAverage::kMaxBlockRows));
 }
 
 }  // namespace
@@ -30,11 +28,12 @@ QSize BlockAverage::ResultSize(QSize full, QSize want) {
 }
 
 BlockAverage::BlockAverage(QSize full, QSize want, bool anyOrder)
-    : w_(full.width()),
-      h_(full.height()),
-      kx_(BlockSize(full, want).width()),
-      ky_(BlockSize(full, want).height()) {
-    if (w_ > 0 && h_ > 0) image_ = QImage(ResultSize(full, want), QImage::Format_RGB888);
+    : BlockAverage(full, BlockSize(full, want).width(), BlockSize(full, want).height(), anyOrder) {}
+
+BlockAverage::BlockAverage(QSize full, int kx, int ky, bool anyOrder)
+    : w_(full.width()), h_(full.height()), kx_(std::max(1, kx)), ky_(std::max(1, ky)) {
+    if (w_ > 0 && h_ > 0)
+        image_ = QImage((w_ + kx_ - 1) / kx_, (h_ + ky_ - 1) / ky_, QImage::Format_RGB888);
     anyOrder_ = anyOrder && !image_.isNull() && (kx_ > 1 || ky_ > 1);
     if (anyOrder_) grid_.assign(size_t(image_.width()) * size_t(image_.height()) * 3, 0);
 }

@@ -15,8 +15,15 @@ namespace galvista {
 /// picture), one sum per result pixel instead.
 class BlockAverage {
   public:
+    /// The most rows one block may have: column sums are 32-bit, and this many rows of 255 fit.
+    static constexpr int kMaxBlockRows = 1 << 24;
+
     /// full: the picture's size; want: the least result size, empty for the full size.
     BlockAverage(QSize full, QSize want, bool anyOrder = false);
+
+    /// Blocks of exactly kx x ky pixels (ky at most kMaxBlockRows); the blocks of the last row
+    /// and column average the pixels that are there.
+    BlockAverage(QSize full, int kx, int ky, bool anyOrder = false);
 
     /// The size of the result for a picture of size full and the least size want: the rule the
     /// constructor follows, for those that plan memory before any pixel is read.

@@ -75,13 +75,11 @@ Transform TransformFor(const QByteArray& icc, Input input) {
     static std::mutex mutex;
     static std::vector<Kept> recent;
     constexpr size_t kKept = 8;
-    {
-        std::lock_guard lock(mutex);
-        for (const Kept& k : recent)
-            if (k.input == input && k.profile == icc) return k.transform;
-    }
-    Transform made = MakeTransform(icc, input);
+    // Made under the lock: two workers meeting a new profile at once would each make it.
     std::lock_guard lock(mutex);
+    for (const Kept& k : recent)
+        if (k.input == input && k.profile == icc) return k.transform;
+    Transform made = MakeTransform(icc, input);
     if (recent.size() == kKept) recent.erase(recent.begin());
     recent.push_back({icc, input, made});
     return made;

@@ -1,5 +1,8 @@
 #pragma once
 
+// cDIBSection keeps the name of the Windows DIB section it stood for; it is now a QImage holding a
+// 24-bit, bottom-up, 4-byte-padded bitmap that the JPEG writer reads.
+
 #include <QImage>
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "jpeg/JpegMarkers.h"
 #include "output/AtomicFile.h"
-#include "output/ThumbnailStamp.h"
 
 namespace galvista::mIntelJPEGLibrary {
 
@@ -20,20 +20,24 @@ struct TjBufferDeleter {
     void operator()(unsigned char* p) const { tjFree(p); }
 };
 
-// The stamp's segment goes after SOI and the JFIF segment, which readers expect first.
-QByteArray WithStampSegment(QByteArray jpeg, const QByteArray& stamp) {
+// The extra segment goes after SOI and the JFIF segment, which readers expect first.
+QByteArray WithSegment(QByteArray jpeg, const ExtraSegment& extra) {
     qsizetype at = 2;
-    if (jpeg.size() >= 6 && uchar(jpeg[2]) == 0xFF && uchar(jpeg[3]) == 0xE0)
-        at = 4 + ((qsizetype(uchar(jpeg[4])) << 8) | uchar(jpeg[5]));
-    if (at > jpeg.size()) at = 2;
-    const qsizetype length = stamp.size() + 2;
+    JpegSegmentReader segments(reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                               size_t(jpeg.size()));
+    if (segments.Start()) {
+        if (const std::optional<JpegSegment> first = segments.Next();
+            first && first->marker == jpeg_marker::kAPP0)
+            at = qsizetype(first->payloadAt + first->payloadLength);
+    }
+    const qsizetype length = extra.payload.size() + 2;
     QByteArray segment;
     segment.reserve(length + 2);
-    segment += char(0xFF);
-    segment += char(kStampMarker);
+    segment += char(jpeg_marker::kFill);
+    segment += char(extra.marker);
     segment += char(length >> 8);
     segment += char(length & 0xFF);
-    segment += stamp;
+    segment += extra.payload;
     jpeg.insert(at, segment);
     return jpeg;
 }
@@ -41,8 +45,8 @@ QByteArray WithStampSegment(QByteArray jpeg, const QByteArray& stamp) {
 }  // namespace
 
 QByteArray EncodeJPG(const cDIBSection& bitmap, int32_t quality, QString* error,
-                     const QByteArray& stamp) {
-    if (stamp.size() > 0xFFFF - 2) {
+                     const ExtraSegment& extra) {
+    if (extra.payload.size() > 0xFFFF - 2) {
         if (error) *error = QStringLiteral("the thumbnail's stamp is too long");
         return {};
     }
@@ -67,12 +71,12 @@ QByteArray EncodeJPG(const cDIBSection& bitmap, int32_t quality, QString* error,
         return {};
     }
     QByteArray jpeg(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    return stamp.isEmpty() ? jpeg : WithStampSegment(std::move(jpeg), stamp);
+    return extra.payload.isEmpty() ? jpeg : WithSegment(std::move(jpeg), extra);
 }
 
 bool SaveJPG(const cDIBSection& bitmap, const QString& fileName, int32_t quality, QString* error,
-             const QByteArray& stamp) {
-    const QByteArray jpeg = EncodeJPG(bitmap, quality, error, stamp);
+             const ExtraSegment& extra) {
+    const QByteArray jpeg = EncodeJPG(bitmap, quality, error, extra);
     if (jpeg.isEmpty()) return false;
     return WriteFileAtomically(fileName, jpeg, error);
 }

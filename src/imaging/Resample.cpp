@@ -1,5 +1,8 @@
 #include "imaging/Resample.h"
 
+#include "imaging/AlphaOnWhite.h"
+#include "imaging/BlockAverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +19,6 @@ constexpr int kLobes = 3;
 constexpr double kBoxGap = 2.0;
 // Rows per strip when a source of another format is converted on the way.
 constexpr int kStripRows = 32;
-// Column sums of one box are 32-bit: at most this many rows of 255 fit.
-constexpr int kMaxBoxRows = 1 << 24;
 
 double Lanczos(double x) {
     x = std::fabs(x);
@@ -100,10 +101,6 @@ constexpr int kR4 = 2, kG4 = 1, kB4 = 0, kA4 = 3;
 constexpr int kR4 = 1, kG4 = 2, kB4 = 3, kA4 = 0;
 #endif
 
-inline uchar OnWhite(int c, int a) {
-    return uchar((c * a + 255 * (255 - a) + 127) / 255);
-}
-
 // Hands out source rows in one of two layouts: RGB888 (3 bytes) or opaque 32-bit pixels read in
 // place (4 bytes, channels at kR4 / kG4 / kB4). Alpha and other formats are turned into RGB888
 // on the way, a row or a strip at a time.
@@ -164,49 +161,21 @@ class RowReader {
 
 // ---- the box reduction ---------------------------------------------------------------------
 
-// Adds one row into the column sums; written so that the compiler vectorises it.
-void AddRow(uint32_t* __restrict sums, const uchar* __restrict row, size_t n) {
-    for (size_t i = 0; i < n; ++i) sums[i] += row[i];
-}
-
 // Averages kx x ky blocks of the source into an RGB888 picture of ceil(w / kx) x ceil(h / ky)
-// pixels; the blocks of the last row and column average the pixels that are there. Null when
-// the source cannot be read or the result not allocated.
+// pixels, through the one block average the readers use too. Null when the source cannot be
+// read or the result not allocated.
 QImage BoxReduce(const QImage& source, int kx, int ky) {
     RowReader reader(source);
-    const int sw = source.width(), sh = source.height();
-    const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
-    QImage out(bw, bh, QImage::Format_RGB888);
-    if (out.isNull()) return {};
+    BlockAverage average(source.size(), kx, ky);
+    if (!average.ok()) return {};
     const int bpp = reader.BytesPerPixel();
     const int r = bpp == 4 ? kR4 : 0, g = bpp == 4 ? kG4 : 1, b = bpp == 4 ? kB4 : 2;
-    const size_t n = size_t(sw) * size_t(bpp);
-    std::vector<uint32_t> sums(n);
-    for (int oy = 0; oy < bh; ++oy) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int y0 = oy * ky, rows = std::min(ky, sh - y0);
-        for (int y = y0; y < y0 + rows; ++y) {
-            const uchar* row = reader.Row(y);
-            if (!row) return {};
-            AddRow(sums.data(), row, n);
-        }
-        uchar* o = out.scanLine(oy);
-        for (int ox = 0; ox < bw; ++ox, o += 3) {
-            const int x0 = ox * kx, cols = std::min(kx, sw - x0);
-            uint64_t sr = 0, sg = 0, sb = 0;
-            const uint32_t* s = sums.data() + size_t(x0) * size_t(bpp);
-            for (int i = 0; i < cols; ++i, s += bpp) {
-                sr += s[r];
-                sg += s[g];
-                sb += s[b];
-            }
-            const uint64_t count = uint64_t(cols) * uint64_t(rows);
-            o[0] = uchar((sr + count / 2) / count);
-            o[1] = uchar((sg + count / 2) / count);
-            o[2] = uchar((sb + count / 2) / count);
-        }
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* row = reader.Row(y);
+        if (!row) return {};
+        average.AddRow(y, row, bpp, r, g, b);
     }
-    return out;
+    return average.Result();
 }
 
 // ---- the Lanczos passes --------------------------------------------------------------------
@@ -284,7 +253,7 @@ QImage Filter(RowReader& reader, int sw, int sh, QRectF area, int width, int hei
 // times the result.
 int BoxFactor(double extent, int dst) {
     const double k = std::floor(extent / (dst * kBoxGap));
-    return int(std::clamp(k, 1.0, double(kMaxBoxRows)));
+    return int(std::clamp(k, 1.0, double(BlockAverage::kMaxBlockRows)));
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "jpeg/JpegMarkers.h"
+
 namespace galvista {
 
 namespace {
+
+using namespace jpeg_marker;
 
 // libjpeg's limits: tables per kind, components per scan, blocks per MCU, arithmetic
 // conditioning tables.
@@ -59,27 +63,39 @@ bool Usable(const HuffTable& t, bool dc) {
 
 // Reads bits of entropy-coded data as libjpeg does: 0xFF 0x00 is a data byte 0xFF, fill bytes
 // before a marker are passed over, and a marker ends the data; asking for a bit beyond it is
-// the damage libjpeg reports as "hit marker". Returns -1 then, or at the end of the file.
+// the damage libjpeg reports as "hit marker". Returns -1 then, or at the end of the file. Bytes
+// are taken ahead of need into a word of bits (never past a marker), so that a code can be
+// looked up in a table rather than read bit by bit.
 class BitReader {
   public:
     BitReader(const unsigned char* d, size_t n, size_t pos) : d_(d), n_(n), pos_(pos) {}
 
+    // Makes at least `want` bits (at most 56) ready, fewer only where a marker or the end of the
+    // file comes first.
+    void Ready(int want) {
+        while (count_ < want && Fill()) {
+        }
+    }
+    int ready() const { return count_; }
+    // The next n bits (n <= ready()), left in place.
+    int Peek(int n) const { return int((word_ >> (count_ - n)) & ((uint64_t(1) << n) - 1)); }
+    void Drop(int n) { count_ -= n; }
+
     int Bit() {
         if (count_ == 0 && !Fill()) return -1;
         --count_;
-        return int((byte_ >> count_) & 1);
+        return int((word_ >> count_) & 1);
     }
     int Bits(int n) {
-        int v = 0;
-        for (int i = 0; i < n; ++i) {
-            const int b = Bit();
-            if (b < 0) return -1;
-            v = (v << 1) | b;
-        }
+        Ready(n);
+        if (count_ < n) return -1;
+        const int v = Peek(n);
+        Drop(n);
         return v;
     }
-    // At a restart: the bits left of the last byte are dropped, and the next marker must be
-    // `expected`. Junk before it is passed over as libjpeg does.
+    // At a restart: the bits left (whole bytes taken ahead too, as libjpeg drops its own) are
+    // dropped, and the next marker must be `expected`. Junk before it is passed over as libjpeg
+    // does.
     bool Restart(int expected) {
         count_ = 0;
         if (marker_ == 0) FindMarker();
@@ -89,11 +105,12 @@ class BitReader {
     }
     bool cut() const { return cut_; }
     // Where the walk goes on after the scan: the marker read already (0 if none) and the
-    // position after it, or of the next byte not read.
+    // position after it, or of the next byte not taken (bytes taken ahead hold no marker).
     int marker() const { return marker_; }
     size_t pos() const { return pos_; }
 
   private:
+    // Appends the next data byte to the word; false at a marker or the end of the file.
     bool Fill() {
         if (marker_ != 0) return false;
         if (pos_ >= n_) {
@@ -101,28 +118,28 @@ class BitReader {
             return false;
         }
         unsigned char c = d_[pos_++];
-        if (c == 0xFF) {
+        if (c == kFill) {
             do {
                 if (pos_ >= n_) {
                     cut_ = true;
                     return false;
                 }
                 c = d_[pos_++];
-            } while (c == 0xFF);
+            } while (c == kFill);
             if (c != 0) {
                 marker_ = c;
                 return false;
             }
-            c = 0xFF;
+            c = kFill;
         }
-        byte_ = c;
-        count_ = 8;
+        word_ = word_ << 8 | c;
+        count_ += 8;
         return true;
     }
     void FindMarker() {
         for (;;) {
-            while (pos_ < n_ && d_[pos_] != 0xFF) ++pos_;
-            while (pos_ < n_ && d_[pos_] == 0xFF) ++pos_;
+            while (pos_ < n_ && d_[pos_] != kFill) ++pos_;
+            while (pos_ < n_ && d_[pos_] == kFill) ++pos_;
             if (pos_ >= n_) {
                 cut_ = true;
                 return;
@@ -138,16 +155,21 @@ class BitReader {
     const unsigned char* d_;
     size_t n_;
     size_t pos_;
-    unsigned byte_ = 0;
+    uint64_t word_ = 0;  // the last count_ bits are the ones not yet read
     int count_ = 0;
     int marker_ = 0;
     bool cut_ = false;
 };
 
-// A Huffman table made ready for decoding a code bit by bit, as libjpeg's slow path does.
+// A Huffman table made ready for decoding: codes of up to kLookBits bits are found in one look
+// at the next bits, longer ones (and the last bits of the data) bit by bit, as libjpeg's slow
+// path does.
 struct HuffDecoder {
+    static constexpr int kLookBits = 9;
     std::array<long, 18> maxCode{};
     std::array<int, 17> offset{};  // index of a length's first code in the values
+    // By the next kLookBits bits: the code's length << 8 | its symbol, 0 for a longer code.
+    std::array<uint16_t, 1 << kLookBits> look{};
     const HuffTable* table = nullptr;
 
     explicit HuffDecoder(const HuffTable& t) : table(&t) {
@@ -157,6 +179,14 @@ struct HuffDecoder {
             const int count = t.bits[size_t(l)];
             if (count) {
                 offset[size_t(l)] = p - int(code);
+                if (l <= kLookBits) {
+                    for (int i = 0; i < count; ++i) {
+                        const long first = (code + i) << (kLookBits - l);
+                        const long last = first + (1L << (kLookBits - l));
+                        const auto entry = uint16_t(l << 8 | t.values[size_t(p + i)]);
+                        for (long k = first; k < last; ++k) look[size_t(k)] = entry;
+                    }
+                }
                 p += count;
                 code += count;
                 maxCode[size_t(l)] = code - 1;
@@ -169,6 +199,14 @@ struct HuffDecoder {
     }
     // The symbol, -1 when the data ends first, -2 for a code the table lacks.
     int Decode(BitReader& in) const {
+        in.Ready(kLookBits);
+        if (in.ready() >= kLookBits) {
+            const unsigned entry = look[size_t(in.Peek(kLookBits))];
+            if (entry) {
+                in.Drop(int(entry >> 8));
+                return int(entry & 0xFF);
+            }
+        }
         long code = in.Bit();
         if (code < 0) return -1;
         int l = 1;
@@ -223,37 +261,36 @@ class Walk {
                 // Entropy-coded data, or junk between segments: stuffed zero bytes and restart
                 // markers are passed over as libjpeg does, fill bytes before a marker too.
                 if (pos + 1 >= n_) return Cut();
-                if (d_[pos] != 0xFF) {
-                    ++pos;
+                if (d_[pos] != kFill) {
+                    pos = NextFF(pos);
                     continue;
                 }
                 const unsigned char m = d_[pos + 1];
-                if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+                if (m == 0x00 || IsRestartMarker(m)) {  // 0xFF 0x00 is a data byte 0xFF
                     pos += 2;
-                } else if (m == 0xFF) {
+                } else if (m == kFill) {
                     ++pos;
                 } else {
                     marker = m;
                     pos += 2;
                 }
             }
-            if (marker == 0xD9) {
+            if (marker == kEOI) {
                 // A file whose DC is never complete is left to libjpeg.
                 if (decoding()) dcOut_->unsupported = true;
                 return {};
             }
-            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            if (marker == kTEM || IsRestartMarker(marker)) {
                 marker = 0;
                 continue;
             }
-            if (marker == 0xD8 ||
-                (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC)) {
+            // libjpeg takes JPG for a frame header of a kind it does not support.
+            if (marker == kSOI || IsFrameMarker(marker) || marker == kJPG) {
                 return "damaged: a second picture header inside the picture";
             }
-            const bool variable =
-                marker == 0xDC || marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF);
-            const bool known = variable || marker == 0xC4 || marker == 0xCC || marker == 0xDA ||
-                               marker == 0xDB || marker == 0xDD;
+            const bool variable = marker == kDNL || IsApplicationMarker(marker);
+            const bool known = variable || marker == kDHT || marker == kDAC || marker == kSOS ||
+                               marker == kDQT || marker == kDRI;
             if (!known) return "damaged: an unknown marker inside the picture";
             if (pos + 2 > n_) return Cut();
             const size_t length = size_t(d_[pos]) << 8 | d_[pos + 1];
@@ -269,21 +306,21 @@ class Walk {
             const size_t bodyLength = length - 2;
             std::string why;
             switch (marker) {
-                case 0xC4:
+                case kDHT:
                     why = HuffmanTables(body, bodyLength);
                     break;
-                case 0xCC:
+                case kDAC:
                     why = Conditioning(body, bodyLength);
                     break;
-                case 0xDA:
+                case kSOS:
                     why = Scan(body, bodyLength);
                     break;
-                case 0xDB:
+                case kDQT:
                     why = QuantTables(body, bodyLength);
                     // A table replaced before a component's first scan would change its DC.
                     if (decoding()) dcOut_->unsupported = true;
                     break;
-                case 0xDD:
+                case kDRI:
                     if (length != 4)
                         why = "damaged: a restart interval is malformed";
                     else
@@ -473,12 +510,23 @@ class Walk {
 
     bool decoding() const { return dcOut_ != nullptr; }
 
+    // The position of the next 0xFF from pos on, short of the file's last byte (which cannot
+    // begin a marker); that last byte's position when there is none.
+    size_t NextFF(size_t pos) const {
+        const void* ff = std::memchr(d_ + pos, kFill, n_ - 1 - pos);
+        return ff ? size_t(static_cast<const unsigned char*>(ff) - d_) : n_ - 1;
+    }
+
     // The next marker from pos (stuffed zeros and fill bytes passed over): its code, pos moved
     // past it; 0 when the file ends first.
     int NextMarker(size_t& pos) const {
         while (pos + 1 < n_) {
-            if (d_[pos] != 0xFF || d_[pos + 1] == 0x00) {
-                pos += d_[pos] == 0xFF ? 2 : 1;
+            if (d_[pos] != 0xFF) {
+                pos = NextFF(pos);
+                continue;
+            }
+            if (d_[pos + 1] == 0x00) {  // a stuffed data byte
+                pos += 2;
                 continue;
             }
             if (d_[pos + 1] == 0xFF) {
@@ -604,18 +652,19 @@ class Walk {
         int nextRestart = 0, toGo = restartInterval_;
         const bool interleaved = scanCount_ > 1;
         const auto [across, down] = ScanMcus();
-        auto decodeBlock = [&](int i, int64_t bx, int64_t by) -> std::string {
+        auto ended = [&in] {
+            return in.cut() ? "Premature end of JPEG file"
+                            : "Corrupt JPEG data: premature end of data segment";
+        };
+        // Null when the block is read, else the reason.
+        auto decodeBlock = [&](int i, int64_t bx, int64_t by) -> const char* {
             const int s = decoders[size_t(i)].Decode(in);
             if (s == -2) return "Corrupt JPEG data: bad Huffman code";
-            if (s < 0)
-                return in.cut() ? "Premature end of JPEG file"
-                                : "Corrupt JPEG data: premature end of data segment";
+            if (s < 0) return ended();
             int diff = 0;
             if (s) {
                 const int r = in.Bits(s);
-                if (r < 0)
-                    return in.cut() ? "Premature end of JPEG file"
-                                    : "Corrupt JPEG data: premature end of data segment";
+                if (r < 0) return ended();
                 diff = r < (1 << (s - 1)) ? r - (1 << s) + 1 : r;
             }
             last[i] += diff;
@@ -627,7 +676,7 @@ class Walk {
                 dcOut_->planes[size_t(scanIndex_[i])][size_t(by * comp.width_in_blocks + bx)] =
                     int16_t(value);
             }
-            return {};
+            return nullptr;
         };
         for (int64_t my = 0; my < down; ++my) {
             for (int64_t mx = 0; mx < across; ++mx) {
@@ -649,8 +698,8 @@ class Walk {
                     const int v = interleaved ? comp.v_samp_factor : 1;
                     for (int by = 0; by < v; ++by) {
                         for (int bx = 0; bx < h; ++bx) {
-                            std::string why = decodeBlock(i, mx * h + bx, my * v + by);
-                            if (!why.empty()) return why;
+                            if (const char* why = decodeBlock(i, mx * h + bx, my * v + by))
+                                return why;
                         }
                     }
                 }
@@ -796,7 +845,8 @@ std::string ReadProgressiveDc(const jpeg_decompress_struct& cinfo, const unsigne
     // jpeg_read_header stops just after the first scan's header: the walk starts at it.
     const size_t after = size_t(cinfo.src->next_input_byte - data);
     const size_t header = 2 + 6 + 2 * size_t(cinfo.comps_in_scan);
-    if (after < header || data[after - header] != 0xFF || data[after - header + 1] != 0xDA) {
+    if (after < header || data[after - header] != jpeg_marker::kFill ||
+        data[after - header + 1] != jpeg_marker::kSOS) {
         dc.unsupported = true;
         return {};
     }

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "common/ProductInfo.h"
 #include "gallery/FolderPath.h"
@@ -33,6 +36,18 @@ QByteArray Link(const QString& target, const char* label) {
 
 const ImageRecord& At(const std::vector<ImageRecord>& Images, int index1) {
     return Images[size_t(index1 - 1)];
+}
+
+// What a picture's caption says: its description where the job asks for it and it has one.
+QString CaptionText(const GalleryJob& job, const ImageRecord& r) {
+    return job.caption == GalleryJob::Caption::Description && !r.Caption.isEmpty() ? r.Caption
+                                                                                   : r.FileName;
+}
+
+QByteArray AltText(const GalleryJob& job, const ImageRecord& r) {
+    if (job.caption == GalleryJob::Caption::Description && !r.Caption.isEmpty())
+        return HtmlText(r.Caption);
+    return HtmlText(r.FileName) + " " + HtmlText(r.SizeText);
 }
 
 constexpr char kPageHead[] = "<html>\r\n  <head>\r\n    <title>Thumbnail Document</title>\r\n";
@@ -99,6 +114,15 @@ QByteArray UrlPath(const QString& text) {
     return out;
 }
 
+QByteArray RelativeUrl(const QString& path) {
+    QByteArray out;
+    for (const QString& part : path.split(u'/')) {
+        if (!out.isEmpty()) out += '/';
+        out += UrlPath(part);
+    }
+    return out;
+}
+
 QString PageName(int k) {
     const QString padding =
         k < 10 ? QStringLiteral("00") : (k < 100 ? QStringLiteral("0") : QString());
@@ -135,13 +159,19 @@ void PrintRowEnd(QByteArray& f) {
 void PrintColumn(QByteArray& f, const GalleryJob& job, const std::vector<ImageRecord>& Images,
                  int iEle) {
     const ImageRecord& r = At(Images, iEle);
+    QByteArray img = "<IMG SRC=\"" + UrlPath(ThumbnailName(job.prefix, r.FileName)) + "\"";
+    if (!r.Thumb2x.isEmpty()) img += " srcset=\"" + RelativeUrl(r.Thumb2x) + " 2x\"";
+    img += " WIDTH=\"" + Num(r.ThumbWidth) + "\" HEIGHT=\"" + Num(r.ThumbHeight) +
+           "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\"";
+    // The first row is on screen at once; the rest loads as it is scrolled to.
+    const int perPage = std::max(1, job.rows * job.columns);
+    if (job.lazy && (iEle - 1) % perPage >= job.columns)
+        img += " loading=\"lazy\" decoding=\"async\"";
+    img += " ALT=\"" + AltText(job, r) + "\">";
     Line(f, "        <TD WIDTH=" + Num(job.maxWidth) + " HEIGHT=" + Num(job.maxHeight) +
                 " ALIGN=\"Center\" VALIGN=\"Middle\"> <SMALL>");
-    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\"><IMG SRC=\"" +
-                UrlPath(ThumbnailName(job.prefix, r.FileName)) + "\" WIDTH=\"" + Num(r.ThumbWidth) +
-                "\" HEIGHT=\"" + Num(r.ThumbHeight) +
-                "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\" ALT=\"" + HtmlText(r.FileName) +
-                " " + HtmlText(r.SizeText) + "\"></A>");
+    const QByteArray target = r.Link.isEmpty() ? UrlPath(r.FileName) : RelativeUrl(r.Link);
+    Line(f, "          <A HREF=\"" + target + "\">" + img + "</A>");
     Line(f, "        </SMALL></TD>");
 }
 
@@ -150,21 +180,71 @@ void PrintFileName(QByteArray& f, const GalleryJob& job, const std::vector<Image
     const ImageRecord& r = At(Images, iNum);
     Line(f,
          "        <TD WIDTH=" + Num(job.maxWidth) + " ALIGN=\"Center\" VALIGN=\"Bottom\"> <SMALL>");
-    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\">" + HtmlText(r.FileName) + "</A>");
+    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\">" + HtmlText(CaptionText(job, r)) +
+                "</A>");
     Line(f, "        </SMALL></TD>");
 }
 
-void PrintClose(QByteArray& f, const QString& sHome, const QString& sPrevious, const QString& sNext,
-                const QString& sLast) {
-    Line(f, "    <P ALIGN=\"Center\"><SMALL>" + Link(sHome, "Home") +
-                Link(sPrevious, "|Previous|") + Link(sNext, "Next") + Link(sLast, "|Last") +
-                "</SMALL></P>");
+namespace {
+
+void PrintFooter(QByteArray& f) {
     Line(f, "    <BR><BR><BR>");
     Line(f, QByteArray("    <CENTER><SMALL>Thumbnail page created with <A HREF=\"") + WebsiteURL +
                 "\">Galvista 4.0</A> EMail: <A HREF=\"MAILTO:" + SupportEMail + "\">" +
                 SupportEMail + " (" + WebsiteName + ")</A></SMALL></CENTER>");
     Line(f, "  </body>");
     Line(f, "</html>");
+}
+
+}  // namespace
+
+void PrintClose(QByteArray& f, const QString& sHome, const QString& sPrevious, const QString& sNext,
+                const QString& sLast) {
+    Line(f, "    <P ALIGN=\"Center\"><SMALL>" + Link(sHome, "Home") +
+                Link(sPrevious, "|Previous|") + Link(sNext, "Next") + Link(sLast, "|Last") +
+                "</SMALL></P>");
+    PrintFooter(f);
+}
+
+QByteArray BuildIndex(const GalleryJob& job, const std::vector<ImageRecord>& Images,
+                      int pageCount) {
+    const int perPage = std::max(1, job.rows * job.columns);
+    const int columns = std::max(1, job.columns);
+    QByteArray f;
+    PrintHead(f, job);
+    for (int first = 1; first <= pageCount; first += columns) {
+        const int last = std::min(pageCount, first + columns - 1);
+        PrintRowBegin(f, job);
+        for (int k = first; k <= last; ++k) {
+            const QByteArray label = "Page " + Num(k);
+            const int image = (k - 1) * perPage + 1;
+            Line(f, "        <TD WIDTH=" + Num(job.maxWidth) + " HEIGHT=" + Num(job.maxHeight) +
+                        " ALIGN=\"Center\" VALIGN=\"Middle\"> <SMALL>");
+            if (image <= int(Images.size())) {
+                const ImageRecord& r = At(Images, image);
+                QByteArray img =
+                    "<IMG SRC=\"" + UrlPath(ThumbnailName(job.prefix, r.FileName)) + "\"";
+                if (!r.Thumb2x.isEmpty()) img += " srcset=\"" + RelativeUrl(r.Thumb2x) + " 2x\"";
+                img += " WIDTH=\"" + Num(r.ThumbWidth) + "\" HEIGHT=\"" + Num(r.ThumbHeight) +
+                       "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\"";
+                if (job.lazy && k > columns) img += " loading=\"lazy\" decoding=\"async\"";
+                img += " ALT=\"" + label + "\">";
+                Line(f, "          <A HREF=\"" + UrlPath(PageName(k)) + "\">" + img + "</A>");
+            }
+            Line(f, "        </SMALL></TD>");
+        }
+        Line(f, "        </TR>");
+        Line(f, "        <TR>");
+        for (int k = first; k <= last; ++k) {
+            Line(f, "        <TD WIDTH=" + Num(job.maxWidth) +
+                        " ALIGN=\"Center\" VALIGN=\"Bottom\"> <SMALL>");
+            Line(f, "          <A HREF=\"" + UrlPath(PageName(k)) + "\">Page " + Num(k) + "</A>");
+            Line(f, "        </SMALL></TD>");
+        }
+        PrintRowEnd(f);
+    }
+    PrintFooter(f);
+    return f;
 }
 
 QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Images, int j,
@@ -208,7 +288,7 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
         for (StagedFile& file : group) {
             QString error;
             if (file.Commit(&error)) {
-                ++written;
+                if (QFileInfo(file.path()).fileName() != u"index.html") ++written;
             } else {
                 failures.push_back({QFileInfo(file.path()).fileName(),
                                     QStringLiteral("cannot write the page: ") + error});
@@ -236,6 +316,27 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
         group.push_back(std::move(file));
         if (int(group.size()) == kGroup) commitGroup();
     }
+    if (job.index) {
+        const QString path = InFolder(job.folder, QStringLiteral("index.html"));
+        const QByteArray index = BuildIndex(job, Images, pageCount);
+        const QFileInfo info(path);
+        if (info.exists() && !info.isSymLink() && !IsOwnPage(path)) {
+            // Often a site's own front page: never written over.
+            failures.push_back({QStringLiteral("index.html"),
+                                QStringLiteral("is not a page this program wrote; it is left as "
+                                               "it is and no index is written")});
+        } else if (job.force || !HoldsExactly(path, index)) {
+            QString error;
+            StagedFile file = StagedFile::Write(path, index, &error);
+            if (!file.staged()) {
+                failures.push_back(
+                    {QStringLiteral("index.html"), QStringLiteral("cannot write it: ") + error});
+            } else {
+                any = true;
+                group.push_back(std::move(file));
+            }
+        }
+    }
     commitGroup();
     QString error;
     if (any && !SyncFolder(job.folder, &error))
@@ -258,25 +359,33 @@ bool IsOwnPage(const QString& path) {
     return tail.endsWith(end) && tail.contains(kPageFooter);
 }
 
+int PageNumber(const QString& name) {
+    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,10})\\.html$"));
+    const QRegularExpressionMatch m = pageName.match(name);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const qint64 k = m.captured(1).toLongLong(&ok);
+    if (!ok || k < 1 || k > INT_MAX) return 0;
+    return PageName(int(k)) == name ? int(k) : 0;
+}
+
 int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
-    static const QRegularExpression pageName(QStringLiteral("^Thumb([0-9]{3,9})\\.html$"));
     QDir dir(folder);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setNameFilters({QStringLiteral("Thumb*.html")});
     int removed = 0;
     for (const QString& name : dir.entryList()) {
-        const QRegularExpressionMatch m = pageName.match(name);
-        if (!m.hasMatch()) continue;
-        const int k = m.captured(1).toInt();
         // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
-        if (k <= pageCount || PageName(k) != name) continue;
+        const int k = PageNumber(name);
+        if (k <= pageCount) continue;
         const QString path = InFolder(folder, name);
         if (!IsOwnPage(path)) continue;
-        if (QFile::remove(path)) {
+        if (::unlink(SystemPath(path).constData()) == 0) {
             ++removed;
-        } else {
+        } else if (errno != ENOENT) {
             failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
-                                                     "larger gallery")});
+                                                     "larger gallery: ") +
+                                          SystemReason(errno)});
         }
     }
     return removed;

@@ -16,6 +16,7 @@
 
 #include "common/NameOrder.h"
 #include "common/Printable.h"
+#include "gallery/Formats.h"
 #include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 
@@ -42,6 +43,15 @@ char PictureKind(const char* name, size_t length) {
     if (ext[0] == 'g' && ext[1] == 'i' && ext[2] == 'f') return 'g';
     if (ext[0] == 'b' && ext[1] == 'm' && ext[2] == 'p') return 'b';
     return 0;
+}
+
+/// The same for the formats of a job: 'j' for a ".jpg" name (which may be one of our thumbnails),
+/// 'o' for a name of any other of the formats; the default formats take the quick test above.
+char PictureKind(const char* name, size_t length, const QStringList& formats) {
+    if (formats == DefaultPictureFormats()) return PictureKind(name, length);
+    if (length < 3 || name[0] == '.') return 0;
+    if (!HasPictureExtension(QString::fromLatin1(name, qsizetype(length)), formats)) return 0;
+    return PictureKind(name, length) == 'j' ? 'j' : 'o';
 }
 
 /// A regular file, a link followed; the entry's type saves a stat where the file system gives it.
@@ -71,6 +81,12 @@ bool IsPictureName(const QString& name) {
 
 QStringList ListPictures(const QString& folder, const PictureBatch& batch,
                          const std::atomic<bool>* cancel, std::vector<Failure>* unreadable) {
+    return ListPictures(folder, DefaultPictureFormats(), batch, cancel, unreadable);
+}
+
+QStringList ListPictures(const QString& folder, const QStringList& formats,
+                         const PictureBatch& batch, const std::atomic<bool>* cancel,
+                         std::vector<Failure>* unreadable) {
     QStringList names;
     if (folder.isEmpty()) return names;
     const Folder dir = OpenFolder(folder);
@@ -86,7 +102,7 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch,
     QCollator collator = NameCollator();
     while (const dirent* entry = ::readdir(dir.get())) {
         const size_t length = std::strlen(entry->d_name);
-        const char kind = PictureKind(entry->d_name, length);
+        const char kind = PictureKind(entry->d_name, length, formats);
         if (kind == 0 || !IsRegularEntry(dir.get(), entry)) continue;
         QByteArray bytes(entry->d_name, qsizetype(length));
         // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
@@ -169,12 +185,16 @@ void ForEachFileName(const QString& folder, const std::function<void(const QByte
 }
 
 QStringList UndecodableNames(const QString& folder) {
+    return UndecodableNames(folder, DefaultPictureFormats());
+}
+
+QStringList UndecodableNames(const QString& folder, const QStringList& formats) {
     QStringList names;
     const Folder dir = OpenFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const size_t length = std::strlen(entry->d_name);
-        if (PictureKind(entry->d_name, length) == 0) continue;
+        if (PictureKind(entry->d_name, length, formats) == 0) continue;
         const QByteArray name(entry->d_name, qsizetype(length));
         if (IsValidUtf8(name) || !IsRegularEntry(dir.get(), entry)) continue;
         names.push_back(PrintableName(name));

@@ -34,6 +34,11 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch = {},
                          const std::atomic<bool>* cancel = nullptr,
                          std::vector<Failure>* unreadable = nullptr);
 
+/// The same for the given formats (see Formats.h) instead of the three.
+QStringList ListPictures(const QString& folder, const QStringList& formats,
+                         const PictureBatch& batch = {}, const std::atomic<bool>* cancel = nullptr,
+                         std::vector<Failure>* unreadable = nullptr);
+
 /// Calls visit with the name (the file system's bytes) of every regular file of folder that is
 /// not hidden, a link followed, one at a time as the folder is read: nothing is kept.
 void ForEachFileName(const QString& folder, const std::function<void(const QByteArray&)>& visit);
@@ -41,6 +46,7 @@ void ForEachFileName(const QString& folder, const std::function<void(const QByte
 /// The pictures of a folder (as ListPictures takes them) whose names are not valid UTF-8, and so
 /// cannot be listed or published, each shown with PrintableName.
 QStringList UndecodableNames(const QString& folder);
+QStringList UndecodableNames(const QString& folder, const QStringList& formats);
 
 /// True when a listed name has one of the three picture extensions (case ignored).
 bool IsPictureName(const QString& name);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -90,9 +91,18 @@ void SourceFile::ReadingHeadOnly() const {
 
 SourceFile SourceFile::OpenListedHead(int dirFd, const char* name) {
     SourceFile file;
-    do {
-        file.m_fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (file.m_fd < 0 && errno == EINTR);
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOATIME;
+    for (;;) {
+        file.m_fd = ::openat(dirFd, name, flags);
+        if (file.m_fd >= 0) break;
+        if (errno == EINTR) continue;
+        // Only a file's owner may leave its access time alone.
+        if (errno == EPERM && (flags & O_NOATIME)) {
+            flags &= ~O_NOATIME;
+            continue;
+        }
+        break;
+    }
     if (file.m_fd < 0) {
         file.m_refusal = errno == ENOENT ? Refusal::Missing : Refusal::Unreadable;
         return file;
@@ -104,7 +114,6 @@ SourceFile SourceFile::OpenListedHead(int dirFd, const char* name) {
     }
     file.m_path = name;
     file.m_refusal = Refusal::None;
-    file.ReadingHeadOnly();
     return file;
 }
 
@@ -172,6 +181,20 @@ qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
         got += n;
     }
     return got;
+}
+
+qint64 SourceFile::ReadHead(void* buffer, qint64 count) const {
+    if (Faulted(m_path)) return -1;
+    // A warm head is read without the advice (a call per file of a folder of thousands); a cold
+    // one is not read ahead beyond what is asked.
+    iovec part{buffer, size_t(count)};
+    ssize_t n;
+    do {
+        n = ::preadv2(m_fd, &part, 1, 0, RWF_NOWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == count || (n >= 0 && n >= size())) return n;
+    ReadingHeadOnly();
+    return ReadAt(0, buffer, count);
 }
 
 qint64 SourceFile::Read(void* buffer, qint64 count) {

@@ -44,7 +44,9 @@ class SourceFile {
     /// For a head read of a name that a reading of the folder dirFd has just found to be a
     /// regular file (a link followed): not looked at again before it is opened, since the listing
     /// looked, but still opened without blocking or taking a terminal and checked by fstat; left
-    /// non-blocking, which changes nothing for a regular file, and read head only.
+    /// non-blocking, which changes nothing for a regular file. Its access time is left as it was
+    /// where the system allows (the user's own files): looking at a folder changes none of it.
+    /// Read it with ReadHead.
     static SourceFile OpenListedHead(int dirFd, const char* name);
 
     /// Only the first bytes (and perhaps the last) will be read: the kernel reads no further ahead
@@ -62,6 +64,10 @@ class SourceFile {
     /// Up to count bytes from offset into buffer, looping over short reads and interrupts; fewer
     /// only at the end of the file. -1 on an error, with errno set.
     qint64 ReadAt(qint64 offset, void* buffer, qint64 count) const;
+    /// ReadAt(0, buffer, count) for a file of which only the head will be read: taken at once
+    /// when the system holds it in memory, and otherwise read after ReadingHeadOnly, which costs a
+    /// call only where the disk must be read.
+    qint64 ReadHead(void* buffer, qint64 count) const;
     /// The same from the current position, which it advances.
     qint64 Read(void* buffer, qint64 count);
 

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gallery/Failure.h"
 #include "gallery/FolderPath.h"
+#include "jpeg/JpegMarkers.h"
 #include "output/AtomicFile.h"
 #include "output/SourceFile.h"
 
@@ -29,30 +31,18 @@ struct HeadScan {
     QSize frame;
 };
 
-bool IsFrameMarker(unsigned char m) {
-    // SOF0..SOF15 less DHT (C4), JPG (C8) and DAC (CC).
-    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
-
 HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
     HeadScan s;
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return s;
-    qint64 pos = 2;
+    JpegSegmentReader segments(d, size_t(n));
+    if (n < 4 || !segments.Start()) return s;
     bool leading = true;  // still among the application segments after SOI
-    while (pos + 4 <= n) {
-        if (d[pos] != 0xFF) break;
-        const unsigned char m = d[pos + 1];
-        if (m == 0xFF) {  // a fill byte before the marker
-            ++pos;
-            continue;
-        }
-        // Markers without a length: none of them belongs in a head before the frame.
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xDA)) break;
-        const qint64 length = (qint64(d[pos + 2]) << 8) | d[pos + 3];
-        if (length < 2 || pos + 2 + length > n) break;
-        const unsigned char* payload = d + pos + 4;
-        const qint64 payloadSize = length - 2;
-        if (!((m >= 0xE0 && m <= 0xEF) || m == 0xFE)) leading = false;
+    while (const std::optional<JpegSegment> segment = segments.Next()) {
+        const unsigned char m = segment->marker;
+        // Markers without a length, and the scan: none of them belongs in a head before the frame.
+        if (IsStandaloneMarker(m) || m == jpeg_marker::kSOS) break;
+        const unsigned char* payload = d + segment->payloadAt;
+        const qint64 payloadSize = qint64(segment->payloadLength);
+        if (!IsApplicationMarker(m)) leading = false;
         if (leading && m == kStampMarker && s.stamp.isEmpty() &&
             payloadSize >= qint64(kIdentifierBytes) &&
             std::memcmp(payload, kStampIdentifier, kIdentifierBytes) == 0) {
@@ -65,7 +55,6 @@ HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
             return s;
         }
         if (!leading && !wantFrame) return s;
-        pos += 2 + length;
     }
     return s;
 }
@@ -164,7 +153,7 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     header.size = scan.frame;
     unsigned char tail[2] = {0, 0};
     header.complete = file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
-                      tail[0] == 0xFF && tail[1] == 0xD9;
+                      tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
     return header;
 }
 
@@ -182,7 +171,7 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
             return FileKind::Unreadable;
     }
     unsigned char head[kHeadBytes];
-    const qint64 n = file.ReadAt(0, head, kHeadBytes);
+    const qint64 n = file.ReadHead(head, kHeadBytes);
     if (n < 0) {
         if (error) *error = SystemReason(errno);
         return FileKind::Unreadable;
@@ -198,7 +187,6 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
 FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error,
                      QByteArray* stamp) {
     const SourceFile file = SourceFile::Open(path, links, error);
-    file.ReadingHeadOnly();
     return KindOf(file, error, stamp);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gallery/GalleryJob.h"
+#include "jpeg/JpegMarkers.h"
 #include "output/SourceFile.h"
 
 namespace galvista {
@@ -38,7 +39,7 @@ inline constexpr int kThumbnailerVersion = 5;
 inline constexpr int kStampFormat = 2;
 
 /// The JPEG marker of the segment (APP10) and the identifier that opens its payload.
-inline constexpr unsigned char kStampMarker = 0xEA;
+inline constexpr unsigned char kStampMarker = jpeg_marker::kAPP0 + 10;
 inline constexpr char kStampIdentifier[] = "Galvista thumbnail";  // followed by its NUL
 
 /// What identifies a picture's contents without reading them whole. Length and modification

@@ -25,7 +25,7 @@ QString PictureFiles::Find(dev_t device, ino_t inode) const {
 }
 
 QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
-                      QByteArray* stamp) {
+                      QByteArray* stamp, bool prefixNames) {
     const QString path = InFolder(folder, thumbName);
     struct stat st {};
     if (::lstat(SystemPath(path).constData(), &st) != 0) {
@@ -53,6 +53,11 @@ QString WhyNotReplace(const QString& folder, const QString& thumbName, const Pic
         case FileKind::Other:
         case FileKind::NotAFile:
             break;
+    }
+    if (!prefixNames) {
+        return QStringLiteral(
+                   "%1 already exists and is not a file made by Galvista; rename or move it")
+            .arg(thumbName);
     }
     return QStringLiteral(
                "%1 already exists and is not a thumbnail made by Galvista; rename it "

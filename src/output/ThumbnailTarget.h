@@ -34,8 +34,9 @@ class PictureFiles {
 /// .jpg already exists and is not a thumbnail made by Galvista; rename it or choose another
 /// prefix"), a picture being published, or a file that cannot be read.
 /// stamp (when given) receives the stamp of the thumbnail of ours that bears the name, if one
-/// does.
+/// does. The same rule holds for the copies a run makes beside its thumbnails (thumbName is then
+/// the copy's name, "web/..."), whose names no prefix changes: prefixNames says whether it does.
 QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
-                      QByteArray* stamp = nullptr);
+                      QByteArray* stamp = nullptr, bool prefixNames = true);
 
 }  // namespace galvista

@@ -1,6 +1,7 @@
 #include "pictures/HeaderLimits.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pictures/PictureDecoder.h"
 
@@ -131,9 +132,76 @@ QString CheckPictureSides(qint64 width, qint64 height) {
     return {};
 }
 
+namespace {
+
+uint32_t BigEndian32(const uchar* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+uint32_t Little24(const uchar* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+
+// The size in a PNG's IHDR, which must come first.
+QtPictureHeader CheckPng(const QByteArray& d) {
+    QtPictureHeader h;
+    const auto* u = reinterpret_cast<const uchar*>(d.constData());
+    if (d.size() < 33 || std::memcmp(u, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        std::memcmp(u + 12, "IHDR", 4) != 0) {
+        h.error = QStringLiteral("not a PNG file");
+        return h;
+    }
+    const qint64 width = BigEndian32(u + 16), height = BigEndian32(u + 20);
+    h.error = CheckPictureSides(width, height);
+    if (!h.error.isEmpty()) return h;
+    // Deflate packs at most 1032 bytes into one, and a pixel takes at least one bit.
+    if (width * height > kFreePixels && qint64(d.size()) * 1032 * 8 < width * height) {
+        h.error = QStringLiteral("the file is too short for its picture size (%1 x %2)")
+                      .arg(width)
+                      .arg(height);
+        return h;
+    }
+    h.size = QSize(int(width), int(height));
+    return h;
+}
+
+// The size in a WebP's first chunk: VP8 (lossy), VP8L (lossless) or VP8X (extended).
+QtPictureHeader CheckWebp(const QByteArray& d) {
+    QtPictureHeader h;
+    const auto* u = reinterpret_cast<const uchar*>(d.constData());
+    if (d.size() < 30 || std::memcmp(u, "RIFF", 4) != 0 || std::memcmp(u + 8, "WEBP", 4) != 0) {
+        h.error = QStringLiteral("not a WebP file");
+        return h;
+    }
+    qint64 width = 0, height = 0;
+    if (std::memcmp(u + 12, "VP8X", 4) == 0) {
+        width = qint64(Little24(u + 24)) + 1;
+        height = qint64(Little24(u + 27)) + 1;
+    } else if (std::memcmp(u + 12, "VP8L", 4) == 0 && u[20] == 0x2F) {
+        const uint32_t bits = uint32_t(u[21]) | (uint32_t(u[22]) << 8) | (uint32_t(u[23]) << 16) |
+                              (uint32_t(u[24]) << 24);
+        width = qint64(bits & 0x3FFF) + 1;
+        height = qint64((bits >> 14) & 0x3FFF) + 1;
+    } else if (std::memcmp(u + 12, "VP8 ", 4) == 0 && u[23] == 0x9D && u[24] == 0x01 &&
+               u[25] == 0x2A) {
+        width = (u[26] | (u[27] << 8)) & 0x3FFF;
+        height = (u[28] | (u[29] << 8)) & 0x3FFF;
+    } else {
+        h.error = QStringLiteral("not a WebP file");
+        return h;
+    }
+    h.error = CheckPictureSides(width, height);
+    if (h.error.isEmpty()) h.size = QSize(int(width), int(height));
+    return h;
+}
+
+}  // namespace
+
 QtPictureHeader CheckQtPictureHeader(const QByteArray& data, const QByteArray& format) {
     if (format == "bmp") return CheckBmp(data);
     if (format == "gif") return CheckGif(data);
+    if (format == "png") return CheckPng(data);
+    if (format == "webp") return CheckWebp(data);
     return {};
 }
 

@@ -1,15 +1,18 @@
 #include "pictures/MemoryEstimate.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
+#include "heif/HeicReader.h"
 #include "imaging/BlockAverage.h"
 #include "jpeg/CoefficientArrays.h"
 #include "jpeg/DctScale.h"
+#include "jpeg/JpegMarkers.h"
 #include "output/SourceFile.h"
 #include "pictures/BmpReader.h"
 #include "pictures/GifReader.h"
@@ -35,44 +38,53 @@ struct JpegFrame {
     int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};
 };
 
-bool ReadJpegFrame(QFile& file, JpegFrame& frame) {
-    uchar b[2];
-    if (file.read(reinterpret_cast<char*>(b), 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return false;
-    for (int segments = 0; segments < 100000; ++segments) {
-        // Markers may be padded with any number of 0xFF bytes.
-        int marker = 0;
-        char c;
-        if (!file.getChar(&c)) return false;
-        if (uchar(c) != 0xFF) return false;
-        do {
-            if (!file.getChar(&c)) return false;
-        } while (uchar(c) == 0xFF);
-        marker = uchar(c);
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
-        uchar len[2];
-        if (file.read(reinterpret_cast<char*>(len), 2) != 2) return false;
-        const int length = (len[0] << 8) | len[1];
-        if (length < 2) return false;
-        const bool sof =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (!sof) {
-            if (!file.seek(file.pos() + length - 2)) return false;
-            continue;
+// The frame header among the segments of head; nothing when head ends first (cut: more of the
+// file may hold it) or the file has no frame before its data.
+std::optional<JpegFrame> FrameIn(const QByteArray& head, bool* cut) {
+    JpegSegmentReader segments(reinterpret_cast<const unsigned char*>(head.constData()),
+                               size_t(head.size()));
+    *cut = false;
+    if (!segments.Start()) return std::nullopt;
+    for (;;) {
+        const std::optional<JpegSegment> segment = segments.Next();
+        if (!segment) {
+            *cut = segments.cut();
+            return std::nullopt;
         }
-        const QByteArray s = file.read(length - 2);
-        if (s.size() < 6) return false;
-        frame.height = (uchar(s[1]) << 8) | uchar(s[2]);
-        frame.width = (uchar(s[3]) << 8) | uchar(s[4]);
-        frame.components = std::clamp(int(uchar(s[5])), 1, 4);
-        for (int i = 0; i < frame.components && 6 + 3 * i + 2 < s.size(); ++i) {
-            frame.h[i] = std::max(1, uchar(s[6 + 3 * i + 1]) >> 4);
-            frame.v[i] = std::max(1, uchar(s[6 + 3 * i + 1]) & 15);
+        const unsigned char marker = segment->marker;
+        if (marker == jpeg_marker::kEOI || marker == jpeg_marker::kSOS) return std::nullopt;
+        if (!IsFrameMarker(marker)) continue;
+        const unsigned char* s =
+            reinterpret_cast<const unsigned char*>(head.constData()) + segment->payloadAt;
+        const size_t size = segment->payloadLength;
+        if (size < 6) return std::nullopt;
+        JpegFrame frame;
+        frame.height = (s[1] << 8) | s[2];
+        frame.width = (s[3] << 8) | s[4];
+        frame.components = std::clamp(int(s[5]), 1, 4);
+        for (int i = 0; i < frame.components && size_t(6 + 3 * i + 2) < size; ++i) {
+            frame.h[i] = std::max(1, s[6 + 3 * i + 1] >> 4);
+            frame.v[i] = std::max(1, s[6 + 3 * i + 1] & 15);
         }
-        frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-        return frame.width > 0 && frame.height > 0;
+        frame.progressive = IsProgressiveFrame(marker);
+        if (frame.width <= 0 || frame.height <= 0) return std::nullopt;
+        return frame;
     }
-    return false;
+}
+
+// The frame header of the JPEG file: the head is read, and read further while the segments
+// before the frame (EXIF, colour profiles) run past it.
+std::optional<JpegFrame> ReadJpegFrame(const SourceFile& file) {
+    for (qint64 want = 64 << 10;; want *= 4) {
+        const qint64 take = std::min(want, file.size());
+        QByteArray head(take, Qt::Uninitialized);
+        const qint64 got = file.ReadAt(0, head.data(), take);
+        if (got <= 0) return std::nullopt;
+        head.truncate(got);
+        bool cut = false;
+        if (std::optional<JpegFrame> frame = FrameIn(head, &cut)) return frame;
+        if (!cut || got < take || take == file.size()) return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -81,13 +93,12 @@ qint64 EstimatePictureBytes(const QString& path, QSize box) {
     SourceFile source = SourceFile::Open(path, SourceFile::Links::Follow);
     if (!source.isOpen()) return 0;
     source.ReadingHeadOnly();
-    QFile file;
-    if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return 0;
     const qint64 fileSize = source.size();
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = DecoderFormat(QFileInfo(path).fileName());
     if (suffix == u"jpg") {
-        JpegFrame f;
-        if (!ReadJpegFrame(file, f)) return 0;
+        const std::optional<JpegFrame> frame = ReadJpegFrame(source);
+        if (!frame) return 0;
+        const JpegFrame& f = *frame;
         // Either way round, as an EXIF orientation may turn the picture.
         const QSize want = ThumbnailDecodeRequest(box, QSize(int(f.width), int(f.height)));
         const int n = std::max(SmallestDctScale(f.width, f.height, want),
@@ -100,15 +111,25 @@ qint64 EstimatePictureBytes(const QString& path, QSize box) {
         }
         return bytes;
     }
-    if (suffix == u"gif" || suffix == u"bmp") {
-        const QByteArray head = file.read(64 << 10);
+    if (suffix == u"heic") {
+        // The decoded picture in RGB and its upright copy; the size is in the file's head.
+        QByteArray head(std::min<qint64>(1 << 20, fileSize), Qt::Uninitialized);
+        head.truncate(std::max<qint64>(0, source.ReadAt(0, head.data(), head.size())));
+        const QSize size = HeicSize(head);
+        if (size.isEmpty()) return 0;
+        return fileSize + qint64(size.width()) * size.height() * 9 + kSlack;
+    }
+    if (suffix == u"gif" || suffix == u"bmp" || suffix == u"png" || suffix == u"webp") {
+        QByteArray head(std::min<qint64>(64 << 10, fileSize), Qt::Uninitialized);
+        head.truncate(std::max<qint64>(0, source.ReadAt(0, head.data(), head.size())));
         const QtPictureHeader h = CheckQtPictureHeader(head, suffix.toLatin1());
         if (h.size.isEmpty()) return 0;
         // Refused from its header, before any pixel memory. (Only the sides count: what the file
         // holds cannot be judged from its first bytes.)
         if (!CheckPictureSides(h.size.width(), h.size.height()).isEmpty()) return fileSize + kSlack;
-        const std::optional<QSize> streamed =
-            suffix == u"gif" ? PlainGifSize(head) : PlainBmpSize(head, fileSize);
+        const std::optional<QSize> streamed = suffix == u"gif"   ? PlainGifSize(head)
+                                              : suffix == u"bmp" ? PlainBmpSize(head, fileSize)
+                                                                 : std::nullopt;
         if (streamed) {
             // Averaged by whole blocks while it is read: the result, and a row of sums and of
             // pixels at full width; a GIF's compressed data is gathered once more.

@@ -78,7 +78,10 @@ PictureBytes::~PictureBytes() {
 
 void PictureBytes::Release() {
     if (!m_data) return;
-    if (!tSpare.data && m_capacity <= kMaxSpare) {
+    // The larger of the two is kept: files come in every size, and a spare smaller than the next
+    // one is of no use to it (its pages would be fresh, faulted in and cleared, again).
+    if (m_capacity <= kMaxSpare && m_capacity > tSpare.capacity) {
+        if (tSpare.data) ::munmap(tSpare.data, tSpare.capacity);
         tSpare.data = m_data;
         tSpare.capacity = m_capacity;
     } else {

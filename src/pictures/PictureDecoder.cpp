@@ -1,5 +1,6 @@
 #include "pictures/PictureDecoder.h"
 
+#include "imaging/AlphaOnWhite.h"
 #include "imaging/ColourProfile.h"
 #include "jpeg/JpegScanWalk.h"
 #include "pictures/BmpReader.h"
@@ -27,6 +28,8 @@
 #include <optional>
 #include <vector>
 
+#include "gallery/Formats.h"
+#include "heif/HeicReader.h"
 #include "imaging/Orientation.h"
 #include "jpeg/CoefficientArrays.h"
 #include "jpeg/DctScale.h"
@@ -51,10 +54,6 @@ constexpr qint64 kJpegSlack = qint64(4) << 20;
 // The largest DCT scale (in eighths) at which a progressive file stops before its refinement
 // scans; above it the last bit of every coefficient is read.
 constexpr int kEarlyStopScale = 4;
-
-QString SuffixOf(const QString& path) {
-    return QFileInfo(path).suffix().toLower();
-}
 
 // ---- EXIF orientation ----------------------------------------------------------------------
 
@@ -385,12 +384,22 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const int* unknownBits
     if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) return;
     static constexpr int kBayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    // The whole levels added at each of the 16 places of the dither's tile, per channel: the
+    // floor taken once here, not per pixel.
+    int add[4][4][3];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 3; ++k)
+                add[i][j][k] = int(std::floor(rgb[k] + (kBayer[i][j] + 0.5) / 16.0));
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 3) {
-            const double t = (kBayer[y & 3][x & 3] + 0.5) / 16.0;
-            for (int k = 0; k < 3; ++k)
-                p[k] = uchar(std::clamp(p[k] + int(std::floor(rgb[k] + t)), 0, 255));
+        const int(&line)[4][3] = add[y & 3];
+        for (int x = 0; x < width; ++x, p += 3) {
+            const int* a = line[x & 3];
+            p[0] = uchar(std::clamp(p[0] + a[0], 0, 255));
+            p[1] = uchar(std::clamp(p[1] + a[1], 0, 255));
+            p[2] = uchar(std::clamp(p[2] + a[2], 0, 255));
         }
     }
 }
@@ -407,15 +416,16 @@ void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
     for (int ci = 0; ci < cinfo.num_components; ++ci) {
         const jpeg_component_info& comp = cinfo.comp_info[ci];
         const int last = LastCoefficientUsed(comp.DCT_scaled_size);
-        // By position in the block: the whole and the odd part of the half step.
-        int whole[64] = {}, odd[64] = {};
+        // By the block's parity and the position in the block: the half step added, the whole
+        // part and, alternately, the odd part (the DC is not touched here).
+        int add[2][64] = {};
         bool any = false;
         for (int k = 1; k <= last; ++k) {
             const int u = cinfo.coef_bits[ci][k];
             if (u <= 0) continue;
-            const int steps = (1 << u) - 1;
-            whole[natural[k]] = steps / 2;
-            odd[natural[k]] = steps % 2;
+            const int steps = (1 << u) - 1, n = natural[k];
+            for (int parity = 0; parity < 2; ++parity)
+                add[parity][n] = steps / 2 + (steps % 2 & ((n + parity) & 1));
             any = true;
         }
         if (!any) continue;
@@ -424,12 +434,13 @@ void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
                 reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], row, 1, TRUE);
             for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
                 JCOEF* b = blocks[0][col];
-                const int parity = int((row + col) & 1);
-                for (int n = 1; n < 64; ++n) {
+                const int* a = add[(row + col) & 1];
+                // Away from zero by the half step, without a branch, so that the compiler does a
+                // whole block in a few vector steps.
+                for (int n = 0; n < 64; ++n) {
                     const int v = b[n];
-                    if (v == 0) continue;
-                    const int add = whole[n] + (odd[n] & ((n + parity) & 1));
-                    b[n] = JCOEF(v > 0 ? std::min(v + add, 32767) : std::max(v - add, -32768));
+                    const int moved = v + ((v > 0) - (v < 0)) * a[n];
+                    b[n] = JCOEF(std::clamp(moved, -32768, 32767));
                 }
             }
         }
@@ -538,28 +549,47 @@ void PaintDc(const jpeg_decompress_struct& cinfo, const ProgressiveDc& dc, QImag
         }
         return t;
     }();
-    std::vector<uchar> row[3];
-    for (int c = 0; c < n; ++c) row[c].resize(size_t(image.width()));
+    // Per component: the block each column of the picture takes its DC from, and the samples of
+    // the row of blocks under the current line, made once per row of blocks (a chroma component
+    // sampled at half rate serves two columns, and two lines, from each block).
+    const int width = image.width();
+    std::vector<int> column[3];
+    std::vector<uchar> samples[3];
+    int rowOfBlocks[3] = {-1, -1, -1};
+    for (int c = 0; c < n; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        column[c].resize(size_t(width));
+        for (int x = 0; x < width; ++x)
+            column[c][size_t(x)] = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
+        samples[c].resize(size_t(comp.width_in_blocks));
+    }
     for (int y = 0; y < image.height(); ++y) {
         for (int c = 0; c < n; ++c) {
             const jpeg_component_info& comp = cinfo.comp_info[c];
-            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
             const int by = y * comp.v_samp_factor / cinfo.max_v_samp_factor;
+            if (by == rowOfBlocks[c]) continue;
+            rowOfBlocks[c] = by;
+            const int q = cinfo.quant_tbl_ptrs[comp.quant_tbl_no]->quantval[0];
             const int16_t* blocks = dc.planes[size_t(c)].data() + size_t(by) * comp.width_in_blocks;
-            for (int x = 0; x < image.width(); ++x) {
-                const int bx = x * comp.h_samp_factor / cinfo.max_h_samp_factor;
-                const int value = blocks[bx] * q;
-                row[c][size_t(x)] = uchar(sample((value + 4) >> 3));
-            }
+            uchar* s = samples[c].data();
+            for (JDIMENSION bx = 0; bx < comp.width_in_blocks; ++bx)
+                s[bx] = uchar(sample((blocks[bx] * q + 4) >> 3));
         }
         uchar* out = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, out += 3) {
-            const int yy = row[0][size_t(x)];
-            if (n == 1) {
-                out[0] = out[1] = out[2] = uchar(yy);
-                continue;
-            }
-            const int cb = row[1][size_t(x)], cr = row[2][size_t(x)];
+        const uchar* luma = samples[0].data();
+        const int* lumaColumn = column[0].data();
+        if (n == 1) {
+            for (int x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = luma[lumaColumn[x]];
+            continue;
+        }
+        const uchar* blue = samples[1].data();
+        const uchar* red = samples[2].data();
+        const int* blueColumn = column[1].data();
+        const int* redColumn = column[2].data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int yy = luma[lumaColumn[x]];
+            const int cb = blue[blueColumn[x]], cr = red[redColumn[x]];
             out[0] = uchar(std::clamp(yy + tables.crR[cr], 0, 255));
             out[1] =
                 uchar(std::clamp(yy + int((tables.cbG[cb] + tables.crG[cr]) >> kScale), 0, 255));
@@ -848,9 +878,9 @@ QImage OnWindowColour(const QImage& image) {
         uchar* o = out.scanLine(y);
         for (int x = 0; x < argb.width(); ++x, o += 3) {
             const int a = qAlpha(in[x]);
-            o[0] = uchar((qRed(in[x]) * a + 255 * (255 - a) + 127) / 255);
-            o[1] = uchar((qGreen(in[x]) * a + 255 * (255 - a) + 127) / 255);
-            o[2] = uchar((qBlue(in[x]) * a + 255 * (255 - a) + 127) / 255);
+            o[0] = OnWhite(qRed(in[x]), a);
+            o[1] = OnWhite(qGreen(in[x]), a);
+            o[2] = OnWhite(qBlue(in[x]), a);
         }
     }
     return out;
@@ -890,6 +920,14 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format, q
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
+    if (format == "webp" && !QImageReader::supportedImageFormats().contains("webp")) {
+        result.error = QStringLiteral(
+            "this system has no reader for WebP pictures (Qt's image "
+            "format plug-ins are not installed)");
+        return result;
+    }
+    // Photos from phones may say how they are to be turned.
+    if (format == "png" || format == "webp") reader.setAutoTransform(true);
     if (!reader.canRead()) {
         result.error = QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
         return result;
@@ -907,11 +945,13 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format, q
     }
     // Qt holds the whole picture (up to 4 bytes a pixel), then its conversion to 3 bytes a pixel
     // and, where transparency is laid on the window colour, one more 4-byte copy.
-    // The program's own readers take the usual files of every size; what is left to Qt is
-    // held at full size, so it is kept to what a picture of its kind can reasonably be.
+    // The program's own readers take the usual GIF and BMP files of every size; what is left to
+    // Qt is held at full size, so it is kept to what a picture of its kind can reasonably be.
+    // Qt is the only reader of PNG and WebP, whose photographs take the whole budget.
+    const bool onlyReader = format == "png" || format == "webp";
     if (const QString refused =
             OverBudget(bytes.size() + QtDecodeBytes(size.expandedTo(header.size)),
-                       std::min(budget, kQtReaderBudget));
+                       onlyReader ? budget : std::min(budget, kQtReaderBudget));
         !refused.isEmpty()) {
         result.error = refused;
         return result;
@@ -947,6 +987,18 @@ DecodedPicture DecodeWithQt(const QByteArray& bytes, const QByteArray& format, q
     result.fullSize = result.image.size();
     result.area = QRectF(QPointF(0, 0), QSizeF(result.fullSize));
     return result;
+}
+
+// Whether a file's first bytes are those of its format: the signature every file of the kind
+// starts with (an ISO media file's "ftyp" box for HEIC).
+bool HeadLooksRight(const QByteArray& head, const QByteArray& format) {
+    if (format == "jpg") return head.startsWith("\xFF\xD8");
+    if (format == "gif") return head.startsWith("GIF");
+    if (format == "bmp") return head.startsWith("BM");
+    if (format == "png") return head.startsWith("\x89PNG\r\n\x1A\n");
+    if (format == "webp") return head.startsWith("RIFF") && head.mid(8, 4) == "WEBP";
+    if (format == "heic") return head.mid(4, 4) == "ftyp";
+    return false;
 }
 
 }  // namespace
@@ -1010,17 +1062,42 @@ DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& forma
         }
         return DecodeWithQt(data, format, memoryBudget);
     }
+    if (format == "png" || format == "webp") return DecodeWithQt(data, format, memoryBudget);
     DecodedPicture result;
-    result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+    if (format == "heic") {
+#ifdef GALVISTA_HEIF
+        // libheif holds the file, the decoded planes and the RGB picture; then comes the upright
+        // copy and the resampler's work. The size is in the file's item table, read first.
+        if (const QSize size = HeicSize(data); !size.isEmpty()) {
+            result.error = CheckPictureSides(size.width(), size.height());
+            if (result.error.isEmpty())
+                result.error =
+                    OverBudget(data.size() + qint64(size.width()) * size.height() * 9 + kJpegSlack,
+                               memoryBudget);
+            if (!result.error.isEmpty()) return result;
+        }
+        HeicPicture heic = DecodeHeic(data, kMaxPictureSide, kMaxAspectRatio, kMaxPicturePixels);
+        result.error = heic.error;
+        if (!heic.error.isEmpty()) return result;
+        result.image = std::move(heic.image);
+        result.iccProfile = std::move(heic.iccProfile);
+        result.fullSize = result.image.size();
+        result.area = QRectF(QPointF(0, 0), QSizeF(result.fullSize));
+#else
+        result.error = QStringLiteral("this build reads no HEIC pictures (built without libheif)");
+#endif
+        return result;
+    }
+    result.error = QStringLiteral("not a picture format this program reads");
     return result;
 }
 
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize,
                              qint64 memoryBudget) {
-    const QString suffix = SuffixOf(path);
-    if (suffix != u"jpg" && suffix != u"gif" && suffix != u"bmp") {
+    const QString suffix = DecoderFormat(QFileInfo(path).fileName());
+    if (suffix.isEmpty()) {
         DecodedPicture result;
-        result.error = QStringLiteral("not a .jpg, .gif or .bmp file");
+        result.error = QStringLiteral("not a picture format this program reads");
         return result;
     }
     const QByteArray format = suffix.toLatin1();
@@ -1030,12 +1107,12 @@ DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize
     // and one larger than the budget is never read.
     const PictureBytes data = PictureBytes::Read(
         path, &result.error, [&](const QByteArray& head, qint64 fileSize) -> QString {
-            const bool looksRight = format == "jpg"   ? head.startsWith("\xFF\xD8")
-                                    : format == "gif" ? head.startsWith("GIF")
-                                                      : head.startsWith("BM");
-            if (!looksRight) {
-                const DecodedPicture other = DecodePictureData(head, format, {}, memoryBudget);
-                if (!other.error.isEmpty()) return other.error;
+            if (!HeadLooksRight(head, format)) {
+                // HEIC's reader would parse what it is given at length to say the same.
+                if (format != "heic") {
+                    const DecodedPicture other = DecodePictureData(head, format, {}, memoryBudget);
+                    if (!other.error.isEmpty()) return other.error;
+                }
                 return QStringLiteral("not a %1 file").arg(QString::fromLatin1(format.toUpper()));
             }
             return FileOverBudget(fileSize, memoryBudget);

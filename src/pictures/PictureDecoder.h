@@ -45,9 +45,12 @@ using SizeRequest = std::function<QSize(QSize fullSize)>;
 /// more is refused before any pixel memory is allocated, which keeps one picture well under 1 GiB.
 inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 
-/// Decodes a .jpg, .gif or .bmp file, the format going by the name's extension (a file whose
-/// contents are of another format is refused). JPEGs decode with libjpeg's DCT scaling at the
-/// smallest scale (1/8 .. 8/8) whose result is still at least the requested size.
+/// Decodes a .jpg (.jpeg, .jpe), .gif or .bmp file, or a .png, .webp or (in a build with
+/// libheif) .heic/.heif one, the format going by the name's extension (DecoderFormat; a file whose
+/// contents are of another format is refused from its first bytes). PNG and WebP go through Qt's
+/// readers, HEIC through libheif, each within the same limits of size and memory. JPEGs decode with
+/// libjpeg's DCT scaling at the smallest scale (1/8 .. 8/8) whose result is still at least the
+/// requested size.
 ///
 /// Damaged JPEGs, one rule at every scale, so that the verdict never depends on the box: a file
 /// is refused when it is cut short anywhere before its end marker (truncated); when a segment or
@@ -80,7 +83,8 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 DecodedPicture DecodePicture(const QString& path, const SizeRequest& minimumSize,
                              qint64 memoryBudget = kDefaultMemoryBudget);
 
-/// The same from the bytes of a file in memory; format is "jpg", "gif" or "bmp".
+/// The same from the bytes of a file in memory; format is as DecoderFormat gives it ("jpg",
+/// "gif", "bmp", "png", "webp", "heic").
 DecodedPicture DecodePictureData(const QByteArray& data, const QByteArray& format,
                                  const SizeRequest& minimumSize,
                                  qint64 memoryBudget = kDefaultMemoryBudget);

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "controls/Controls.h"
+#include "gallery/GalleryJob.h"
 #include "properties/PageParts.h"
 #include "session/WizardForm.h"
 
@@ -18,11 +19,16 @@ struct TableRow {
 };
 // The captions in English; TablePage::tr gives them in the user's language.
 constexpr std::array<TableRow, 5> kRows{{
-    {8, QT_TRANSLATE_NOOP("galvista::TablePage", "Rows (Y)"), 1, 100, 1, 1905},
-    {7, QT_TRANSLATE_NOOP("galvista::TablePage", "Columns (X)"), 1, 100, 1, 2265},
-    {10, QT_TRANSLATE_NOOP("galvista::TablePage", "Border Size"), 0, 20, 1, 2985},
-    {9, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Padding"), 0, 20, 3, 3705},
-    {11, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Spacing"), 0, 20, 2, 4065},
+    {8, QT_TRANSLATE_NOOP("galvista::TablePage", "Rows (Y)"), kTableCellsRange.min,
+     kTableCellsRange.max, 1, 1905},
+    {7, QT_TRANSLATE_NOOP("galvista::TablePage", "Columns (X)"), kTableCellsRange.min,
+     kTableCellsRange.max, 1, 2265},
+    {10, QT_TRANSLATE_NOOP("galvista::TablePage", "Border Size"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 1, 2985},
+    {9, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Padding"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 3, 3705},
+    {11, QT_TRANSLATE_NOOP("galvista::TablePage", "Cell Spacing"), kTableSpacingRange.min,
+     kTableSpacingRange.max, 2, 4065},
 }};
 constexpr int kBoxLeft = 3615;
 

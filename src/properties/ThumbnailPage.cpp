@@ -10,16 +10,13 @@
 #include <cerrno>
 
 #include "controls/Controls.h"
+#include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
 #include "platform/Platform.h"
 #include "properties/PageParts.h"
 #include "session/WizardForm.h"
 
 namespace galvista {
-
-namespace {
-constexpr int kMaxSize = 1500;
-}  // namespace
 
 ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     lblDescription = MakeDescription(
@@ -28,14 +25,16 @@ ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent
            "and quality of the images."));
 
     txtWidth = MakeBox(this, "txtWidth", "150", 2505, 1200, 915, 295);
-    scrWidth = MakeScrollBar(this, 1, kMaxSize, 1, 1, 150, 2985, 1230, 405, 240);
+    scrWidth =
+        MakeScrollBar(this, kBoxSideRange.min, kBoxSideRange.max, 1, 1, 150, 2985, 1230, 405, 240);
     scrWidth->setObjectName("scrWidth");
     MakeSpinField(txtWidth, scrWidth);
     Label1[3] = MakeCaption(this, 3, tr("Max Width"), 2505, 1200);
     NameByCaption(Label1[3], txtWidth, scrWidth);
 
     txtHeight = MakeBox(this, "txtHeight", "150", 2505, 1560, 915, 295);
-    scrHeight = MakeScrollBar(this, 1, kMaxSize, 1, 1, 150, 2985, 1590, 405, 240);
+    scrHeight =
+        MakeScrollBar(this, kBoxSideRange.min, kBoxSideRange.max, 1, 1, 150, 2985, 1590, 405, 240);
     scrHeight->setObjectName("scrHeight");
     MakeSpinField(txtHeight, scrHeight);
     Label1[4] = MakeCaption(this, 4, tr("Max Height"), 2505, 1560);
@@ -46,7 +45,8 @@ ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent
     lblQuality->setFont(UiFont(8.25, true));
     lblQuality->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblQuality->setIndent(2);
-    scrQuality = MakeScrollBar(this, 45, 100, 5, 5, 65, 2985, 2565, 405, 240);
+    scrQuality =
+        MakeScrollBar(this, kQualityRange.min, kQualityRange.max, 5, 5, 65, 2985, 2565, 405, 240);
     scrQuality->setObjectName("scrQuality");
     MakeSpinField(lblQuality, scrQuality);
     Label1[5] = MakeCaption(this, 5, tr("Quality"), 2505, 2535);
@@ -54,7 +54,7 @@ ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent
     NameByCaption(Label1[5], scrQuality);
 
     txtPrefix = MakeBox(this, "txtPrefix", kDefaultPrefix, 2505, 3600, 915, 295);
-    txtPrefix->setMaxLength(10);
+    txtPrefix->setMaxLength(kMaxPrefixLength);
     txtPrefix->onGotFocus = [this] { txtPrefix->SelectAll(); };
     Label1[6] = MakeCaption(this, 6, tr("Prefix"), 2505, 3600);
     NameByCaption(Label1[6], txtPrefix);
@@ -84,11 +84,11 @@ void ThumbnailPage::scrQuality_Change() {
 }
 
 void ThumbnailPage::txtWidth_LostFocus() {
-    CheckNumberBox(txtWidth, scrWidth, 1, kMaxSize);
+    CheckNumberBox(txtWidth, scrWidth, kBoxSideRange.min, kBoxSideRange.max);
 }
 
 void ThumbnailPage::txtHeight_LostFocus() {
-    CheckNumberBox(txtHeight, scrHeight, 1, kMaxSize);
+    CheckNumberBox(txtHeight, scrHeight, kBoxSideRange.min, kBoxSideRange.max);
 }
 
 void ThumbnailPage::txtPrefix_LostFocus() {

@@ -23,6 +23,7 @@ void FolderLister::Start(const QString& folder) {
     Stop();
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_running = true;
+    m_unreadable.clear();
     const quint64 generation = m_generation;
     auto deliver = [this, generation](const QStringList& names) {
         QMetaObject::invokeMethod(
@@ -33,13 +34,15 @@ void FolderLister::Start(const QString& folder) {
             Qt::QueuedConnection);
     };
     m_thread = std::thread([this, folder, generation, deliver, cancel = m_cancel] {
-        ListPictures(folder, deliver, cancel.get());
+        std::vector<Failure> unreadable;
+        ListPictures(folder, deliver, cancel.get(), &unreadable);
         if (cancel->load()) return;
         QMetaObject::invokeMethod(
             this,
-            [this, generation] {
+            [this, generation, unreadable = std::move(unreadable)] {
                 if (generation != m_generation) return;
                 m_running = false;
+                m_unreadable = unreadable;
                 emit Finished();
             },
             Qt::QueuedConnection);

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include "gallery/Failure.h"
 
 namespace galvista {
 
@@ -29,6 +32,10 @@ class FolderLister : public QObject {
     void Stop();
     /// True from Start until Finished was emitted (or Stop).
     bool Running() const { return m_running; }
+    /// The files of the last complete listing that could not be told from the program's own
+    /// thumbnails (a .jpg whose first bytes cannot be read), with the reason: never listed, to be
+    /// reported with the run's failures. Empty while a listing goes.
+    const std::vector<Failure>& Unreadable() const { return m_unreadable; }
 
   signals:
     /// Pictures found, in list order after those of the earlier groups.
@@ -41,6 +48,7 @@ class FolderLister : public QObject {
     std::thread m_thread;
     quint64 m_generation = 0;
     bool m_running = false;
+    std::vector<Failure> m_unreadable;
 };
 
 }  // namespace galvista

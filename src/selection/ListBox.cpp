@@ -72,10 +72,6 @@ void ListBox::InsertSorted(QListWidgetItem* item) {
     insertItem(lo, item);
 }
 
-void ListBox::AddItem(const QString& name) {
-    InsertSorted(NewEntry(name));
-}
-
 QString ListBox::Name(int row) const {
     return NameOf(item(row));
 }

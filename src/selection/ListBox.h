@@ -22,8 +22,6 @@ class ListBox : public QListWidget {
     /// Inserts `item` (taking ownership) at its place in list order, unselected; the selection of
     /// the other entries is kept.
     void InsertSorted(QListWidgetItem* item);
-    /// Adds a name at its place in list order.
-    void AddItem(const QString& name);
     /// The file name of the entry at `row` (not its escaped caption).
     QString Name(int row) const;
     /// The index of the selected entry, or -1 when none is selected.

@@ -181,7 +181,7 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
 }
 
 SelectionSettings SelectionPage::Settings() const {
-    return {List2->Texts(), chkHTML->isChecked()};
+    return {List2->Texts(), chkHTML->isChecked(), lister_->Unreadable()};
 }
 
 bool SelectionPage::MakesPages() const {

@@ -23,6 +23,9 @@ class TextBox;
 struct SelectionSettings {
     QStringList names;
     bool html = true;
+    /// The folder's .jpg files that the listing could not read (and so could not tell from the
+    /// program's own thumbnails), with the reason: never listed, to be named by the run.
+    std::vector<Failure> unlisted;
 };
 
 /// Page 1: the image folder, the two picture lists, the preview and the batch rename. The page's

@@ -28,6 +28,9 @@ GalleryJob Form1::BuildJob() const {
     job.folder = FolderPath;
     job.names = chosen.names;
     job.html = chosen.html;
+    // Files the listing could not read were never offered: the run names them, as it does a
+    // picture it could not read.
+    job.unlisted = chosen.unlisted;
     job.maxWidth = thumbnails.maxWidth;
     job.maxHeight = thumbnails.maxHeight;
     job.quality = thumbnails.quality;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <utility>
 
 #include "common/Numbers.h"
 #include "common/ProductInfo.h"
@@ -333,7 +335,21 @@ void Form1::cmdOk_Click() {
     back->setFocus(Qt::OtherFocusReason);
 }
 
+void Form1::OpenFolderOnceShown(const QString& folder) {
+    folderAfterPaint_ = folder;
+    QTimer::singleShot(kOpenFolderLatestMs, this, [this] { OpenFolderAfterPaint(); });
+}
+
+void Form1::OpenFolderAfterPaint() {
+    if (folderAfterPaint_.isNull()) return;
+    const QString folder = std::exchange(folderAfterPaint_, QString());
+    page1->OpenFolder(folder);
+}
+
 void Form1::paintEvent(QPaintEvent* e) {
+    // Once this paint is drawn and shown, the folder waiting to be listed is opened.
+    if (!folderAfterPaint_.isNull())
+        QTimer::singleShot(0, this, [this] { OpenFolderAfterPaint(); });
     QWidget::paintEvent(e);
     {
         QPainter painter(this);

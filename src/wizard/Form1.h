@@ -81,6 +81,11 @@ class Form1 : public WizardForm {
     void WorkEnded() override;
     void DoAbout();
     void cmdOk_Click() override;
+    /// Opens `folder` on page 1 (as Browse would) once the window has first been painted, or
+    /// after kOpenFolderLatestMs should it not be painted by then (shown minimized): the window
+    /// paints first, and the listing's threads take nothing from that paint.
+    void OpenFolderOnceShown(const QString& folder);
+    static constexpr int kOpenFolderLatestMs = 500;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -101,6 +106,9 @@ class Form1 : public WizardForm {
     QShortcut* escapeStops_ = nullptr;
     bool closeAfterWork_ = false;
     bool borderErrorShown_ = false;
+    /// The folder OpenFolderOnceShown waits to open; null once opened.
+    QString folderAfterPaint_;
+    void OpenFolderAfterPaint();
     QPointer<QWidget> focusBeforeAbout_;
     RunController* runner_ = nullptr;
     std::unique_ptr<InputHold> hold_;

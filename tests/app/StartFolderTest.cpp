@@ -38,6 +38,23 @@ TEST_F(StartFolder, ListsTheFolderAsBrowseDoes) {
     EXPECT_EQ(page->List1->count(), 2);
 }
 
+// The window paints before the start folder's listing begins, so that the listing's threads take
+// nothing from the first paint; a window that is not painted (started minimized) lists it anyway.
+TEST_F(StartFolder, IsListedOnceTheWindowHasPainted) {
+    Touch("a.jpg");
+    for (const bool shown : {true, false}) {
+        Form1 window;
+        window.OpenFolderOnceShown(folder);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.page1->Listing());
+        EXPECT_EQ(window.page1->List1->count(), 0) << "listed before the window was painted";
+        if (shown) window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.page1->List1->count() == 1; }, 10000))
+            << (shown ? "shown" : "never shown");
+        EXPECT_EQ(window.page1->ShownFolder(), folder);
+    }
+}
+
 TEST_F(StartFolder, AFolderThatCannotBeReadStartsEmptyAndSaysWhyOnce) {
     Touch("a.jpg");
     ASSERT_TRUE(QDir(folder).mkdir("locked"));

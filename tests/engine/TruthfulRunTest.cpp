@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "engine/GalleryRun.h"
 #include "output/AtomicFile.h"
@@ -30,14 +36,17 @@ namespace {
 // galvista-batch in a child process under the given limits (RLIM_INFINITY: unchanged). With a
 // file size limit and SIGXFSZ ignored, every write beyond it fails with EFBIG, as on a full disk,
 // without root; an address space limit makes memory run out, and a stack limit above it makes
-// every new thread's stack fail to map.
+// every new thread's stack fail to map; an open-files limit is ulimit -n.
 ChildRun RunBatchLimited(const QStringList& args, rlim_t fileLimit,
-                         rlim_t addressSpace = RLIM_INFINITY, rlim_t stack = RLIM_INFINITY) {
+                         rlim_t addressSpace = RLIM_INFINITY, rlim_t stack = RLIM_INFINITY,
+                         rlim_t openFiles = RLIM_INFINITY) {
     ChildSetup limited;
     limited.inChild = [=] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const std::pair<int, rlim_t> limits[] = {
-            {RLIMIT_FSIZE, fileLimit}, {RLIMIT_AS, addressSpace}, {RLIMIT_STACK, stack}};
+        const std::pair<int, rlim_t> limits[] = {{RLIMIT_FSIZE, fileLimit},
+                                                 {RLIMIT_AS, addressSpace},
+                                                 {RLIMIT_STACK, stack},
+                                                 {RLIMIT_NOFILE, openFiles}};
         for (const auto& [resource, value] : limits) {
             if (value == RLIM_INFINITY) continue;
             const rlimit limit{value, value};
@@ -53,6 +62,21 @@ QStringList Temporaries(const QString& folder) {
          QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
         if (name.startsWith('.')) found.push_back(name);
     return found;
+}
+
+/// Every link of the folder's pages ("Thumb001.html: Thumb004.html") that leads to no file: a
+/// page, a thumbnail or a picture that is not there.
+QStringList BrokenLinks(const QString& folder) {
+    static const QRegularExpression link(QStringLiteral("(?:HREF|SRC)=\"([^\":]+)\""));
+    QStringList broken;
+    for (const QString& page : QDir(folder).entryList({"Thumb*.html"}, QDir::Files)) {
+        const QString text = QString::fromLatin1(ReadAll(folder + "/" + page));
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toLatin1());
+            if (!QFileInfo::exists(folder + "/" + target)) broken << page + ": " + target;
+        }
+    }
+    return broken;
 }
 
 class Gallery : public InGalleryFolder {
@@ -415,4 +439,130 @@ TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
         EXPECT_TRUE(r.out.contains("3 of 4 thumbnail(s) written")) << r.out.toStdString();
         EXPECT_TRUE(QFile::exists(Path("th_p0.jpg")));
     }
+}
+
+// More workers than ulimit -n leaves files for would fail pictures with "Too many open files"
+// that fewer workers publish: the run takes no more workers, and keeps no more thumbnails
+// waiting, than the limit allows.
+TEST_F(Gallery, WorkersStayWithinTheOpenFilesLimit) {
+    const QByteArray small = JpegBytes(Quadrants(64, 48));
+    for (int i = 3; i < 300; ++i) ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), small));
+    const ChildRun r = RunBatchLimited({"--jobs", "256", "--no-html", dir.path()}, RLIM_INFINITY,
+                                       RLIM_INFINITY, RLIM_INFINITY, 48);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.left(2000).toStdString();
+    EXPECT_TRUE(r.out.contains("300 of 300 thumbnail(s) written")) << r.out.toStdString();
+}
+
+TEST(WorkerLimits, AreCutToTheFilesLeftToOpen) {
+    struct Case {
+        int wanted, pictures, filesLeft;
+        int workers, lookahead;
+    };
+    const Case cases[] = {
+        {256, 600, 1 << 30, 256, 576},  // no limit to speak of: as asked
+        {4, 2, 1 << 30, 2, 68},         // no more workers than pictures
+        {256, 600, 240, 74, 150},       // ulimit -n 256 with a few files open
+        {2, 600, 100, 2, 68},           // room enough
+        {8, 600, 20, 1, 3},             // almost none left: one worker
+        {8, 600, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PoolLimits limits = WorkerLimits(c.wanted, c.pictures, c.filesLeft);
+        EXPECT_EQ(limits.workers, c.workers) << c.wanted << " " << c.filesLeft;
+        EXPECT_EQ(limits.lookahead, c.lookahead) << c.wanted << " " << c.filesLeft;
+        if (c.filesLeft > 16) {
+            EXPECT_LE(limits.workers + limits.lookahead, c.filesLeft - 16);
+        }
+    }
+}
+
+// A page that cannot be written leaves the earlier page of its number, whose links lead to the
+// earlier gallery's later pages: those stay too, so no page links one the run removed.
+TEST_F(Gallery, APageThatCannotBeWrittenKeepsTheEarlierGallerysLaterPages) {
+    for (int i = 3; i < 5; ++i)
+        ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), JpegBytes(Quadrants(40, 30))));
+    const QStringList onePerPage{"--rows", "1", "--columns", "1", "--quiet", dir.path()};
+    ASSERT_EQ(RunBatchLimited(onePerPage, RLIM_INFINITY).exitCode, 0);
+    ASSERT_TRUE(QFile::exists(Path("Thumb005.html")));
+    const QByteArray fourth = ReadAll(Path("Thumb004.html"));
+
+    // Three of the pictures: their thumbnails are up to date, and no page fits in 200 bytes.
+    const ChildRun r = RunBatchLimited(onePerPage + QStringList{"p0.jpg", "p1.jpg", "p2.jpg"}, 200);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Thumb003.html: cannot write the page: File too large"))
+        << r.err.toStdString();
+    EXPECT_EQ(ReadAll(Path("Thumb004.html")), fourth);
+    EXPECT_TRUE(QFile::exists(Path("Thumb005.html")));
+    EXPECT_TRUE(QFile::exists(Path("th_p4.jpg")));
+    EXPECT_EQ(BrokenLinks(dir.path()).join(", ").toStdString(), "");
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+
+    // Once every page can be written, the earlier gallery's last pages go.
+    const ChildRun again =
+        RunBatchLimited(onePerPage + QStringList{"p0.jpg", "p1.jpg", "p2.jpg"}, RLIM_INFINITY);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("Thumb004.html")));
+    EXPECT_FALSE(QFile::exists(Path("th_p4.jpg")));
+    EXPECT_EQ(BrokenLinks(dir.path()).join(", ").toStdString(), "");
+}
+
+// A run that publishes no picture writes no page and removes nothing: the earlier gallery stays
+// as it was, whole, whether every picture failed or none was chosen.
+TEST_F(Gallery, ARunThatPublishesNothingLeavesTheEarlierGalleryWhole) {
+    job.rows = 1;
+    job.columns = 1;
+    job.pageCount = 3;
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    const QStringList before = FolderEntries(dir.path());
+    QByteArray pages;
+    for (const QString& name : before)
+        if (name.startsWith("Thumb") || name.startsWith("th_")) pages += ReadAll(Path(name));
+
+    // Every picture damaged (a new length, so no thumbnail is up to date), then none chosen.
+    for (const QString& name : job.names) ASSERT_TRUE(WriteAll(Path(name), "not a picture"));
+    GalleryJob none = job;
+    none.names.clear();
+    for (const GalleryJob& again : {job, none}) {
+        const RunResult r = RunGallery(again);
+        EXPECT_TRUE(r.Images.empty());
+        EXPECT_EQ(r.failures.size(), again.names.size());
+        EXPECT_EQ(r.pagesWritten + r.pagesRemoved + r.thumbnailsRemoved, 0);
+        EXPECT_EQ(FolderEntries(dir.path()), before);
+        QByteArray after;
+        for (const QString& name : before)
+            if (name.startsWith("Thumb") || name.startsWith("th_")) after += ReadAll(Path(name));
+        EXPECT_EQ(after, pages);
+        EXPECT_EQ(BrokenLinks(dir.path()).join(", ").toStdString(), "");
+    }
+}
+
+// An earlier page that cannot be removed is named with the system's reason. Root owns the
+// earlier gallery's last pages in a folder where anyone may make files but only a file's owner
+// removes it (the sticky bit); the run goes as nobody.
+TEST_F(Gallery, AnEarlierPageThatCannotBeRemovedSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own files that another user's run sees";
+    for (int i = 3; i < 5; ++i)
+        ASSERT_TRUE(WriteAll(Path(QString("p%1.jpg").arg(i)), JpegBytes(Quadrants(40, 30))));
+    ASSERT_EQ(
+        RunBatchLimited({"--rows", "1", "--columns", "1", dir.path()}, RLIM_INFINITY).exitCode, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    for (const char* page : {"Thumb001.html", "Thumb002.html", "Thumb003.html"})
+        ASSERT_EQ(::chown(QFile::encodeName(Path(page)).constData(), 65534, 65534), 0);
+    QProcess p;
+    p.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    });
+    // Two pictures a page: three pages where there were five.
+    p.start(GALVISTA_BATCH, {"--rows", "1", "--columns", "2", dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    for (const char* page : {"Thumb004.html", "Thumb005.html"}) {
+        EXPECT_TRUE(err.contains(QString(page) +
+                                 ": cannot remove this page of the earlier, larger gallery: " +
+                                 QString::fromLocal8Bit(strerror(EPERM))))
+            << err.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Path("Thumb003.html")));
 }

@@ -52,6 +52,41 @@ QByteArray Corrupted(QByteArray data, const std::vector<qsizetype>& scans, size_
     return data;
 }
 
+// 8 x 8 tiles, each a jump from the one before by 2^k - 1 eighths of a level (so many of its
+// pixels one level up) with odds 2^-k: at quality 100 the DC differences take every size class
+// up to 10, the large ones rarely, which gives them codes longer than a quick look at the next
+// bits covers in a progressive file's own (optimised) Huffman tables.
+QImage Tiles(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB888);
+    unsigned seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    constexpr int kTop = 255 * 8;
+    int eighths[3] = {kTop / 2, kTop / 2, kTop / 2};
+    for (int ty = 0; ty < (h + 7) / 8; ++ty) {
+        for (int tx = 0; tx < (w + 7) / 8; ++tx) {
+            for (int& e : eighths) {
+                int k = 0;
+                while (k < 10 && next() % 2 == 0) ++k;
+                const int jump = (1 << k) - 1;
+                const bool up = e + jump <= kTop && (e < jump || next() % 2);
+                e = up ? e + jump : std::max(e - jump, 0);
+            }
+            for (int y = ty * 8; y < std::min(h, ty * 8 + 8); ++y) {
+                uchar* row = img.scanLine(y);
+                for (int x = tx * 8; x < std::min(w, tx * 8 + 8); ++x) {
+                    const int n = (y - ty * 8) * 8 + (x - tx * 8);  // the pixel's place
+                    for (int c = 0; c < 3; ++c)
+                        row[3 * x + c] = uchar(eighths[c] / 8 + (n < eighths[c] % 8 * 8 ? 1 : 0));
+                }
+            }
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
@@ -93,42 +128,48 @@ TEST_F(Jpeg, ProgressiveFilesGiveTheColoursOfTheirBaselineTwins) {
 TEST_F(Jpeg, TheDcAloneIsReadAsLibjpegReadsIt) {
     // At 1/8 a progressive file's DC scans are decoded by the decoder itself when they come first,
     // and by libjpeg when an AC scan comes before the DC is complete. Two files with the same
-    // coefficients, one of each kind, must give the same picture, sample for sample.
-    auto script = [](bool acFirst) {
-        std::vector<jpeg_scan_info> s = {{1, {0, 0, 0, 0}, 0, 0, 0, 1}};
+    // coefficients, one of each kind, must give the same picture, sample for sample. The DC is
+    // sent short of its last bit (dcAl 1), or whole (0: at quality 100 its differences need the
+    // largest size classes).
+    auto script = [](bool acFirst, int dcAl) {
+        std::vector<jpeg_scan_info> s = {{1, {0, 0, 0, 0}, 0, 0, 0, dcAl}};
         const jpeg_scan_info acLow = {1, {0, 0, 0, 0}, 1, 5, 0, 2};
         if (acFirst) s.push_back(acLow);
-        s.push_back({1, {1, 0, 0, 0}, 0, 0, 0, 1});
-        s.push_back({1, {2, 0, 0, 0}, 0, 0, 0, 1});
+        s.push_back({1, {1, 0, 0, 0}, 0, 0, 0, dcAl});
+        s.push_back({1, {2, 0, 0, 0}, 0, 0, 0, dcAl});
         if (!acFirst) s.push_back(acLow);
         s.push_back({1, {2, 0, 0, 0}, 1, 63, 0, 1});
         s.push_back({1, {1, 0, 0, 0}, 1, 63, 0, 1});
         s.push_back({1, {0, 0, 0, 0}, 6, 63, 0, 2});
         s.push_back({1, {0, 0, 0, 0}, 1, 63, 2, 1});
-        s.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        if (dcAl == 1) s.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
         for (int c : {2, 1, 0}) s.push_back({1, {c, 0, 0, 0}, 1, 63, 1, 0});
         return s;
     };
-    const QImage sky = Sky(803, 598);  // sides no multiple of 8 or 16: part-filled edge blocks
-    for (bool subsample : {true, false}) {
-        for (unsigned restart : {0u, 7u}) {
-            for (int quality : {20, 90}) {
-                JpegOptions o;
-                o.quality = quality;
-                o.subsample = subsample;
-                o.progressive = true;
-                o.restartInterval = restart;
-                o.scans = script(false);
-                const DecodedPicture own =
-                    DecodePicture(Put("own.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
-                o.scans = script(true);
-                const DecodedPicture libjpeg =
-                    DecodePicture(Put("libjpeg.jpg", EncodeJpeg(sky, o)), QSize(90, 70));
-                ASSERT_TRUE(own.ok() && libjpeg.ok()) << own.error.toStdString();
-                EXPECT_EQ(own.image.size(), QSize(101, 75));
-                EXPECT_TRUE(own.image == libjpeg.image)
-                    << "quality " << quality << (subsample ? " 4:2:0" : " 4:4:4") << " restart "
-                    << restart;
+    // Sides no multiple of 8 or 16: part-filled edge blocks.
+    const std::pair<const char*, QImage> pictures[] = {{"sky", Sky(803, 598)},
+                                                       {"tiles", Tiles(803, 598)}};
+    for (const auto& [what, picture] : pictures) {
+        for (bool subsample : {true, false}) {
+            for (unsigned restart : {0u, 7u}) {
+                for (int quality : {20, 90, 100}) {
+                    JpegOptions o;
+                    o.quality = quality;
+                    o.subsample = subsample;
+                    o.progressive = true;
+                    o.restartInterval = restart;
+                    o.scans = script(false, quality == 100 ? 0 : 1);
+                    const DecodedPicture own =
+                        DecodePicture(Put("own.jpg", EncodeJpeg(picture, o)), QSize(90, 70));
+                    o.scans = script(true, quality == 100 ? 0 : 1);
+                    const DecodedPicture libjpeg =
+                        DecodePicture(Put("libjpeg.jpg", EncodeJpeg(picture, o)), QSize(90, 70));
+                    ASSERT_TRUE(own.ok() && libjpeg.ok()) << own.error.toStdString();
+                    EXPECT_EQ(own.image.size(), QSize(101, 75));
+                    EXPECT_TRUE(own.image == libjpeg.image)
+                        << what << " quality " << quality << (subsample ? " 4:2:0" : " 4:4:4")
+                        << " restart " << restart;
+                }
             }
         }
     }

@@ -109,7 +109,16 @@ TEST(HtmlWriter, PageNamesArePaddedToThreeDigits) {
         const char* name;
     } cases[] = {{1, "Thumb001.html"},  {9, "Thumb009.html"},   {10, "Thumb010.html"},
                  {99, "Thumb099.html"}, {100, "Thumb100.html"}, {1000, "Thumb1000.html"}};
-    for (const auto& c : cases) EXPECT_EQ(PageName(c.k), c.name);
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageName(c.k), c.name);
+        EXPECT_EQ(PageNumber(c.name), c.k);
+    }
+    // Past nine digits too; and only the names PageName gives are ours.
+    EXPECT_EQ(PageNumber(PageName(1234567890)), 1234567890);
+    for (const char* other :
+         {"Thumb0004.html", "Thumb04.html", "Thumb000.html", "Thumb001.htm", "thumb001.html",
+          "Thumb99999999999.html", "Thumb\u0661\u0662\u0663.html"})
+        EXPECT_EQ(PageNumber(QString::fromUtf8(other)), 0) << other;
 }
 
 TEST(HtmlWriter, FiveImagesInTwoRowsOfFour) {
@@ -222,4 +231,105 @@ TEST(CreateHTML, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
 TEST(RunTexts, ReadAsTheWindowShowsThem) {
     EXPECT_EQ(ProcessingText(3, 12), "Processing images...     (3 of 12)");
     EXPECT_EQ(WritingText(1, 2), "Writing HMTL Document(s)...     (1 of 2)");
+}
+
+// ---- opt-ins: none of them changes a page unless asked for (the pages above are the proof) ----
+
+TEST(HtmlWriterOptIns, LazyLoadingStartsAfterEachPagesFirstRow) {
+    GalleryJob job;
+    job.rows = 2;
+    job.columns = 2;
+    job.lazy = true;
+    const std::vector<ImageRecord> images = Recs(7);
+    for (int page = 1; page <= 2; ++page) {
+        const QList<QByteArray> lines = Lines(BuildPage(job, images, page, 2));
+        QStringList eager, lazy;
+        for (const QByteArray& l : lines) {
+            if (!l.contains("<IMG")) continue;
+            const QString src = QString::fromLatin1(l.mid(l.indexOf("SRC=\"") + 5).split('"')[0]);
+            (l.contains(" loading=\"lazy\" decoding=\"async\" ALT=") ? lazy : eager) << src;
+        }
+        if (page == 1) {
+            EXPECT_EQ(eager, QStringList({"th_img1.jpg", "th_img2.jpg"}));
+            EXPECT_EQ(lazy, QStringList({"th_img3.jpg", "th_img4.jpg"}));
+        } else {
+            EXPECT_EQ(eager, QStringList({"th_img5.jpg", "th_img6.jpg"}));
+            EXPECT_EQ(lazy, QStringList({"th_img7.jpg"}));
+        }
+    }
+}
+
+TEST(HtmlWriterOptIns, CaptionsFromThePictureAreEscapedAndFallBackToTheName) {
+    GalleryJob job;
+    job.columns = 2;
+    job.caption = GalleryJob::Caption::Description;
+    std::vector<ImageRecord> images{Rec("a.jpg"), Rec("b&c.jpg")};
+    images[0].Caption = "Sea <b>\"storm\"</b> & Dünen";
+    const QByteArray page = BuildPage(job, images, 1, 1);
+    const QByteArray escaped = "Sea &lt;b&gt;&quot;storm&quot;&lt;/b&gt; &amp; D&#252;nen";
+    EXPECT_TRUE(page.contains("ALT=\"" + escaped + "\">")) << S(page);
+    EXPECT_TRUE(page.contains("<A HREF=\"a.jpg\">" + escaped + "</A>")) << S(page);
+    EXPECT_FALSE(page.contains("<b>"));
+    // No description: the name, as without the option.
+    EXPECT_TRUE(page.contains("ALT=\"b&amp;c.jpg 12,345 bytes\""));
+    EXPECT_TRUE(page.contains("<A HREF=\"b%26c.jpg\">b&amp;c.jpg</A>"));
+    // Without the option a description is not shown.
+    job.caption = GalleryJob::Caption::Name;
+    EXPECT_FALSE(BuildPage(job, images, 1, 1).contains("storm"));
+}
+
+TEST(HtmlWriterOptIns, WebCopyAndTwiceSizeThumbnailAreLinked) {
+    GalleryJob job;
+    std::vector<ImageRecord> images{Rec("a b.jpg", 150, 100)};
+    images[0].Link = "web/a b.jpg.jpg";
+    images[0].Thumb2x = "web/th_a b@2x.jpg";
+    const QByteArray page = BuildPage(job, images, 1, 1);
+    EXPECT_TRUE(
+        page.contains("<A HREF=\"web/a%20b.jpg.jpg\"><IMG SRC=\"th_a%20b.jpg\" "
+                      "srcset=\"web/th_a%20b%402x.jpg 2x\" WIDTH=\"150\" HEIGHT=\"100\" "))
+        << S(page);
+    // The name under the thumbnail still links the picture itself.
+    EXPECT_TRUE(page.contains("<A HREF=\"a%20b.jpg\">a b.jpg</A>"));
+}
+
+TEST(HtmlWriterOptIns, IndexShowsEveryPageByItsFirstThumbnail) {
+    GalleryJob job;
+    job.rows = 1;
+    job.columns = 2;
+    const std::vector<ImageRecord> images = Recs(5);  // pages of 2: 3 pages
+    const QByteArray index = BuildIndex(job, images, 3);
+    const QList<QByteArray> lines = Lines(index);
+    QList<QByteArray> links;
+    for (const QByteArray& l : lines) {
+        if (l.contains("<IMG")) links << l.trimmed();
+    }
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_TRUE(links[0].startsWith("<A HREF=\"Thumb001.html\"><IMG SRC=\"th_img1.jpg\""));
+    EXPECT_TRUE(links[1].startsWith("<A HREF=\"Thumb002.html\"><IMG SRC=\"th_img3.jpg\""));
+    EXPECT_TRUE(links[2].startsWith("<A HREF=\"Thumb003.html\"><IMG SRC=\"th_img5.jpg\""));
+    EXPECT_TRUE(index.contains("<A HREF=\"Thumb003.html\">Page 3</A>"));
+    // Two pages to a row, as thumbnails are on the pages: two tables.
+    EXPECT_EQ(Count(index, "<TABLE "), 2);
+    EXPECT_TRUE(index.startsWith("<html>\r\n  <head>\r\n    <title>Thumbnail Document</title>"));
+    EXPECT_TRUE(index.endsWith("</CENTER>\r\n  </body>\r\n</html>\r\n"));
+    EXPECT_FALSE(index.contains("Home"));
+}
+
+TEST_F(InFreshFolder, IndexIsWrittenOnlyWhenAskedAndNeverOverAForeignPage) {
+    GalleryJob job;
+    job.folder = dir.path() + "/";
+    const std::vector<ImageRecord> images = Recs(2);
+    std::vector<Failure> failures;
+    CreateHTML(job, images, 1, {}, failures);
+    EXPECT_FALSE(QFile::exists(dir.filePath("index.html")));
+    job.index = true;
+    EXPECT_EQ(CreateHTML(job, images, 1, {}, failures), 0);  // the page is already there
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(ReadAll(dir.filePath("index.html")), BuildIndex(job, images, 1));
+    // A site's own front page stays.
+    Put("index.html", "<html>my site</html>");
+    CreateHTML(job, images, 1, {}, failures);
+    EXPECT_EQ(ReadAll(dir.filePath("index.html")), QByteArray("<html>my site</html>"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, "index.html");
 }

@@ -15,6 +15,8 @@ TEST(PageCheck, HostileNamesAndPrefixesKeepThePageAndComeBackWhole) {
          {QString::fromUtf8("caf\xC3\xA9.jpg"), QString::fromUtf8("\xF0\x9F\x98\x80.gif"),
           "tab\there.bmp", "line\r\nbreak.jpg", "#frag?q=1.jpg", "Thumb001.html.jpg"}},
         {"th_", {QString::fromUtf8("\xEF\xBF\xBD.jpg"), "http:x.jpg", "MAILTO:me.jpg"}},
+        // Found with the dictionary: a zero-width no-break space inside a name.
+        {"th_", {QString::fromUtf8("g\xEF\xBB\xBF.jpg"), QString::fromUtf8("\xEF\xBB\xBF.bmp")}},
     };
     for (const PageInput& in : inputs)
         EXPECT_EQ(CheckPage(in), QString()) << in.names.join(" | ").toStdString();

@@ -82,9 +82,10 @@ TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut)
         expected << name;
         if (i % 3 == 0) {
             const SourceIdentity source{name, plain.size(), 1, {}};
-            ASSERT_TRUE(WriteAll(
-                dir.filePath(ThumbnailName(job.prefix, name)),
-                mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(source, job))));
+            ASSERT_TRUE(
+                WriteAll(dir.filePath(ThumbnailName(job.prefix, name)),
+                         mIntelJPEGLibrary::EncodeJPG(
+                             dib, 65, nullptr, {kStampMarker, ThumbnailStamp(source, job)})));
         }
     }
     SortNames(expected);

@@ -5,6 +5,7 @@
 // usual kinds stream through the program's own averaging readers instead of Qt's.
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 #include <atomic>
 
@@ -108,6 +109,13 @@ QByteArray OneColourGif(int side, int left, bool interlaced, bool table = true) 
     return b;
 }
 
+QByteArray EncodedAs(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format) ? bytes : QByteArray();
+}
+
 std::atomic<int> gReads{0};
 void CountRead(const QString&, ReadMoment) {
     ++gReads;
@@ -139,6 +147,57 @@ TEST_F(PictureBudget, AFileIsJudgedByItsHeadBeforeItIsRead) {
     EXPECT_TRUE(tooBig.error.contains("the file is 8 MiB, more than the 4 MiB"))
         << tooBig.error.toStdString();
     EXPECT_TRUE(fits.ok()) << fits.error.toStdString();
+}
+
+TEST_F(PictureBudget, TheOtherFormatsAreJudgedByTheirHeadsToo) {
+    // 8 MiB of no picture under each name, and a PNG larger than the budget: none read whole.
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"junk.png", "not a PNG file"},
+        {"junk.webp", "not a WebP file"},
+        {"junk.heic", "not a HEIC file"},
+        {"junk.jpeg", "Not a JPEG file"},
+    };
+    for (const auto& c : cases) Put(c.name, QByteArray(8 << 20, 'x'));
+    QByteArray png = EncodedAs(Quadrants(64, 64), "png");
+    ASSERT_FALSE(png.isEmpty());
+    png += QByteArray((8 << 20) - png.size(), '\0');
+    const QString big = Put("big.png", png);
+    SetReadObserver(CountRead);
+    gReads = 0;
+    for (const auto& c : cases) {
+        const DecodedPicture p = DecodePicture(
+            dir.filePath(c.name), [](QSize) { return QSize(); }, 4 << 20);
+        EXPECT_TRUE(p.error.contains(c.reason)) << c.name << ": " << p.error.toStdString();
+    }
+    const DecodedPicture tooBig = DecodePicture(
+        big, [](QSize) { return QSize(); }, 4 << 20);
+    const int reads = gReads;
+    SetReadObserver(nullptr);
+    EXPECT_EQ(reads, 0) << "a refused file was read whole";
+    EXPECT_TRUE(tooBig.error.contains("the file is 8 MiB, more than the 4 MiB"))
+        << tooBig.error.toStdString();
+}
+
+TEST_F(PictureBudget, PngAndWebpAreHeldWholeWithinTheBudget) {
+    // Qt is their only reader: 1200 x 1000 at full size, some 13 MB with its conversions.
+    const auto box = [](QSize) { return QSize(150, 150); };
+    for (const char* format : {"png", "webp"}) {
+        const QByteArray bytes = EncodedAs(Quadrants(1200, 1000), format);
+        if (bytes.isEmpty()) continue;  // no WebP writer in this Qt
+        const DecodedPicture refused = DecodePictureData(bytes, format, box, 8 << 20);
+        EXPECT_TRUE(refused.error.contains("more than the 8 MiB allowed for one picture"))
+            << format << ": " << refused.error.toStdString();
+        const DecodedPicture made = DecodePictureData(bytes, format, box, 64 << 20);
+        EXPECT_TRUE(made.ok()) << format << ": " << made.error.toStdString();
+    }
+    // A 20 MP PNG (some 220 MB in Qt's hands) is beyond the cap on the GIF and BMP files left to
+    // Qt, and within the default budget.
+    const DecodedPicture photo =
+        DecodePictureData(EncodedAs(Quadrants(5000, 4000), "png"), "png", box);
+    EXPECT_TRUE(photo.ok()) << photo.error.toStdString();
 }
 
 TEST_F(PictureBudget, ADecodeBeyondTheBudgetIsRefusedWithAdvice) {

@@ -105,7 +105,7 @@ TEST_F(Decoder, BadFilesAreRefusedWithAReason) {
         {"jpeg-in-disguise.gif", jpeg},
         {"jpeg-in-disguise.bmp", jpeg},
         {"short.bmp", bmpBytes.left(20)},
-        {"picture.png", pngBytes},
+        {"picture.tif", pngBytes},
     };
     for (const auto& c : cases) {
         const DecodedPicture p = DecodePicture(Put(c.name, c.data), QSize(10, 10));

@@ -1,11 +1,16 @@
 #include <QFrame>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QTimer>
 #include <QToolTip>
 
+#include <cerrno>
+
+#include "output/SourceFile.h"
 #include "selection/PathText.h"
 #include "selection/SelectionFixture.h"
 #include "wizard/Form1.h"
+#include "wizard/RunPage.h"
 
 namespace galvista::test {
 namespace {
@@ -325,6 +330,31 @@ TEST_F(Lists, RestartEmptiesTheListsButKeepsTheFolder) {
     EXPECT_EQ(page->lblPath->text(), folder);
     Browse(QString());
     EXPECT_EQ(platform.folderCalls.back().initial, folder);
+}
+
+// A .jpg whose first bytes the disk cannot give (EIO from a failing card) may be a thumbnail of
+// ours: it is never offered as a picture, and the run names it as one that could not be read.
+TEST_F(Lists, AJpegTheListingCannotReadIsNamedByTheRunNeverListed) {
+    Picture("a.jpg", 40, 30);
+    Picture("b.jpg", 40, 30);
+    Picture("c.bmp", 40, 30);
+    SetReadFault([](const QByteArray& path) {
+        return path == "b.jpg" || path.endsWith("/b.jpg") ? EIO : 0;
+    });
+    BrowseFolder();
+    EXPECT_EQ(Texts(page->List1), QStringList({"a.jpg", "c.bmp"}));
+    Click(page->cmdMove[1]);
+    FormFixture::Click(form->cmdWizard[WizardButton::Finish]);
+    WaitForRun();
+    SetReadFault(nullptr);
+
+    RunPage* last = form->page5;
+    EXPECT_EQ(last->lblInformation->text(),
+              "1 picture(s) could not be read. The others have been written.");
+    ASSERT_EQ(last->lstFailures->count(), 1);
+    EXPECT_EQ(last->lstFailures->item(0)->text(),
+              "b.jpg: could not be read: the disk reported an error");
+    EXPECT_EQ(QDir(folder).entryList({"th_*"}), QStringList({"th_a.jpg", "th_c.jpg"}));
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ inline QByteArray EarlierThumbnailBytes(const QImage& img) {
     cDIBSection dib;
     dib.CreateFromPicture(img);
     const SourceIdentity gone{QStringLiteral("gone.jpg"), 1, 1, "0"};
-    return mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr, ThumbnailStamp(gone, GalleryJob()));
+    return mIntelJPEGLibrary::EncodeJPG(dib, 65, nullptr,
+                                        {kStampMarker, ThumbnailStamp(gone, GalleryJob())});
 }
 
 /// The same JPEG with an EXIF APP1 segment carrying an orientation tag, right after SOI.
