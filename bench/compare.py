@@ -1,19 +1,14 @@
-#!/ usr / bin / python3
-""
-    "Times galvista-batch against the decode floor, vipsthumbnail and Pillow on the photo corpus
-    and on its BMP and GIF sets,
-    and compares the thumbnails' quality.
+#!/usr/bin/python3
+"""Times galvista-batch against the decode floor, vipsthumbnail and Pillow on the photo corpus
+and on its BMP and GIF sets, and compares the thumbnails' quality.
 
-        usage : compare.py-- batch PATH-- corpus DIR[--floor PATH][--work DIR][--runs N]
+usage: compare.py --batch PATH --corpus DIR [--floor PATH] [--work DIR] [--runs N]
 
-                Every round runs,
-    in turn,
-    on the same files at 150 x 150 and
-        quality 65 : photos / : galvista - batch-- no - html(one worker per core);
-the decode floor(jpeg_floor, built beside the benchmarks
-                 : the least work any correct JPEG thumbnailer must do,
-                   two processes taking the files biggest first);
-vipsthumbnail over all files in one process; Pillow draft() + Lanczos on two
+Every round runs, in turn, on the same files at 150 x 150 and quality 65:
+  photos/:           galvista-batch --no-html (one worker per core); the decode floor
+                     (jpeg_floor, built beside the benchmarks: the least work any correct JPEG
+                     thumbnailer must do, two processes taking the files biggest first);
+                     vipsthumbnail over all files in one process; Pillow draft() + Lanczos on two
                      worker processes
   bmp-from-photos/,  galvista-batch --no-html against Pillow's own thumbnail() (box reduce, then
   gif-from-photos/:  Lanczos) on two worker processes
@@ -189,7 +184,7 @@ def main():
 
     tf = os.path.join(work, "time.txt")
     cmds = {
-#-- force : every round makes every thumbnail, as the first publish of a folder does.
+        # --force: every round makes every thumbnail, as the first publish of a folder does.
         "galvista": [args.batch, "--no-html", "--quiet", "--force", "--width", str(SIZE), "--height",
                      str(SIZE), "--quality", str(QUALITY), gdir] + names,
         "vips": ["vipsthumbnail", "--size", "%dx%d" % (SIZE, SIZE), "-o",
@@ -198,7 +193,7 @@ def main():
                    str(SIZE), str(QUALITY)] + photos,
     }
     if args.floor and os.access(args.floor, os.X_OK):
-#It sorts the files biggest first and shares them out itself.
+        # It sorts the files biggest first and shares them out itself.
         cmds["floor"] = [args.floor, "-j", "2"] + photos
     else:
         print("NOTE: no decode floor: %s is not built (it comes with Google Benchmark), so "
@@ -207,7 +202,7 @@ def main():
     med = {k: statistics.median(v) for k, v in walls.items()}
     med_cpu = {k: statistics.median(v) for k, v in cpus.items()}
 
-#The BMP and GIF sets, each galvista against Pillow's own thumbnail().
+    # The BMP and GIF sets, each galvista against Pillow's own thumbnail().
     sets = {}
     for st in ("bmp-from-photos", "gif-from-photos"):
         src = os.path.join(args.corpus, st)
@@ -226,10 +221,8 @@ def main():
                       + [os.path.join(src, n) for n in snames],
         }
         w, c, p = run_rounds(scmds, args.runs, tf)
-        sets[st] = ({
-k: statistics.median(v) for k, v in w.items()}, p, len(snames),
-                    {
-k: statistics.median(v) for k, v in c.items()})
+        sets[st] = ({k: statistics.median(v) for k, v in w.items()}, p, len(snames),
+                    {k: statistics.median(v) for k, v in c.items()})
 
     sg, sv, eg, ev = [], [], [], []
     for p in photos:

@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Times publishing a folder again: the same galvista-batch command over a folder whose pictures
 did not change, against the first publish of that folder.
 

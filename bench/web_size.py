@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Times galvista-batch's web-size copies against vipsthumbnail on the photo corpus.
 
 usage: web_size.py --batch PATH --corpus DIR [--work DIR] [--pairs N] [--size N]
@@ -78,7 +78,7 @@ def main():
     }
     print(f"{len(names)} photos, {len(large)} larger than {args.size} pixels; "
           f"{os.cpu_count()} cores")
-#A warm - up of each, so that every counted run finds the files in the page cache.
+    # A warm-up of each, so that every counted run finds the files in the page cache.
     for cmd in commands.values():
         timed(cmd, timing)
     made = len([n for n in os.listdir(os.path.join(folder, "web")) if n.endswith(".jpg")])
