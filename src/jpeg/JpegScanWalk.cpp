@@ -552,15 +552,15 @@ class Walk {
             pending = 0;
             for (;;) {
                 if (m == 0) return false;
-                if (m < 0xC0) {  // not a marker libjpeg knows: look further
+                if (m < kSOF0) {  // not a marker libjpeg knows: look further
                     m = NextMarker(pos);
                     continue;
                 }
-                if (m < 0xD0 || m > 0xD7) {  // a real marker: every later restart finds it too
+                if (!IsRestartMarker(m)) {  // a real marker: every later restart finds it too
                     pending = m;
                     break;
                 }
-                const int n = m - 0xD0;
+                const int n = m - kRST0;
                 if (n == ((desired + 1) & 7) || n == ((desired + 2) & 7)) {
                     pending = m;  // ahead: the next restart takes it
                     break;
@@ -612,7 +612,7 @@ class Walk {
             for (int64_t mx = 0; mx < across; ++mx) {
                 if (restartInterval_) {
                     if (toGo == 0) {
-                        if (!in.Restart(0xD0 + nextRestart)) return;
+                        if (!in.Restart(kRST0 + nextRestart)) return;
                         nextRestart = (nextRestart + 1) & 7;
                         toGo = restartInterval_;
                     }
@@ -682,7 +682,7 @@ class Walk {
             for (int64_t mx = 0; mx < across; ++mx) {
                 if (restartInterval_) {
                     if (toGo == 0) {
-                        if (!in.Restart(0xD0 + nextRestart)) {
+                        if (!in.Restart(kRST0 + nextRestart)) {
                             return in.cut() ? "Premature end of JPEG file"
                                             : "Corrupt JPEG data: restart markers out of turn";
                         }
@@ -769,14 +769,14 @@ ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned c
     size_t pos = size_t(cinfo.src->next_input_byte - data);
     while (pos < size) {
         // The entropy-coded data: up to the next marker that is not a restart or a stuffed 0.
-        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        const void* ff = std::memchr(data + pos, kFill, size - pos);
         if (!ff) break;
         pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
-        while (pos < size && data[pos] == 0xFF) ++pos;
+        while (pos < size && data[pos] == kFill) ++pos;
         if (pos >= size) break;
         const int marker = data[pos++];
-        if (marker == 0 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || pos + 2 > size) break;
+        if (marker == 0 || IsRestartMarker(marker)) continue;
+        if (marker == kEOI || pos + 2 > size) break;
         const size_t length = size_t(data[pos]) << 8 | data[pos + 1];
         if (marker == 0xDA && pos + 3 <= size && length >= 3) {
             const int count = data[pos + 2];
@@ -807,22 +807,22 @@ bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt) {
     bool inScanData = false;
     while (pos < size) {
         // Junk before a marker, then fill bytes; in scan data, stuffed zeros too.
-        const void* ff = std::memchr(data + pos, 0xFF, size - pos);
+        const void* ff = std::memchr(data + pos, kFill, size - pos);
         if (!ff) return false;
         pos = size_t(static_cast<const unsigned char*>(ff) - data) + 1;
-        while (pos < size && data[pos] == 0xFF) ++pos;
+        while (pos < size && data[pos] == kFill) ++pos;
         if (pos >= size) return false;
         const size_t at = pos;
         const int marker = data[pos++];
         if (marker == 0) continue;
-        if (marker >= 0xD0 && marker <= 0xD7) {
+        if (IsRestartMarker(marker)) {
             if (at == codeAt) return inScanData;
             continue;
         }
         if (at == codeAt) return inScanData;
-        if (at > codeAt || marker == 0xD9) return false;
+        if (at > codeAt || marker == kEOI) return false;
         inScanData = false;
-        if (marker == 0xD8 || marker == 0x01) continue;
+        if (marker == kSOI || marker == kTEM) continue;
         if (pos + 2 > size) return false;
         pos += size_t(data[pos]) << 8 | data[pos + 1];
         inScanData = marker == 0xDA;
