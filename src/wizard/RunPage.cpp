@@ -226,9 +226,19 @@ void RunPage::Arrange() {
 void RunPage::ShowResult(const QString& folder, bool canOpen, bool gallery) {
     cmdOpen->setText(gallery ? tr("&Open Gallery") : tr("&Open Folder"));
     // The folder's own name stays readable; a long path loses its middle.
+    // Eliding measures advances, but the last glyph's overhang may still reach past the room:
+    // narrowed until the drawn text fits inside the label's margins.
     const QString shown = tr("Written to: %1").arg(folder);
-    lblFolder->setText(
-        lblFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, lblFolder->width()));
+    const QFontMetrics metrics = lblFolder->fontMetrics();
+    const int m = lblFolder->margin();
+    const QRect room = lblFolder->contentsRect().adjusted(m, m, -m, -m);
+    QString text = shown;
+    for (int width = room.width(); width > 0; width -= 2) {
+        text = metrics.elidedText(shown, Qt::ElideMiddle, width);
+        if (metrics.boundingRect(room, int(lblFolder->alignment()), text).width() <= room.width())
+            break;
+    }
+    lblFolder->setText(text);
     lblFolder->setToolTip(folder);
     lblFolder->setVisible(!folder.isEmpty());
     cmdOpen->setVisible(canOpen);
