@@ -123,15 +123,15 @@ void Form1::BuildWindow() {
                    {WizardButton::Next, QT_TR_NOOP("&Next >>"), 5325, 1245},
                    {WizardButton::Finish, QT_TR_NOOP("&Finish"), 6720, 1245},
                    {WizardButton::About, QT_TR_NOOP("&About"), 2115, 885}};
-    for (const auto& spec : buttons) {
-        auto* b = new CommandButton(tr(spec.caption), this);
+    for (const auto& entry : buttons) {
+        auto* b = new CommandButton(tr(entry.caption), this);
         // The control array's names, "cmdWizard(0)" to "cmdWizard(4)".
-        b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(int(spec.button)));
+        b->setObjectName(QStringLiteral("cmdWizard(%1)").arg(int(entry.button)));
         b->setFont(UiFont(8.25, true));
-        Place(b, spec.left, 5865, spec.width, 330);
+        Place(b, entry.left, 5865, entry.width, 330);
         connect(b, &QPushButton::clicked, this,
-                [this, button = spec.button] { cmdWizard_Click(button); });
-        cmdWizard[spec.button] = b;
+                [this, button = entry.button] { cmdWizard_Click(button); });
+        cmdWizard[entry.button] = b;
     }
     // Read without the arrows.
     cmdWizard[WizardButton::Back]->setAccessibleName(tr("Back"));
