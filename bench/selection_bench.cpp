@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NameOrder.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
 #include "imaging/DIBSection.h"
@@ -161,6 +162,24 @@ World& TheWorld() {
     return *world;
 }
 
+/// Waits, answering events, until List1 shows the folder's pictures by their names.
+void WaitForNames(SelectionPage& page) {
+    while (page.NamesPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+/// Browses to the page's folder and times, as the user sees them, List1 filled by the names and
+/// the listing complete (every .jpg's first bytes read and the list corrected).
+void TimeListing(World& w, IterationTimer& names, IterationTimer& complete) {
+    names.Start();
+    complete.Start();
+    w.page().cmdBrowse->click();
+    WaitForNames(w.page());
+    names.Stop();
+    WaitForListing(w.page());
+    complete.Stop();
+}
+
 void BM_PlainDirectoryRead(benchmark::State& state) {
     World& w = TheWorld();
     IterationTimer timer("floor");
@@ -195,15 +214,25 @@ void BM_ListPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPictures)->Unit(benchmark::kMillisecond);
 
-void BM_ListFolderIntoList1(benchmark::State& state) {
+/// The names pass alone, on the calling thread: what the window shows first.
+void BM_ListPictureNames(benchmark::State& state) {
     World& w = TheWorld();
-    IterationTimer timer("list");
+    // As every listing of the window but its first sorts.
+    PrepareNameOrder();
+    IterationTimer timer("engine names");
     for (auto _ : state) {
         timer.Start();
-        w.page().cmdBrowse->click();
-        WaitForListing(w.page());  // the whole list shown, as the user sees it
+        benchmark::DoNotOptimize(ListPictureNames(w.dir.path()));
         timer.Stop();
     }
+}
+BENCHMARK(BM_ListPictureNames)->Unit(benchmark::kMillisecond);
+
+void BM_ListFolderIntoList1(benchmark::State& state) {
+    World& w = TheWorld();
+    IterationTimer names("list");
+    IterationTimer complete("list complete");
+    for (auto _ : state) TimeListing(w, names, complete);
     if (w.page().List1->count() != kPictures) state.SkipWithError("listing incomplete");
     state.counters["pictures"] = kPictures;
 }
@@ -272,19 +301,27 @@ void BM_ListPicturesPublished(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPicturesPublished)->Unit(benchmark::kMillisecond);
 
+void BM_ListPictureNamesPublished(benchmark::State& state) {
+    const QString folder = PublishedFolder();
+    PrepareNameOrder();
+    IterationTimer timer("engine names published");
+    for (auto _ : state) {
+        timer.Start();
+        benchmark::DoNotOptimize(ListPictureNames(folder));
+        timer.Stop();
+    }
+}
+BENCHMARK(BM_ListPictureNamesPublished)->Unit(benchmark::kMillisecond);
+
 void BM_ListPublishedFolderIntoList1(benchmark::State& state) {
     const QString folder = PublishedFolder();
     World& w = TheWorld();
     w.platform.onChooseFolder = [folder](QWidget*, const QString&, const QString&) {
         return folder;
     };
-    IterationTimer timer("list published");
-    for (auto _ : state) {
-        timer.Start();
-        w.page().cmdBrowse->click();
-        WaitForListing(w.page());
-        timer.Stop();
-    }
+    IterationTimer names("list published");
+    IterationTimer complete("list published complete");
+    for (auto _ : state) TimeListing(w, names, complete);
     if (w.page().List1->count() != kPhotos) state.SkipWithError("the thumbnails were listed");
     state.counters["files"] = 2 * kPhotos;
     w.platform.onChooseFolder = [&w](QWidget*, const QString&, const QString&) {
@@ -510,8 +547,15 @@ int main(int argc, char** argv) {
                     f.at(a) / f.at(b));
     };
     std::printf("Beside them:\n");
+    beside("  the listing complete, every .jpg's first bytes read (10,000)", "list complete",
+           "floor");
+    beside("  the listing complete, every .jpg's first bytes read (10,000 + 10,000)",
+           "list published complete", "floor published");
     beside("  plain read + each .jpg's first bytes (10,000)", "floor with heads", "floor");
     beside("  plain read + each .jpg's first bytes (10,000 + 10,000)", "floor with heads published",
+           "floor published");
+    beside("  the names pass alone, on one thread (10,000)", "engine names", "floor");
+    beside("  the names pass alone, on one thread (10,000 + 10,000)", "engine names published",
            "floor published");
     beside("  the engine's listing alone (10,000)", "engine list", "floor");
     beside("  the engine's listing alone (10,000 + 10,000)", "engine list published",

@@ -185,6 +185,10 @@
         <translation>ein anderer Lauf veröffentlicht gerade diesen Ordner; versuchen Sie es erneut, wenn er fertig ist</translation>
     </message>
     <message>
+        <source>a thumbnail made by an earlier run, not a picture to publish</source>
+        <translation>ein Miniaturbild eines früheren Laufs, kein Bild zum Veröffentlichen</translation>
+    </message>
+    <message>
         <source>not a file name of the folder</source>
         <translation>kein Dateiname des Ordners</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "common/Printable.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace galvista {
 
@@ -50,9 +51,10 @@ int Utf8Length(const uchar* p, qsizetype n, char32_t* code) {
 }  // namespace
 
 QString PrintableText(const QString& text) {
-    bool plain = true;
-    for (const char32_t c : text.toUcs4()) plain = plain && !NeedsEscape(c);
-    if (plain) return text;
+    // Every character to escape is a single UTF-16 unit (and no half of a pair is one): the
+    // units tell, without decoding the text (a list of thousands of names asks for each).
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return NeedsEscape(c.unicode()); }))
+        return text;
     QString out;
     for (const char32_t c : text.toUcs4()) {
         if (NeedsEscape(c))

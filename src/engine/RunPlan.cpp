@@ -97,6 +97,13 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
         p.refused = Failure{p.name, why, FailureKind::Unreadable};
         return;
     }
+    // The listing leaves them out; one chosen all the same (the file replaced since, or named
+    // by hand) is never published as a picture, nor made a thumbnail of.
+    if (source->ownThumbnail) {
+        p.refused = Failure{p.name, QStringLiteral("a thumbnail of an earlier run, not a picture"),
+                            FailureKind::Unreadable};
+        return;
+    }
     // A file of the user's under the thumbnail's name stays: the picture is not made.
     if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures);
         !refusal.isEmpty()) {

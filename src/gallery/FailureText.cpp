@@ -79,6 +79,9 @@ constexpr std::array kPlain{
           QT_TRANSLATE_NOOP("galvista::FailureText",
                             "another run is publishing this folder; try again when it has "
                             "finished")},
+    Plain{"^a thumbnail of an earlier run, not a picture$",
+          QT_TRANSLATE_NOOP("galvista::FailureText",
+                            "a thumbnail made by an earlier run, not a picture to publish")},
     Plain{"^not a file name of the folder",
           QT_TRANSLATE_NOOP("galvista::FailureText", "not a file name of the folder")},
     Plain{"^corrupt data in a later scan",

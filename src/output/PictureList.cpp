@@ -1,15 +1,16 @@
 #include "output/PictureList.h"
 
-#include <QCollator>
 #include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "common/NameOrder.h"
 #include "common/Printable.h"
 #include "gallery/Formats.h"
+#include "gallery/GalleryJob.h"
 #include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 
@@ -62,14 +64,79 @@ bool IsRegularEntry(DIR* dir, const dirent* entry) {
     return ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-/// What the first bytes of a listed JPEG said.
-constexpr uint8_t kPending = 0, kPicture = 1, kOurs = 2, kUnreadable = 3;
 /// The threads that read the first bytes of a folder's JPEG files.
 constexpr size_t kReaders = 8;
 
-/// How many pictures a group handed over during a listing holds: enough that a list box takes
-/// them in one go, few enough that the first shows at once.
+/// How many pictures a group handed over by ListPictures holds.
 constexpr qsizetype kBatchSize = 512;
+
+/// A name up to and with its last dot: what a thumbnail's name repeats of its picture's
+/// ("photo.gif" and "IMG_1.jpeg" give "photo." and "IMG_1.", whose thumbnails are
+/// "th_photo.jpg" and "th_IMG_1.jpg").
+std::string_view StemWithDot(const QByteArray& bytes) {
+    const qsizetype dot = bytes.lastIndexOf('.');
+    return std::string_view(bytes.constData(), size_t(dot < 0 ? 0 : dot + 1));
+}
+
+/// The stems of a folder's names, to tell in a few steps whether a name is another's with a
+/// prefix before it. An open-addressed table of views into the names, which outlive it.
+class StemSet {
+  public:
+    explicit StemSet(size_t count) {
+        size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots_.resize(capacity);
+    }
+    void Insert(std::string_view stem) {
+        if (stem.empty()) return;
+        if (stem.size() >= lengths_.size()) lengths_.resize(stem.size() + 1);
+        lengths_[stem.size()] = true;
+        for (size_t at = Hash(stem) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].data() == nullptr) {
+                slots_[at] = stem;
+                return;
+            }
+            if (slots_[at] == stem) return;
+        }
+    }
+    bool Contains(std::string_view stem) const {
+        if (stem.size() >= lengths_.size() || !lengths_[stem.size()]) return false;
+        for (size_t at = Hash(stem) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].data() == nullptr) return false;
+            if (slots_[at] == stem) return true;
+        }
+    }
+
+  private:
+    static size_t Hash(std::string_view s) {
+        uint64_t h = 14695981039346656037ULL;  // FNV-1a
+        for (const char c : s) h = (h ^ uint8_t(c)) * 1099511628211ULL;
+        return size_t(h ^ (h >> 29));
+    }
+    std::vector<std::string_view> slots_;
+    std::vector<bool> lengths_;
+};
+
+/// Marks the .jpg names that are another listed name's thumbnail name with a prefix of 1 to
+/// kMaxPrefixLength characters: what a run of this program leaves beside its pictures.
+void MarkThumbnailNames(std::vector<ListedName>& names) {
+    StemSet stems(names.size());
+    for (const ListedName& n : names) stems.Insert(StemWithDot(n.bytes));
+    for (ListedName& n : names) {
+        if (!n.jpeg) continue;
+        const std::string_view stem = StemWithDot(n.bytes);
+        // Drop one character after another (a UTF-8 sequence at a time) from the front.
+        size_t at = 0;
+        for (int dropped = 0; dropped < kMaxPrefixLength && at < stem.size(); ++dropped) {
+            ++at;
+            while (at < stem.size() && (uint8_t(stem[at]) & 0xC0) == 0x80) ++at;
+            if (stems.Contains(stem.substr(at))) {
+                n.namedAsThumbnail = true;
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -77,6 +144,103 @@ bool IsPictureName(const QString& name) {
     if (name.size() < 5 || name.startsWith(u'.')) return false;
     const QString ext = name.right(4).toLower();
     return ext == u".jpg" || ext == u".gif" || ext == u".bmp";
+}
+
+std::vector<ListedName> ListPictureNames(const QString& folder, const QStringList& formats,
+                                         const std::atomic<bool>* cancel) {
+    std::vector<ListedName> found;
+    if (folder.isEmpty()) return found;
+    const Folder dir = OpenFolder(folder);
+    if (!dir) return found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const size_t length = std::strlen(entry->d_name);
+        const char kind = PictureKind(entry->d_name, length, formats);
+        if (kind == 0 || !IsRegularEntry(dir.get(), entry)) continue;
+        QByteArray bytes(entry->d_name, qsizetype(length));
+        // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
+        if (!IsValidUtf8(bytes)) continue;
+        QString name = QString::fromUtf8(bytes);
+        found.push_back({std::move(name), std::move(bytes), kind == 'j', false});
+        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+    }
+    MarkThumbnailNames(found);
+    std::vector<const QString*> text;
+    std::vector<std::string_view> utf8;
+    text.reserve(found.size());
+    utf8.reserve(found.size());
+    for (const ListedName& n : found) {
+        text.push_back(&n.name);
+        utf8.emplace_back(n.bytes.constData(), size_t(n.bytes.size()));
+    }
+    std::vector<ListedName> sorted;
+    sorted.reserve(found.size());
+    for (const uint32_t k : ListOrder(text, utf8)) sorted.push_back(std::move(found[k]));
+    return sorted;
+}
+
+std::vector<ListedKind> CheckListedNames(const QString& folder,
+                                         const std::vector<ListedName>& names,
+                                         const std::atomic<bool>* cancel,
+                                         std::vector<Failure>* unreadable) {
+    const size_t n = names.size();
+    // What is not read (the folder gone, the check stopped) is not listed.
+    std::vector<ListedKind> kinds(n, ListedKind::Gone);
+    std::vector<size_t> jpegs;
+    for (size_t k = 0; k < n; ++k) {
+        if (names[k].jpeg)
+            jpegs.push_back(k);
+        else
+            kinds[k] = ListedKind::Picture;
+    }
+    if (jpegs.empty()) return kinds;
+    const int dirFd =
+        ::open(SystemPath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return kinds;
+    // Why a file's head could not be read.
+    std::vector<QString> why(n);
+    std::atomic<size_t> next{0};
+    auto check = [&] {
+        for (size_t j; !(cancel && cancel->load(std::memory_order_relaxed)) &&
+                       (j = next.fetch_add(1)) < jpegs.size();) {
+            const size_t k = jpegs[j];
+            switch (ExamineListedFile(dirFd, names[k].bytes.constData(), &why[k])) {
+                case FileKind::OwnThumbnail:
+                    kinds[k] = ListedKind::OwnThumbnail;
+                    break;
+                case FileKind::Other:
+                    kinds[k] = ListedKind::Picture;
+                    break;
+                case FileKind::NotAFile:
+                    kinds[k] = ListedKind::Gone;
+                    break;
+                case FileKind::Unreadable:
+                    kinds[k] = ListedKind::Unreadable;
+                    break;
+            }
+        }
+    };
+    // The reads go to a few threads, so that a cold disk has several to do at once (one at a
+    // time, a folder of 20,000 takes ten times as long) and a warm one uses every core.
+    std::vector<std::thread> readers;
+    const size_t threads = std::min<size_t>(kReaders, jpegs.size() / 64);
+    try {
+        for (size_t t = 0; t < threads; ++t) readers.emplace_back(check);
+    } catch (const std::system_error&) {
+        // The system gives no more threads: the ones started, and this one, do the reading.
+    }
+    check();
+    for (std::thread& t : readers) t.join();
+    ::close(dirFd);
+    if (unreadable) {
+        for (size_t k = 0; k < n; ++k) {
+            if (kinds[k] != ListedKind::Unreadable) continue;
+            unreadable->push_back({names[k].name,
+                                   QStringLiteral("cannot be read, so it is not listed: ") + why[k],
+                                   FailureKind::Unreadable});
+        }
+    }
+    return kinds;
 }
 
 QStringList ListPictures(const QString& folder, const PictureBatch& batch,
@@ -87,90 +251,19 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch,
 QStringList ListPictures(const QString& folder, const QStringList& formats,
                          const PictureBatch& batch, const std::atomic<bool>* cancel,
                          std::vector<Failure>* unreadable) {
+    const std::vector<ListedName> candidates = ListPictureNames(folder, formats, cancel);
+    const std::vector<ListedKind> kinds = CheckListedNames(folder, candidates, cancel, unreadable);
     QStringList names;
-    if (folder.isEmpty()) return names;
-    const Folder dir = OpenFolder(folder);
-    if (!dir) return names;
-    // The candidates by name and type, from one pass over the folder.
-    struct Candidate {
-        QCollatorSortKey key;
-        QByteArray bytes;
-        QString name;
-        bool jpeg;
-    };
-    std::vector<Candidate> candidates;
-    QCollator collator = NameCollator();
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const size_t length = std::strlen(entry->d_name);
-        const char kind = PictureKind(entry->d_name, length, formats);
-        if (kind == 0 || !IsRegularEntry(dir.get(), entry)) continue;
-        QByteArray bytes(entry->d_name, qsizetype(length));
-        // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
-        if (!IsValidUtf8(bytes)) continue;
-        QString name = QString::fromUtf8(bytes);
-        QCollatorSortKey key = collator.sortKey(name);
-        candidates.push_back({std::move(key), std::move(bytes), std::move(name), kind == 'j'});
-        if (cancel && cancel->load(std::memory_order_relaxed)) return names;
-    }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        const int c = x.key.compare(y.key);
-        if (c != 0) return c < 0;
-        return x.bytes < y.bytes;
-    });
-    // A thumbnail this program wrote is not a picture to publish, whatever its name; only a JPEG
-    // can be one, and its first bytes tell. Those reads go to a few threads, so that a cold disk
-    // has several to do at once (one at a time, a folder of 20,000 takes ten times as long) and a
-    // warm one uses every core; the pictures are still confirmed, and handed on, in list order.
-    const int dirFd = ::dirfd(dir.get());
-    const size_t n = candidates.size();
-    std::unique_ptr<std::atomic<uint8_t>[]> verdict(new std::atomic<uint8_t>[n]);
-    // Why a file's head could not be read, written before its verdict.
-    std::vector<QString> why(n);
-    for (size_t k = 0; k < n; ++k) verdict[k].store(candidates[k].jpeg ? kPending : kPicture);
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stop{false};
-    auto check = [&] {
-        for (size_t k; !stop.load(std::memory_order_relaxed) && (k = next.fetch_add(1)) < n;) {
-            if (verdict[k].load(std::memory_order_relaxed) != kPending) continue;
-            const FileKind kind =
-                ExamineListedFile(dirFd, candidates[k].bytes.constData(), &why[k]);
-            verdict[k].store(kind == FileKind::OwnThumbnail ? kOurs
-                             : kind == FileKind::Unreadable ? kUnreadable
-                             : kind == FileKind::NotAFile   ? kOurs  // gone, or no file: not listed
-                                                            : kPicture);
-            verdict[k].notify_one();
-        }
-    };
-    std::vector<std::thread> readers;
-    const size_t jpegs = size_t(std::count_if(candidates.begin(), candidates.end(),
-                                              [](const Candidate& c) { return c.jpeg; }));
-    const size_t threads = std::min<size_t>(kReaders, jpegs / 64);
-    try {
-        for (size_t t = 0; t < threads; ++t) readers.emplace_back(check);
-    } catch (const std::system_error&) {
-        // The system gives no more threads: the ones started, and this one, do the reading.
-    }
-    names.reserve(qsizetype(n));
+    names.reserve(qsizetype(candidates.size()));
     qsizetype handed = 0;
-    for (size_t k = 0; k < n; ++k) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) break;
-        if (readers.empty()) check();  // this thread reads alone
-        verdict[k].wait(kPending);
-        const uint8_t said = verdict[k].load();
-        if (said == kUnreadable && unreadable) {
-            unreadable->push_back({candidates[k].name,
-                                   QStringLiteral("cannot be read, so it is not listed: ") + why[k],
-                                   FailureKind::Unreadable});
-        }
-        if (said != kPicture) continue;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (kinds[k] != ListedKind::Picture) continue;
         names.push_back(candidates[k].name);
         if (batch && names.size() - handed >= kBatchSize) {
             batch(names.mid(handed));
             handed = names.size();
         }
     }
-    stop.store(true);
-    for (std::thread& t : readers) t.join();
     if (batch && names.size() > handed) batch(names.mid(handed));
     return names;
 }

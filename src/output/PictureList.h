@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gallery/Failure.h"
+#include "gallery/Formats.h"
 
 namespace galvista {
 
@@ -23,10 +24,10 @@ using PictureBatch = std::function<void(const QStringList& names)>;
 /// see ThumbnailStamp.h), whatever their names. The folder is read afresh on every call. Empty
 /// when the folder cannot be read.
 ///
-/// The folder is read once; only the names of candidates are kept, and of those only the JPEG
-/// files have their first bytes read (to tell the program's own thumbnails), in list order. When
-/// `batch` is given, the pictures are handed to it in groups as they are confirmed; when `cancel`
-/// becomes true the listing stops and returns what it has.
+/// The names pass and the check pass below, one after the other: only the JPEG files have their
+/// first bytes read (to tell the program's own thumbnails). When `batch` is given, the pictures
+/// are handed to it in groups, in list order; when `cancel` becomes true the listing stops early
+/// and what it returns is incomplete.
 ///
 /// A .jpg whose first bytes cannot be read cannot be told from such a thumbnail: it is left out
 /// too, and added to unreadable (when given) with the reason.
@@ -38,6 +39,43 @@ QStringList ListPictures(const QString& folder, const PictureBatch& batch = {},
 QStringList ListPictures(const QString& folder, const QStringList& formats,
                          const PictureBatch& batch = {}, const std::atomic<bool>* cancel = nullptr,
                          std::vector<Failure>* unreadable = nullptr);
+
+/// One picture of a folder as its names pass found it: a candidate by name and entry type alone,
+/// no file opened.
+struct ListedName {
+    QString name;
+    QByteArray bytes;  ///< the name as the file system spells it
+    /// A ".jpg": it may be a thumbnail this program wrote, which its first bytes tell.
+    bool jpeg = false;
+    /// Named as a thumbnail of another listed picture would be (up to kMaxPrefixLength characters
+    /// before that picture's name less its extension, then ".jpg"): most likely one of ours.
+    bool namedAsThumbnail = false;
+};
+
+/// The names pass of a listing: the folder's candidates (as ListPictures takes them) in list
+/// order, from one reading of the folder and the entries' types; no file is opened (but for a
+/// link, or an entry of a file system that gives no type, which is looked at once). Empty when
+/// the folder cannot be read or `cancel` became true.
+std::vector<ListedName> ListPictureNames(const QString& folder,
+                                         const QStringList& formats = DefaultPictureFormats(),
+                                         const std::atomic<bool>* cancel = nullptr);
+
+/// What the first bytes of a listed name said.
+enum class ListedKind : uint8_t {
+    Picture,       ///< a picture to list (every name that cannot be one of our thumbnails)
+    OwnThumbnail,  ///< carries our stamp: never listed
+    Gone,          ///< no longer there, or no longer a regular file
+    Unreadable,    ///< a .jpg whose first bytes cannot be read: never listed, named instead
+};
+
+/// The check pass: reads the first bytes of every JPEG of `names` (on up to eight threads, so
+/// that a cold disk has several reads to do at once) and says what each name is, in the same
+/// order. The unreadable ones are added to `unreadable` (when given) in list order, with the
+/// reason. When `cancel` becomes true, the names not yet read are Gone.
+std::vector<ListedKind> CheckListedNames(const QString& folder,
+                                         const std::vector<ListedName>& names,
+                                         const std::atomic<bool>* cancel = nullptr,
+                                         std::vector<Failure>* unreadable = nullptr);
 
 /// Calls visit with the name (the file system's bytes) of every regular file of folder that is
 /// not hidden, a link followed, one at a time as the folder is read: nothing is kept.

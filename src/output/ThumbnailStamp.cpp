@@ -110,6 +110,10 @@ std::optional<SourceIdentity> IdentifySource(const QString& folder, const QStrin
         return std::nullopt;
     }
     id.content = QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_160).toHex();
+    // Looked for where the listing looks: the head it reads.
+    id.ownThumbnail = !ScanHead(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                std::min(head, kHeadBytes), /*wantFrame=*/false)
+                           .stamp.isEmpty();
     return id;
 }
 

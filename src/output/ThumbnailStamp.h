@@ -53,6 +53,8 @@ struct SourceIdentity {
     qint64 mtimeNs = 0;  ///< modification time, nanoseconds since 1970
     /// BLAKE2b-160, in hex, of its first kContentHead and last kContentTail bytes.
     QByteArray content;
+    /// Its first bytes carry our stamp: a thumbnail this program wrote, not a picture.
+    bool ownThumbnail = false;
 };
 
 /// How much of a picture's start and end its content hash covers: EXIF and the other metadata

@@ -7,6 +7,8 @@
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
 
+#include <vector>
+
 #include "common/NameOrder.h"
 #include "common/Printable.h"
 
@@ -28,6 +30,9 @@ QString NameOf(const QListWidgetItem* item) {
     const QVariant name = item->data(Qt::UserRole);
     return name.isValid() ? name.toString() : item->text();
 }
+
+/// Up to how many entries a change takes one at a time; more, and the list is filled afresh.
+constexpr size_t kFewRows = 256;
 
 }  // namespace
 
@@ -70,6 +75,57 @@ void ListBox::InsertSorted(QListWidgetItem* item) {
     }
     item->setSelected(false);
     insertItem(lo, item);
+}
+
+void ListBox::InsertName(const QString& name) {
+    InsertSorted(NewEntry(name));
+}
+
+int ListBox::RemoveNames(const QSet<QString>& names) {
+    if (names.isEmpty()) return 0;
+    std::vector<int> rows;
+    for (int row = 0; row < count(); ++row) {
+        if (names.contains(NameOf(item(row)))) rows.push_back(row);
+    }
+    if (rows.size() <= kFewRows) {
+        // Taken one at a time from the last: the view keeps everything else as it was.
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) delete takeItem(*r);
+        return int(rows.size());
+    }
+    // Many rows, each taken alone, would make the view follow every one of them.
+    QStringList kept;
+    kept.reserve(count() - qsizetype(rows.size()));
+    size_t next = 0;
+    for (int row = 0; row < count(); ++row) {
+        if (next < rows.size() && rows[next] == row)
+            ++next;
+        else
+            kept.push_back(NameOf(item(row)));
+    }
+    ReplaceKeepingPlace(kept);
+    return int(rows.size());
+}
+
+void ListBox::ReplaceKeepingPlace(const QStringList& sortedNames) {
+    auto nameAt = [this](int row) { return row < 0 ? QString() : NameOf(item(row)); };
+    const QString selected = nameAt(SelectedIndex());
+    const QString current = nameAt(currentRow());
+    const QModelIndex topIndex = indexAt(QPoint(0, 0));
+    const QString top = nameAt(topIndex.isValid() ? topIndex.row() : -1);
+    clear();
+    AppendInOrder(sortedNames);
+    int selectedRow = -1;
+    int currentRowNow = -1;
+    int topRow = -1;
+    for (int row = 0; row < count(); ++row) {
+        const QString name = NameOf(item(row));
+        if (name == selected) selectedRow = row;
+        if (name == current) currentRowNow = row;
+        if (name == top) topRow = row;
+    }
+    if (currentRowNow >= 0) setCurrentRow(currentRowNow, QItemSelectionModel::NoUpdate);
+    if (selectedRow >= 0) item(selectedRow)->setSelected(true);
+    if (topRow >= 0) scrollToItem(item(topRow), QAbstractItemView::PositionAtTop);
 }
 
 QString ListBox::Name(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QSet>
 #include <QStringList>
 
 namespace galvista {
@@ -22,6 +23,14 @@ class ListBox : public QListWidget {
     /// Inserts `item` (taking ownership) at its place in list order, unselected; the selection of
     /// the other entries is kept.
     void InsertSorted(QListWidgetItem* item);
+    /// Inserts an entry for `name` at its place in list order, unselected.
+    void InsertName(const QString& name);
+    /// Removes the entries whose names are in `names`; the other entries keep their selection,
+    /// the current entry and what the view shows. Returns how many were removed.
+    int RemoveNames(const QSet<QString>& names);
+    /// Replaces every entry by `sortedNames` (in list order), the selected and current entries
+    /// and the entry at the top of the view staying so where their names remain.
+    void ReplaceKeepingPlace(const QStringList& sortedNames);
     /// The file name of the entry at `row` (not its escaped caption).
     QString Name(int row) const;
     /// The index of the selected entry, or -1 when none is selected.

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QSet>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,9 @@ namespace {
 constexpr uint32_t kDarkBlue = 0x00800000;
 /// How often a long move lets the window handle its pending events, in milliseconds.
 constexpr qint64 kEventInterval = 15;
+/// Up to how many names a correction of the listing inserts one at a time; more, and List1 is
+/// filled afresh.
+constexpr qsizetype kFewEntries = 256;
 
 /// The number of a renamed file: at least four digits, zero-padded.
 QString RenameNumber(long long number) {
@@ -175,9 +179,17 @@ SelectionPage::SelectionPage(WizardForm& form, QWidget* parent) : QWidget(parent
             });
 
     lister_ = new FolderLister(this);
-    connect(lister_, &FolderLister::Found, this,
+    connect(lister_, &FolderLister::NamesListed, this,
             [this](const QStringList& names) { TakeListed(names); });
-    connect(lister_, &FolderLister::Finished, this, [this] { form_.Manipulate_Wizard_Buttons(); });
+    connect(lister_, &FolderLister::Corrected, this,
+            [this](const QStringList& gone, const QStringList& back, const QStringList& pictures) {
+                TakeCorrection(gone, back, pictures);
+            });
+    connect(lister_, &FolderLister::Finished, this, [this] { ListingFinished(); });
+}
+
+SelectionPage::~SelectionPage() {
+    StopListing();
 }
 
 SelectionSettings SelectionPage::Settings() const {
@@ -194,6 +206,7 @@ bool SelectionPage::HasSelection() const {
 
 void SelectionPage::Reset() {
     StopListing();
+    correctionAfterMove_ = nullptr;
     List1->clear();
     List2->clear();
     ApplyHeadings();
@@ -250,12 +263,12 @@ void SelectionPage::cmdBrowse_Click() {
 }
 
 void SelectionPage::ShowFolder(const QString& path) {
-    lister_->Stop();
+    form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
+    // The folder is read while the lists of the last one are emptied.
+    ListFolder();
     List1->clear();
     List2->clear();
-    form_.FolderPath = path.endsWith(u'/') ? path : path + u'/';
     ShowPath(path);
-    ListFolder();
     ApplyHeadings();
 }
 
@@ -283,16 +296,94 @@ void SelectionPage::ListFolder() {
     // folder that has vanished or cannot be read lists as empty. The folder is read off the
     // window's thread (a folder of thousands of pictures on a cold disk takes seconds), and its
     // pictures arrive in list order, each group after the one before.
+    // The names come first, and List1 shows them at once; the first bytes of the .jpg files,
+    // read next, take out the program's own thumbnails that the names did not tell (renamed, or
+    // their pictures gone) and bring back what was named like one but is not.
     File1.clear();
     lister_->Start(form_.FolderPath);
 }
 
+void SelectionPage::StopListing() {
+    lister_->Stop();
+    afterListing_ = nullptr;
+    if (listingHold_) {
+        listingHold_.reset();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void SelectionPage::AfterListing(std::function<void()> then, QWidget* open) {
+    if (!Listing()) {
+        then();
+        return;
+    }
+    afterListing_ = std::move(then);
+    if (!listingHold_) {
+        listingHold_ = std::make_unique<InputHold>(window(), open);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
 void SelectionPage::TakeListed(const QStringList& names) {
-    File1 += names;
-    // Every name of a later group follows every name listed before it, those moved to List2 and
-    // back included: appended, List1 stays in list order.
+    File1 = names;
+    // The lists were emptied when the listing began.
     List1->AppendInOrder(names);
     ApplyHeadings();
+}
+
+void SelectionPage::TakeCorrection(const QStringList& gone, const QStringList& back,
+                                   const QStringList& pictures) {
+    File1 = pictures;
+    if (gone.isEmpty() && back.isEmpty()) return;
+    if (moving_) {
+        // The move takes entries from one list into the other as it goes: the lists are
+        // corrected once it has ended.
+        correctionAfterMove_ = [this, gone, back, pictures] {
+            TakeCorrection(gone, back, pictures);
+        };
+        return;
+    }
+    const QSet<QString> goneNames(gone.begin(), gone.end());
+    auto selectedName = [](ListBox* list) {
+        const int row = list->SelectedIndex();
+        return row < 0 ? QString() : list->Name(row);
+    };
+    const bool previewGone =
+        goneNames.contains(selectedName(List1)) || goneNames.contains(selectedName(List2));
+    // A name moved to List2 before its first bytes were read leaves it too.
+    const int fromSelected = List2->RemoveNames(goneNames);
+    if (qsizetype(back.size()) > kFewEntries) {
+        const QStringList chosen = List2->Texts();
+        const QSet<QString> inList2(chosen.begin(), chosen.end());
+        QStringList unselected;
+        unselected.reserve(pictures.size());
+        for (const QString& name : pictures) {
+            if (!inList2.contains(name)) unselected.push_back(name);
+        }
+        List1->ReplaceKeepingPlace(unselected);
+    } else {
+        List1->RemoveNames(goneNames);
+        for (const QString& name : back) List1->InsertName(name);
+    }
+    ApplyHeadings();
+    if (previewGone) ClearPreview();
+    if (fromSelected > 0) {
+        if (List2->count() > 0) RebuildRenamePlan();
+        form_.Manipulate_Wizard_Buttons();
+    }
+}
+
+void SelectionPage::ListingFinished() {
+    form_.Manipulate_Wizard_Buttons();
+    if (listingHold_) {
+        listingHold_.reset();
+        QApplication::restoreOverrideCursor();
+    }
+    if (afterListing_) {
+        const std::function<void()> then = std::move(afterListing_);
+        afterListing_ = nullptr;
+        then();
+    }
 }
 
 // ---- Moves ----
@@ -319,6 +410,11 @@ void SelectionPage::cmdMove_Click(int index) {
             break;
     }
     QApplication::restoreOverrideCursor();
+    if (correctionAfterMove_) {
+        const std::function<void()> correct = std::move(correctionAfterMove_);
+        correctionAfterMove_ = nullptr;
+        correct();
+    }
     ApplyHeadings();
     if (List2->count() > 0) RebuildRenamePlan();
     form_.Manipulate_Wizard_Buttons();
@@ -464,10 +560,9 @@ void SelectionPage::cmdApply_Click() {
     }
     const int total = List2->count();
     txtStart->setText(QString());
-    lister_->Stop();
+    ListFolder();
     List1->clear();
     List2->clear();
-    ListFolder();
     ApplyHeadings();
     form_.Manipulate_Wizard_Buttons();
     CurrentPlatform().messageBox(window(), RenameReport(total, kept));

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "selection/FolderLister.h"
 #include "selection/ListBox.h"
@@ -16,6 +18,7 @@ class QPushButton;
 
 namespace galvista {
 
+class InputHold;
 class WizardForm;
 class TextBox;
 
@@ -34,6 +37,7 @@ class SelectionPage : public QWidget {
     Q_OBJECT
   public:
     SelectionPage(WizardForm& form, QWidget* parent);
+    ~SelectionPage() override;
 
     std::array<QLabel*, 2> Label2{};  ///< index 1 used
     QLabel* lblPath = nullptr;
@@ -109,11 +113,18 @@ class SelectionPage : public QWidget {
 
     /// True while a move of all entries runs.
     bool MoveRunning() const { return moving_; }
-    /// True while the folder is being listed: its pictures arrive in List1 (and File1) in groups,
-    /// the heading's count growing, while the window goes on answering.
+    /// True while the folder is being listed: its pictures arrive in List1 (and File1) by their
+    /// names, then the first bytes of its .jpg files correct that, while the window goes on
+    /// answering.
     bool Listing() const { return lister_->Running(); }
-    /// Stops a listing in progress; List1 keeps what arrived.
-    void StopListing() { lister_->Stop(); }
+    /// True until the names have arrived in List1.
+    bool NamesPending() const { return lister_->NamesPending(); }
+    /// Stops a listing in progress; List1 keeps what arrived. A press waiting for it is dropped.
+    void StopListing();
+    /// Runs `then` once the listing is complete (at once when none goes). Going on from this page
+    /// waits so: nothing is published from a file not yet known not to be one of the program's
+    /// own thumbnails. Meanwhile the window takes no input but for `open` (the way out).
+    void AfterListing(std::function<void()> then, QWidget* open);
 
   private:
     void ShowFolder(const QString& path);
@@ -121,6 +132,9 @@ class SelectionPage : public QWidget {
     void ShowPreviewProblem(const QString& detail);
     void ListFolder();
     void TakeListed(const QStringList& names);
+    void TakeCorrection(const QStringList& gone, const QStringList& back,
+                        const QStringList& pictures);
+    void ListingFinished();
     void MoveOne(ListBox* from, ListBox* to);
     void MoveAll(ListBox* from, ListBox* to);
     void RebuildRenamePlan();
@@ -132,6 +146,11 @@ class SelectionPage : public QWidget {
     PreviewLoader* preview_ = nullptr;
     bool moving_ = false;
     QString shownFolder_;
+    /// A correction that came during a move of all entries, applied when the move ends.
+    std::function<void()> correctionAfterMove_;
+    /// A press that waits for the listing, and the window's input held off meanwhile.
+    std::function<void()> afterListing_;
+    std::unique_ptr<InputHold> listingHold_;
 };
 
 }  // namespace galvista

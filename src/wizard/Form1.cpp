@@ -299,9 +299,11 @@ void Form1::cmdWizard_Click(WizardButton button) {
             DoBack();
             break;
         case WizardButton::Next:
+            if (WaitForListing(button)) break;
             DoNext();
             break;
         case WizardButton::Finish:
+            if (WaitForListing(button)) break;
             // After a run the button reads Restart.
             if (CurrentStep == Step::Run)
                 Initialize();
@@ -312,6 +314,14 @@ void Form1::cmdWizard_Click(WizardButton button) {
             DoAbout();
             break;
     }
+}
+
+bool Form1::WaitForListing(WizardButton button) {
+    // The pictures chosen on page 1 go on only once the listing knows each of them is not one
+    // of the program's own thumbnails; the press is taken again when it does.
+    if (CurrentStep != Step::Selection || !page1->Listing()) return false;
+    page1->AfterListing([this, button] { cmdWizard_Click(button); }, cmdWizard[WizardButton::Exit]);
+    return true;
 }
 
 void Form1::DoAbout() {

@@ -98,6 +98,9 @@ class Form1 : public WizardForm {
     void RunFinished(const RunResult& result);
     void Form_Load();
     void BuildWindow();
+    /// True when `button` was pressed on page 1 while its listing goes: the press is taken again
+    /// once the listing is complete.
+    bool WaitForListing(WizardButton button);
     /// For this long after a run, the Exit button (which read Stop) takes no press.
     static constexpr int kLateClickGuardMs = 1000;
     bool centred_ = false;
