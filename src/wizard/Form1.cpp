@@ -320,7 +320,13 @@ bool Form1::WaitForListing(WizardButton button) {
     // The pictures chosen on page 1 go on only once the listing knows each of them is not one
     // of the program's own thumbnails; the press is taken again when it does.
     if (CurrentStep != Step::Selection || !page1->Listing()) return false;
-    page1->AfterListing([this, button] { cmdWizard_Click(button); }, cmdWizard[WizardButton::Exit]);
+    // The correction may have taken away all that was chosen: the press counts only if the
+    // button still takes one.
+    page1->AfterListing(
+        [this, button] {
+            if (cmdWizard[button]->isEnabled()) cmdWizard_Click(button);
+        },
+        cmdWizard[WizardButton::Exit]);
     return true;
 }
 

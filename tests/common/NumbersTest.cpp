@@ -91,3 +91,36 @@ TEST(NameOrder, FollowsTheUsersLocale) {
     }
     QLocale::setDefault(before);
 }
+
+// Names of printable ASCII characters sort by weights per character once PrepareNameOrder has
+// made them for the locale; the order must be the collator's all the same, in locales whose
+// letters pair up ("ch" in Czech, "aa" in Danish, "cs" in Hungarian, "y" with "i" in
+// Lithuanian) as in those where they do not, names longer than the packed head included.
+TEST(NameOrder, QuickOrderIsTheCollatorsOrder) {
+    const char kLetters[] = "aAbBcChHiIyYsSzZ dD-_.~!09+lLnNjJ";
+    QStringList names;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 400; ++i) {
+        QString name = (i % 3 == 0) ? QStringLiteral("Holiday_Photos_2023_") : QString();
+        const int length = 1 + int(next() >> 16) % 6;
+        for (int k = 0; k < length; ++k)
+            name += QChar(kLetters[(next() >> 16) % (sizeof(kLetters) - 1)]);
+        names << name + QStringLiteral(".jpg");
+    }
+    for (const char* pair : {"ch", "Ch", "cz", "aa", "Aa", "ab", "cs", "dz", "iz", "y", "ll"})
+        names << QString::fromLatin1(pair) + ".jpg";
+    const QLocale before;
+    for (const char* locale : {"en_US", "de_DE", "cs_CZ", "da_DK", "hu_HU", "lt_LT", "C"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        PrepareNameOrder();
+        QStringList sorted = names;
+        SortNames(sorted);
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            EXPECT_FALSE(NameLess(sorted[i], sorted[i - 1]))
+                << sorted[i - 1].toStdString() << " / " << sorted[i].toStdString();
+        }
+    }
+    QLocale::setDefault(before);
+}

@@ -206,6 +206,22 @@ TEST_F(Republish, TheProgramsOwnThumbnailsAreNotListedAndAUsersThPhotoIs) {
     EXPECT_TRUE(IsOwnThumbnail(Path("th_th_beach.jpg")));
 }
 
+// A thumbnail of ours given to the run all the same (the window waits for the listing to know,
+// but a file may be replaced since) is refused with the reason: nothing is made from it.
+TEST_F(Republish, AThumbnailOfOursGivenAsAPictureIsRefused) {
+    job.pageCount = 0;
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    ASSERT_TRUE(QFile::rename(Path("th_b.jpg"), Path("renamed.jpg")));
+    job.names = QStringList{"a.jpg", "renamed.jpg"};
+    const RunResult r = RunGallery(job);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].file, "renamed.jpg");
+    EXPECT_EQ(r.failures[0].reason, "a thumbnail of an earlier run, not a picture");
+    EXPECT_EQ(r.failures[0].kind, FailureKind::Unreadable);
+    EXPECT_EQ(r.Images.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Path("th_renamed.jpg")));
+}
+
 TEST_F(Republish, ASmallerGalleryRemovesItsOldPagesAndNothingElse) {
     job.names.clear();
     for (int i = 1; i <= 30; ++i) {

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "common/NameOrder.h"
 #include "gallery/GalleryJob.h"
@@ -106,4 +108,81 @@ TEST(ListPictures, HandsThePicturesOnInGroupsInListOrderLeavingOurThumbnailsOut)
     ListPictures(
         dir.path(), [&](const QStringList& names) { handed += names; }, &stop);
     EXPECT_TRUE(handed.isEmpty());
+}
+
+// The names pass opens no file: it tells the program's thumbnails by their names alone, a .jpg
+// named as another listed picture's thumbnail (a prefix of 1 to 10 characters before that
+// picture's name less its extension).
+TEST(ListPictureNames, MarksTheNamesOfThumbnailsOfListedPictures) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        bool thumbnail;
+    } cases[] = {
+        {"a.jpg", false},
+        {"th_a.jpg", true},
+        {"ba.jpg", true},  // "b" before "a.jpg": a one-character prefix
+        {"abcdefghi_a.jpg", true},
+        {"abcdefghij_a.jpg", false},                                       // eleven characters
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9_a.jpg", true},  // nine, sixteen bytes
+        {"photo.gif", false},
+        {"tn_photo.jpg", true},
+        {"th_photo.gif", false},  // thumbnails are JPEG files
+        {"x_gone.jpg", false},
+        {"IMG_1.JPG", false},
+        {"t_IMG_1.jpg", true},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(WriteAll(dir.filePath(QString::fromUtf8(c.name)), "x"));
+    std::map<QString, bool> marked;
+    QStringList order;
+    for (const ListedName& n : ListPictureNames(dir.path())) {
+        marked[n.name] = n.namedAsThumbnail;
+        order << n.name;
+        EXPECT_EQ(n.bytes, n.name.toUtf8());
+        EXPECT_EQ(n.jpeg, n.name.endsWith(".jpg", Qt::CaseInsensitive));
+    }
+    for (const auto& c : cases) EXPECT_EQ(marked[QString::fromUtf8(c.name)], c.thumbnail) << c.name;
+    QStringList sorted = order;
+    SortNames(sorted);
+    EXPECT_EQ(order, sorted);
+}
+
+// The check pass reads each .jpg's first bytes (and nothing else): the stamp tells, whatever the
+// name; a file gone since the names were read is Gone; one that cannot be read is named.
+TEST(CheckListedNames, TheFirstBytesTellWhateverTheName) {
+    QTemporaryDir dir;
+    const QByteArray photo = JpegBytes(Quadrants(8, 8));
+    const QByteArray ours = EarlierThumbnailBytes(Quadrants(8, 8));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        ListedKind kind;
+    } cases[] = {
+        {"a.jpg", photo, ListedKind::Picture},
+        {"b.bmp", BmpBytes(Quadrants(8, 8)), ListedKind::Picture},
+        {"gone.jpg", photo, ListedKind::Gone},
+        {"renamed.JPG", ours, ListedKind::OwnThumbnail},
+        {"th_a.jpg", ours, ListedKind::OwnThumbnail},
+        {"th_b.jpg", photo, ListedKind::Picture},
+        {"unreadable.jpg", photo, ListedKind::Unreadable},
+        // Only a .jpg can be ours: a .gif is not read, even when it could not be.
+        {"unreadable.gif", TransparentGif(), ListedKind::Picture},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(WriteAll(dir.filePath(c.name), c.bytes));
+    const std::vector<ListedName> names = ListPictureNames(dir.path());
+    ASSERT_EQ(names.size(), std::size(cases));
+    ASSERT_TRUE(QFile::remove(dir.filePath("gone.jpg")));
+    SetReadFault([](const QByteArray& path) { return path.contains("unreadable.") ? EIO : 0; });
+    std::vector<Failure> unreadable;
+    const std::vector<ListedKind> kinds = CheckListedNames(dir.path(), names, nullptr, &unreadable);
+    SetReadFault(nullptr);
+    ASSERT_EQ(kinds.size(), names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const auto& e) { return names[k].name == e.name; });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(int(kinds[k]), int(c->kind)) << c->name;
+    }
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].file, "unreadable.jpg");
 }
