@@ -50,26 +50,35 @@ bool Settled(qint64 changedNs, qint64 now) {
     return changedNs <= now - gSettledMargin.load(std::memory_order_relaxed);
 }
 
-/// A note's parts: "1 <device> <inode> <change time ns> <content>".
+/// A note's parts. Its layout: the byte 1, then the device, the inode and the change time in
+/// nanoseconds, each as 8 bytes, least significant first, then the 20 bytes of the content hash:
+/// 45 bytes, so that the attribute fits in the inode itself on ext4 (a longer one would take a
+/// disk block of its own for every thumbnail).
 struct Note {
-    unsigned long long device = 0, inode = 0;
-    long long changedNs = 0;
-    QByteArray content;
+    quint64 device = 0, inode = 0;
+    qint64 changedNs = 0;
+    QByteArray content;  // in hex, as SourceIdentity holds it
 };
+constexpr char kNoteLayout = 1;
+constexpr qsizetype kNoteSize = 1 + 3 * 8 + 20;
 
-std::optional<Note> ParseNote(const QByteArray& text) {
-    const QList<QByteArray> parts = text.split(' ');
-    if (parts.size() != 5 || parts[0] != "1") return std::nullopt;
+void PutNumber(QByteArray& out, quint64 value) {
+    for (int k = 0; k < 8; ++k) out += char((value >> (8 * k)) & 0xff);
+}
+
+quint64 GetNumber(const char* at) {
+    quint64 value = 0;
+    for (int k = 7; k >= 0; --k) value = (value << 8) | quint64(static_cast<unsigned char>(at[k]));
+    return value;
+}
+
+std::optional<Note> ParseNote(const QByteArray& bytes) {
+    if (bytes.size() != kNoteSize || bytes[0] != kNoteLayout) return std::nullopt;
     Note note;
-    bool ok[3] = {false, false, false};
-    note.device = parts[1].toULongLong(&ok[0]);
-    note.inode = parts[2].toULongLong(&ok[1]);
-    note.changedNs = parts[3].toLongLong(&ok[2]);
-    note.content = parts[4];
-    if (!ok[0] || !ok[1] || !ok[2] || note.content.size() != 40) return std::nullopt;
-    for (const char c : note.content) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
-    }
+    note.device = GetNumber(bytes.constData() + 1);
+    note.inode = GetNumber(bytes.constData() + 9);
+    note.changedNs = qint64(GetNumber(bytes.constData() + 17));
+    note.content = bytes.mid(25).toHex();
     return note;
 }
 
@@ -93,10 +102,14 @@ bool ChangeTimeTrust::Trusted(dev_t device, const QByteArray& path) {
 }
 
 QByteArray ContentNote(const SourceIdentity& source) {
-    if (!source.settled || source.content.size() != 40) return {};
-    return "1 " + QByteArray::number(qulonglong(source.device)) + ' ' +
-           QByteArray::number(qulonglong(source.inode)) + ' ' +
-           QByteArray::number(source.changedNs) + ' ' + source.content;
+    if (!source.settled) return {};
+    const QByteArray content = QByteArray::fromHex(source.content);
+    if (content.size() != 20 || content.toHex() != source.content) return {};
+    QByteArray note(1, kNoteLayout);
+    PutNumber(note, quint64(source.device));
+    PutNumber(note, quint64(source.inode));
+    PutNumber(note, quint64(source.changedNs));
+    return note + content;
 }
 
 std::optional<SourceIdentity> IdentifySource(const QString& folder, const QString& name,
@@ -109,7 +122,7 @@ std::optional<SourceIdentity> IdentifySource(const QString& folder, const QStrin
     if (noted) {
         struct stat st {};
         if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-            noted->device == qulonglong(st.st_dev) && noted->inode == qulonglong(st.st_ino) &&
+            noted->device == quint64(st.st_dev) && noted->inode == quint64(st.st_ino) &&
             noted->changedNs == Nanoseconds(st.st_ctim) && Settled(noted->changedNs, now) &&
             trust.Trusted(st.st_dev, path)) {
             SourceIdentity id;

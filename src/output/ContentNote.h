@@ -29,7 +29,7 @@ namespace galvista {
 ///    or the modification time read back, nor on network or FUSE file systems;
 ///  - for a change time at least kSettledNs before the picture was looked at: a change in the
 ///    same tick of a coarse clock as the one before it would leave the change time as it was.
-inline constexpr char kContentNoteAttribute[] = "user.galvista.content";
+inline constexpr char kContentNoteAttribute[] = "user.galvista";
 inline constexpr qint64 kSettledNs = 2'000'000'000;
 
 /// Which devices' file systems keep a change time that a note may trust, each asked once (one

@@ -215,17 +215,14 @@ TEST_F(Noted, ANoteThatDoesNotHoldIsPassedOver) {
     ASSERT_TRUE(RunGallery(job).failures.empty());
     if (!NotesKept()) GTEST_SKIP() << "the test folder's file system keeps no notes";
     const QByteArray good = NoteOf(Path("th_b.jpg"));
-    const QList<QByteArray> part = good.split(' ');
-    ASSERT_EQ(part.size(), 5);
-    auto plusOne = [](const QByteArray& n) { return QByteArray::number(n.toULongLong() + 1); };
-    const std::vector<QByteArray> wrong{
-        "2 " + part[1] + ' ' + part[2] + ' ' + part[3] + ' ' + part[4],
-        "1 " + plusOne(part[1]) + ' ' + part[2] + ' ' + part[3] + ' ' + part[4],
-        "1 " + part[1] + ' ' + plusOne(part[2]) + ' ' + part[3] + ' ' + part[4],
-        "1 " + part[1] + ' ' + part[2] + ' ' + plusOne(part[3]) + ' ' + part[4],
-        "1 " + part[1] + ' ' + part[2] + ' ' + part[3] + ' ' + part[4].left(39),
-        "1 " + part[1] + ' ' + part[2] + ' ' + part[3],
+    // Its layout byte, then the device, inode and change time (8 bytes each, lowest first).
+    auto changed = [&](int at) {
+        QByteArray note = good;
+        note[at] = char(note[at] ^ 1);
+        return note;
     };
+    const std::vector<QByteArray> wrong{changed(0), changed(1), changed(9), changed(17),
+                                        good.left(good.size() - 1)};
     for (const QByteArray& note : wrong) {
         ASSERT_EQ(::setxattr(QFile::encodeName(Path("th_b.jpg")).constData(), kContentNoteAttribute,
                              note.constData(), size_t(note.size()), 0),
