@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "gallery/FolderPath.h"
 #include "jpeg/JpegMarkers.h"
 #include "output/AtomicFile.h"
+#include "output/ContentNote.h"
 #include "output/SourceFile.h"
 
 namespace galvista {
@@ -59,6 +61,13 @@ HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
     return s;
 }
 
+// A JPEG that ends with the end-of-image marker.
+bool EndsWhole(const SourceFile& file) {
+    unsigned char tail[2] = {0, 0};
+    return file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
+           tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
+}
+
 void AppendLine(QByteArray& out, const char* key, const QByteArray& value) {
     out += key;
     out += '=';
@@ -94,6 +103,9 @@ std::optional<SourceIdentity> IdentifySource(const QString& folder, const QStrin
     id.size = file.size();
     const struct stat& st = file.status();
     id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     // The ends of the file; a small file is read whole.
     const qint64 head = std::min(id.size, kContentHead);
     const qint64 tailStart = std::max(head, id.size - kContentTail);
@@ -155,15 +167,14 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     HeadScan scan = ScanHead(head, n, /*wantFrame=*/true);
     header.stamp = std::move(scan.stamp);
     header.size = scan.frame;
-    unsigned char tail[2] = {0, 0};
-    header.complete = file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
-                      tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
+    header.complete = EndsWhole(file);
     return header;
 }
 
 namespace {
 
-FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
+FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp,
+                ThumbnailHeader* header = nullptr) {
     switch (file.refusal()) {
         case SourceFile::Refusal::None:
             break;
@@ -180,9 +191,17 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
         if (error) *error = SystemReason(errno);
         return FileKind::Unreadable;
     }
-    QByteArray found = n >= 4 ? ScanHead(head, n, /*wantFrame=*/false).stamp : QByteArray();
-    if (found.isEmpty()) return FileKind::Other;
-    if (stamp) *stamp = std::move(found);
+    HeadScan scan = n >= 4 ? ScanHead(head, n, /*wantFrame=*/header != nullptr) : HeadScan();
+    if (scan.stamp.isEmpty()) return FileKind::Other;
+    if (header) {
+        header->stamp = scan.stamp;
+        header->size = scan.frame;
+        header->complete = EndsWhole(file);
+        char note[256];
+        const ssize_t got = ::fgetxattr(file.fd(), kContentNoteAttribute, note, sizeof note);
+        if (got > 0) header->note = QByteArray(note, got);
+    }
+    if (stamp) *stamp = std::move(scan.stamp);
     return FileKind::OwnThumbnail;
 }
 
@@ -192,6 +211,15 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
                      QByteArray* stamp) {
     const SourceFile file = SourceFile::Open(path, links, error);
     return KindOf(file, error, stamp);
+}
+
+FileKind ExamineThumbnail(const QString& path, QString* error, ThumbnailHeader* header) {
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse, error);
+    return KindOf(file, error, nullptr, header);
+}
+
+FileKind ExamineThumbnail(const SourceFile& file, QString* error, ThumbnailHeader* header) {
+    return KindOf(file, error, nullptr, header);
 }
 
 FileKind ExamineListedFile(int dirFd, const char* name, QString* error) {
