@@ -766,48 +766,48 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>%1 nimmt eine Farbe #RRGGBB aus sechs Hexadezimalziffern (erhalten: „%2“)</translation>
     </message>
     <message>
-        <source>--prefix takes 1 to %1 characters</source>
-        <translation>--prefix nimmt 1 bis %1 Zeichen</translation>
+        <source>--prefix takes %1 to %2 characters</source>
+        <translation>--prefix nimmt %1 bis %2 Zeichen</translation>
     </message>
     <message>
         <source>--prefix must not contain &quot;/&quot;</source>
         <translation>--prefix darf kein „/“ enthalten</translation>
     </message>
     <message>
-        <source>thumbnail width of a landscape picture (its height follows), 1-1500</source>
-        <translation>Breite des Miniaturbilds eines Querformats (die Höhe folgt), 1-1500</translation>
+        <source>thumbnail width of a landscape picture (its height follows), %1-%2</source>
+        <translation>Breite des Miniaturbilds eines Querformats (die Höhe folgt), %1-%2</translation>
     </message>
     <message>
-        <source>thumbnail height of a portrait or square picture (its width follows), 1-1500</source>
-        <translation>Höhe des Miniaturbilds eines Hoch- oder Quadratformats (die Breite folgt), 1-1500</translation>
+        <source>thumbnail height of a portrait or square picture (its width follows), %1-%2</source>
+        <translation>Höhe des Miniaturbilds eines Hoch- oder Quadratformats (die Breite folgt), %1-%2</translation>
     </message>
     <message>
-        <source>JPEG quality of the thumbnails, 45-100</source>
-        <translation>JPEG-Qualität der Miniaturbilder, 45-100</translation>
+        <source>JPEG quality of the thumbnails, %1-%2</source>
+        <translation>JPEG-Qualität der Miniaturbilder, %1-%2</translation>
     </message>
     <message>
-        <source>thumbnail file-name prefix, 1-10 characters</source>
-        <translation>Präfix der Dateinamen der Miniaturbilder, 1-10 Zeichen</translation>
+        <source>thumbnail file-name prefix, %1-%2 characters</source>
+        <translation>Präfix der Dateinamen der Miniaturbilder, %1-%2 Zeichen</translation>
     </message>
     <message>
-        <source>table rows per page, 1-100</source>
-        <translation>Tabellenzeilen je Seite, 1-100</translation>
+        <source>table rows per page, %1-%2</source>
+        <translation>Tabellenzeilen je Seite, %1-%2</translation>
     </message>
     <message>
-        <source>thumbnails per row, 1-100</source>
-        <translation>Miniaturbilder je Zeile, 1-100</translation>
+        <source>thumbnails per row, %1-%2</source>
+        <translation>Miniaturbilder je Zeile, %1-%2</translation>
     </message>
     <message>
-        <source>table border, 0-20</source>
-        <translation>Tabellenrahmen, 0-20</translation>
+        <source>table border, %1-%2</source>
+        <translation>Tabellenrahmen, %1-%2</translation>
     </message>
     <message>
-        <source>cell padding, 0-20</source>
-        <translation>Innenabstand der Zellen, 0-20</translation>
+        <source>cell padding, %1-%2</source>
+        <translation>Innenabstand der Zellen, %1-%2</translation>
     </message>
     <message>
-        <source>cell spacing, 0-20</source>
-        <translation>Abstand der Zellen, 0-20</translation>
+        <source>cell spacing, %1-%2</source>
+        <translation>Abstand der Zellen, %1-%2</translation>
     </message>
     <message>
         <source>colour of the pages&apos; text</source>
@@ -842,16 +842,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>die Namen von --names-from enden je mit einem NUL-Zeichen, nicht mit einem Zeilenende (wie find -print0 sie schreibt)</translation>
     </message>
     <message>
-        <source>worker threads, 1-256</source>
-        <translation>Arbeitsthreads, 1-256</translation>
+        <source>worker threads, %1-%2</source>
+        <translation>Arbeitsthreads, %1-%2</translation>
     </message>
     <message>
         <source>one per core</source>
         <translation>einer je Kern</translation>
     </message>
     <message>
-        <source>memory the pictures in progress may take at once, as estimated from their headers, 64-1048576; a picture that alone needs more is refused</source>
-        <translation>Speicher, den die begonnenen Bilder zusammen belegen dürfen, aus ihren Köpfen geschätzt, 64-1048576; ein Bild, das allein mehr braucht, wird abgelehnt</translation>
+        <source>memory the pictures in progress may take at once, as estimated from their headers, %1-%2; a picture that alone needs more is refused</source>
+        <translation>Speicher, den die begonnenen Bilder zusammen belegen dürfen, aus ihren Köpfen geschätzt, %1-%2; ein Bild, das allein mehr braucht, wird abgelehnt</translation>
     </message>
     <message>
         <source>make every thumbnail and page again, even those up to date</source>
@@ -994,16 +994,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>die zu veröffentlichenden Bildarten (jpeg nimmt auch .jpe, heic auch .heif; heic braucht --web-size, da die meisten Browser es nicht zeigen können)</translation>
     </message>
     <message>
-        <source>link a JPEG copy at most N pixels on its longer side, in the folder web, instead of every picture larger than that, 64-16384</source>
-        <translation>statt jedes Bildes, das größer ist, auf eine JPEG-Kopie von höchstens N Pixeln an der längeren Seite im Ordner web verweisen, 64-16384</translation>
+        <source>link a JPEG copy at most N pixels on its longer side, in the folder web, instead of every picture larger than that, %1-%2</source>
+        <translation>statt jedes Bildes, das größer ist, auf eine JPEG-Kopie von höchstens N Pixeln an der längeren Seite im Ordner web verweisen, %1-%2</translation>
     </message>
     <message>
         <source>off</source>
         <translation>aus</translation>
     </message>
     <message>
-        <source>JPEG quality of the web copies, 45-100</source>
-        <translation>JPEG-Qualität der Web-Kopien, 45-100</translation>
+        <source>JPEG quality of the web copies, %1-%2</source>
+        <translation>JPEG-Qualität der Web-Kopien, %1-%2</translation>
     </message>
     <message>
         <source>keep the pictures&apos; EXIF in their web copies, less orientation, GPS position and maker notes</source>
