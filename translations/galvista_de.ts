@@ -381,6 +381,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <source>Free software, given away with no warranty</source>
         <translation>Freie Software, ohne jede Gewährleistung weitergegeben</translation>
     </message>
+    <message>
+        <source>License GPL-3.0-or-later: GNU GPL version 3 or later &lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer &lt;https://gnu.org/licenses/gpl.html&gt;.
+Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
+</translation>
+    </message>
 </context>
 <context>
     <name>galvista::RunPage</name>
@@ -439,6 +449,17 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>Finishing the pages…</source>
         <translation>Die Seiten werden fertiggestellt…</translation>
+    </message>
+</context>
+<context>
+    <name>galvista::RunProgress</name>
+    <message>
+        <source>Processing images...     (%1 of %2)</source>
+        <translation>Bilder werden bearbeitet...     (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Writing HMTL Document(s)...     (%1 of %2)</source>
+        <translation>HTML-Dokumente werden geschrieben...     (%1 von %2)</translation>
     </message>
 </context>
 <context>
@@ -503,17 +524,6 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>No thumbnail was written.</source>
         <translation>Es wurde kein Miniaturbild geschrieben.</translation>
-    </message>
-</context>
-<context>
-    <name>galvista::RunProgress</name>
-    <message>
-        <source>Processing images...     (%1 of %2)</source>
-        <translation>Bilder werden bearbeitet...     (%1 von %2)</translation>
-    </message>
-    <message>
-        <source>Writing HMTL Document(s)...     (%1 of %2)</source>
-        <translation>HTML-Dokumente werden geschrieben...     (%1 von %2)</translation>
     </message>
 </context>
 <context>
@@ -689,6 +699,57 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>&quot;%1&quot; is kept.</source>
         <translation>„%1“ bleibt.</translation>
+    </message>
+</context>
+<context>
+    <name>galvista::app</name>
+    <message>
+        <source>Starts the wizard that publishes a folder of pictures on the web: one JPEG thumbnail per picture and numbered HTML pages (Thumb001.html and on) that link the thumbnails to the pictures, written into the folder.</source>
+        <translation>Startet den Assistenten, der einen Ordner mit Bildern im Web veröffentlicht: ein JPEG-Miniaturbild je Bild und nummerierte HTML-Seiten (Thumb001.html und folgende), die die Miniaturbilder mit den Bildern verknüpfen, in den Ordner geschrieben.</translation>
+    </message>
+    <message>
+        <source>With FOLDER, the wizard starts with that folder&apos;s JPEG, GIF and BMP files listed, as if it had been chosen with Browse; a folder that cannot be read starts with empty lists and a message that says why.</source>
+        <translation>Mit FOLDER startet der Assistent mit den JPEG-, GIF- und BMP-Dateien dieses Ordners in der Liste, als wäre er mit „Ordner“ gewählt worden; ein Ordner, der nicht gelesen werden kann, startet mit leeren Listen und einer Meldung, die den Grund nennt.</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>end of the options: the next argument is FOLDER</source>
+        <translation>Ende der Optionen: das nächste Argument ist FOLDER</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>one FOLDER at most (got %1)</source>
+        <translation>höchstens ein FOLDER (erhalten: %1)</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>Aufruf: </translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>The command-line tool galvista-batch writes the same files without the window.</source>
+        <translation>Das Befehlszeilenwerkzeug galvista-batch schreibt dieselben Dateien ohne das Fenster.</translation>
+    </message>
+    <message>
+        <source>Try &apos;galvista --help&apos;.</source>
+        <translation>Siehe &apos;galvista --help&apos;.</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY is not set): start it from a desktop session</source>
+        <translation>keine Anzeige gefunden (DISPLAY ist nicht gesetzt): starten Sie es aus einer Desktop-Sitzung</translation>
     </message>
 </context>
 <context>

@@ -606,8 +606,7 @@ QStringList SplitNameList(const QByteArray& list, bool nulSeparated) {
 }
 
 std::string BatchVersion(const std::string& version) {
-    return "galvista-batch " + version + "\nCopyright (C) 2026 " + kAuthorCredit + "\n" +
-           kLicenceLines;
+    return VersionText("galvista-batch", version);
 }
 
 std::string BatchUsage() {
