@@ -236,6 +236,26 @@ std::vector<jpeg_scan_info> ManyScans(int components) {
     return scans;
 }
 
+// A sequential file of one scan per component with `count` empty comments between its first two
+// scans, one junk byte before each: libjpeg warns of the junk once per comment, and each warning
+// asks whether the junk followed scan data.
+QByteArray JunkBeforeComments(int count) {
+    static const jpeg_scan_info perComponent[] = {{1, {0, 0, 0, 0}, 0, 63, 0, 0},
+                                                  {1, {1, 0, 0, 0}, 0, 63, 0, 0},
+                                                  {1, {2, 0, 0, 0}, 0, 63, 0, 0}};
+    QByteArray b = Jpeg(
+        64, 64,
+        [](jpeg_compress_struct& c) {
+            c.scan_info = perComponent;
+            c.num_scans = 3;
+        },
+        64, 64);
+    const qsizetype second = b.indexOf("\xFF\xDA", b.indexOf("\xFF\xDA") + 2);
+    QByteArray comments("\xFF\xFE\x00\x02", 4);
+    comments += QByteArray("\x11\xFF\xFE\x00\x02", 5).repeated(count);
+    return b.insert(second, comments);
+}
+
 struct Crafted {
     const char* name;
     QByteArray data;
@@ -279,6 +299,7 @@ std::vector<Crafted> MakeAll() {
                                                                       jpeg_simple_progression(&c);
                                                                   },
                                                                   8192, 8192, JCS_CMYK, 4)});
+    files.push_back({"jpeg-junk-before-200000-comments.jpg", JunkBeforeComments(200000)});
     return files;
 }
 

@@ -13,10 +13,12 @@
 namespace galvista::fuzz {
 
 /// The most CPU seconds one input may take under AddressSanitizer and UndefinedBehaviorSanitizer
-/// with the fuzzer's coverage: about five times the slowest of the shared test pictures and the
-/// fuzzers' corpora measured in this build (see scripts/fuzz.sh), and four times what the
-/// crafted-file benchmark allows one file in a release build (1 s) after the sanitizers' usual
-/// two to three times. An input above it is a finding, as a picture that costs that much is.
+/// with the fuzzer's coverage. The slowest of the shared test pictures takes about 0.3 s here
+/// (both decodes of the JPEG harness; the GIF and BMP ones under 0.1 s), so this leaves some
+/// thirty times that for a machine shared with other work (hyper-threads and caches shared with
+/// it slow even CPU time), and about three times what the crafted-file benchmark allows one file
+/// in a release build (1 s) once the sanitizers' usual two to three times are counted. An input
+/// above it is a finding, as a picture that costs that much is.
 inline constexpr double kCpuSecondsPerInput = 10.0;
 
 /// Traps when the input in progress took more than `seconds` of CPU by the time it goes.

@@ -87,12 +87,22 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     if (upToDate) *upToDate = 0;
     const int n = int(job.names.size());
     if (n == 0) return {};
-    const std::vector<PlannedPicture> plan = PlanRun(job, cancel);
-    ThumbnailPublisher publisher(job, plan, failures);
+    const PictureFiles pictures(job.folder, job.names);
+    const std::vector<PlannedPicture> plan = PlanRun(job, pictures, cancel);
+    ThumbnailPublisher publisher(job, plan, pictures, failures);
 
+    // Only the pictures with something to read go to the workers; a picture the plan settled
+    // (up to date, or refused) is handed on in its turn from here, without a trip through the
+    // pool: a folder of thousands published again is mostly those.
+    const bool describe = job.caption == GalleryJob::Caption::Description;
+    std::vector<int> work;
+    for (int i = 0; i < int(plan.size()); ++i) {
+        const PlannedPicture& p = plan[size_t(i)];
+        if (p.needsWork() || (describe && p.upToDate)) work.push_back(i);
+    }
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
     PoolLimits limits =
-        WorkerLimits(job.workers > 0 ? job.workers : hardware, n, FilesLeftToOpen());
+        WorkerLimits(job.workers > 0 ? job.workers : hardware, int(work.size()), FilesLeftToOpen());
     limits.budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
     // A web copy or twice-size thumbnail decodes the picture at its own, larger size.
     const int copySide =
@@ -100,8 +110,8 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     const QSize box(std::max(job.maxWidth, copySide), std::max(job.maxHeight, copySide));
     // A picture the plan settled costs nothing; one whose header cannot be read is left to the
     // decoder to say why.
-    auto cost = [&](int i) -> qint64 {
-        const PlannedPicture& p = plan[size_t(i)];
+    auto cost = [&](int k) -> qint64 {
+        const PlannedPicture& p = plan[size_t(work[size_t(k)])];
         if (!p.needsWork()) return 0;
         try {
             return EstimatePictureBytes(InFolder(job.folder, p.name), box);
@@ -109,21 +119,30 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
             return limits.budget;  // whatever went wrong, the picture runs alone
         }
     };
-    auto make = [&](int i) {
-        const PlannedPicture& p = plan[size_t(i)];
+    auto make = [&](int k) {
+        const PlannedPicture& p = plan[size_t(work[size_t(k)])];
         MadeThumbnail made = p.needsWork() ? MakeThumbnail(job, p) : SettledByPlan(p);
         // The caption does not change the thumbnail: read whether or not that is up to date.
-        if (made.record && job.caption == GalleryJob::Caption::Description)
+        if (made.record && describe)
             made.record->Caption = ReadPictureMetadata(InFolder(job.folder, p.name)).description;
         return made;
     };
+    int next = 0;  // the next picture of the plan to hand on
     auto deliver = [&](int i, MadeThumbnail&& made) {
         publisher.Take(i, std::move(made));
-        if (progress) progress(RunPhase::Images, i + 1, n);
+        next = i + 1;
+        if (progress) progress(RunPhase::Images, next, n);
+    };
+    auto settleUpTo = [&](int end) {
+        while (next < end) deliver(next, SettledByPlan(plan[size_t(next)]));
     };
     // A stop during the plan leaves it short: nothing beyond it is made.
-    const PoolStats stats =
-        RunOrdered<CoefficientReuse>(int(plan.size()), limits, cancel, cost, make, deliver);
+    const PoolStats stats = RunOrdered<CoefficientReuse>(
+        int(work.size()), limits, cancel, cost, make, [&](int k, MadeThumbnail&& made) {
+            settleUpTo(work[size_t(k)]);
+            deliver(work[size_t(k)], std::move(made));
+        });
+    if (!(cancel && cancel->load())) settleUpTo(int(plan.size()));
     if (peakBytes) *peakBytes = stats.peakCost;
     return publisher.Finish(upToDate);
 }
@@ -204,7 +223,9 @@ RunResult RunLocked(const GalleryJob& job, const ProgressCallback& progress,
     // written may still be the old one, linking them. The thumbnail names of every picture of
     // the job are kept, published or not this time.
     if (pagesInPlace && !job.keepUnused) {
-        QSet<QString> used;
+        // The pictures themselves are kept too: the listing found them not to be ours, and a
+        // folder of thousands of them is not opened a second time to find that again.
+        QSet<QString> used(job.names.begin(), job.names.end());
         for (const QString& name : job.names) used.insert(ThumbnailName(job.prefix, name));
         result.thumbnailsRemoved = RemoveUnusedThumbnails(job.folder, used, result.failures);
         // The same for the copies in "web": a published picture keeps the ones its thumbnail

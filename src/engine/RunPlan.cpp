@@ -97,8 +97,11 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
         p.refused = Failure{p.name, why, FailureKind::Unreadable};
         return;
     }
-    // A file of the user's under the thumbnail's name stays: the picture is not made.
-    if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures);
+    // A file of the user's under the thumbnail's name stays: the picture is not made. What
+    // bears the name is read once, for that and for whether it is up to date.
+    ThumbnailHeader existing;
+    if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures, nullptr, true,
+                                              job.force ? nullptr : &existing);
         !refusal.isEmpty()) {
         p.refused = Failure{p.name, refusal, FailureKind::Unwritten};
         return;
@@ -109,7 +112,6 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
     if (job.force) return;
     // A whole thumbnail made from this very picture with these settings holds the bytes this
     // run would write; the page takes its size from the file itself.
-    const ThumbnailHeader existing = ReadThumbnailHeader(InFolder(job.folder, p.thumbName));
     if (existing.stamp == p.stamp && existing.complete && existing.size.isValid() &&
         existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
         p.upToDate = ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()),
@@ -128,9 +130,13 @@ constexpr size_t kCheckers = 4;
 }  // namespace
 
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const std::atomic<bool>* cancel) {
+    return PlanRun(job, PictureFiles(job.folder, job.names), cancel);
+}
+
+std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const PictureFiles& pictures,
+                                    const std::atomic<bool>* cancel) {
     std::vector<PlannedPicture> plan = PlanNames(job);
     const size_t n = plan.size();
-    const PictureFiles pictures(job.folder, job.names);
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[n]);
     for (size_t i = 0; i < n; ++i) done[i].store(false, std::memory_order_relaxed);
     std::atomic<size_t> next{0};

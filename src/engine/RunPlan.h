@@ -10,6 +10,7 @@
 #include "gallery/GalleryJob.h"
 #include "gallery/ImageRecord.h"
 #include "output/ThumbnailStamp.h"
+#include "output/ThumbnailTarget.h"
 
 namespace galvista {
 
@@ -66,6 +67,10 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job);
 /// Decided up front so that what is published does not depend on which worker finishes first.
 /// When cancel becomes true it stops early; the plan is then shorter than the list.
 std::vector<PlannedPicture> PlanRun(const GalleryJob& job,
+                                    const std::atomic<bool>* cancel = nullptr);
+/// The same with the job's pictures already found by inode (the run shares them with its
+/// publisher).
+std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const PictureFiles& pictures,
                                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace galvista

@@ -10,8 +10,8 @@ namespace galvista {
 
 ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
                                        const std::vector<PlannedPicture>& plan,
-                                       std::vector<Failure>& failures)
-    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(job.folder, job.names) {
+                                       const PictureFiles& pictures, std::vector<Failure>& failures)
+    : m_job(job), m_plan(plan), m_failures(failures), m_pictures(pictures) {
     // One entry a picture at most: grown by doubling it would keep up to twice that.
     m_made.reserve(plan.size());
 }

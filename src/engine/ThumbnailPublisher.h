@@ -32,10 +32,10 @@ namespace galvista {
 /// picture's whole name, so two pictures' copies never fold onto one name.)
 class ThumbnailPublisher {
   public:
-    /// plan: the run's plan, which outlives the publisher; failures receives every failure, in
-    /// the order met.
+    /// plan: the run's plan, and pictures: the job's pictures by inode, both outliving the
+    /// publisher; failures receives every failure, in the order met.
     ThumbnailPublisher(const GalleryJob& job, const std::vector<PlannedPicture>& plan,
-                       std::vector<Failure>& failures);
+                       const PictureFiles& pictures, std::vector<Failure>& failures);
 
     /// Takes picture i's result; i counts up from 0 without a gap (a stop may end it early).
     void Take(int i, MadeThumbnail made);
@@ -66,7 +66,7 @@ class ThumbnailPublisher {
     bool m_committed = false;
     bool m_copiesCommitted = false;
     /// The pictures, by device and inode.
-    PictureFiles m_pictures;
+    const PictureFiles& m_pictures;
     /// The thumbnails this run published, by the picture their stamps name, with the name each
     /// took. A file system may give one file another inode under each spelling of its name
     /// (FUSE exFAT does), so the stamp is what tells the file again.

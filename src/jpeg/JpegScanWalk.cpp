@@ -778,7 +778,7 @@ ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned c
         if (marker == 0 || IsRestartMarker(marker)) continue;
         if (marker == kEOI || pos + 2 > size) break;
         const size_t length = size_t(data[pos]) << 8 | data[pos + 1];
-        if (marker == 0xDA && pos + 3 <= size && length >= 3) {
+        if (marker == kSOS && pos + 3 <= size && length >= 3) {
             const int count = data[pos + 2];
             int components[kMaxScanComponents] = {};
             int found = 0;
@@ -802,10 +802,15 @@ ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned c
     return ahead;
 }
 
-bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt) {
-    size_t pos = 2;
-    bool inScanData = false;
+bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt,
+                        SegmentCursor& cursor) {
+    if (codeAt < cursor.pos) cursor = SegmentCursor();
+    size_t pos = cursor.pos;
+    bool inScanData = cursor.inScanData;
     while (pos < size) {
+        // Where this marker's walk starts: a later question about a marker further on goes on
+        // from here.
+        cursor = SegmentCursor{pos, inScanData};
         // Junk before a marker, then fill bytes; in scan data, stuffed zeros too.
         const void* ff = std::memchr(data + pos, kFill, size - pos);
         if (!ff) return false;
@@ -825,7 +830,7 @@ bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt) {
         if (marker == kSOI || marker == kTEM) continue;
         if (pos + 2 > size) return false;
         pos += size_t(data[pos]) << 8 | data[pos + 1];
-        inScanData = marker == 0xDA;
+        inScanData = marker == kSOS;
     }
     return false;
 }

@@ -57,10 +57,20 @@ struct ScansAhead {
 ScansAhead ScanBlocksAhead(const jpeg_decompress_struct& cinfo, const unsigned char* data,
                            size_t size);
 
+/// How far a walk of the file's segments has come: where the next marker is looked for, and
+/// whether what lies there is a scan's entropy-coded data.
+struct SegmentCursor {
+    size_t pos = 2;
+    bool inScanData = false;
+};
+
 /// Whether the marker whose code byte is at `codeAt` is the one that ends a scan's entropy-coded
-/// data (or a restart marker inside it), walking the file's segments from the start; false for a
-/// marker that follows a header segment.
-bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt);
+/// data (or a restart marker inside it), walking the file's segments; false for a marker that
+/// follows a header segment. The walk goes on from `cursor` when `codeAt` lies ahead of it (a
+/// decoder asks in file order, so a file with many markers is walked once, not once per marker)
+/// and from the start otherwise, and leaves `cursor` at the marker asked about.
+bool MarkerEndsScanData(const unsigned char* data, size_t size, size_t codeAt,
+                        SegmentCursor& cursor);
 
 /// The DC coefficients of a progressive JPEG, read without libjpeg's whole-picture coefficient
 /// buffer (64 coefficients a block, where a decode at 1/8 needs one).

@@ -59,6 +59,13 @@ HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
     return s;
 }
 
+// A JPEG that ends with the end-of-image marker.
+bool EndsWhole(const SourceFile& file) {
+    unsigned char tail[2] = {0, 0};
+    return file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
+           tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
+}
+
 void AppendLine(QByteArray& out, const char* key, const QByteArray& value) {
     out += key;
     out += '=';
@@ -151,15 +158,14 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     HeadScan scan = ScanHead(head, n, /*wantFrame=*/true);
     header.stamp = std::move(scan.stamp);
     header.size = scan.frame;
-    unsigned char tail[2] = {0, 0};
-    header.complete = file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
-                      tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
+    header.complete = EndsWhole(file);
     return header;
 }
 
 namespace {
 
-FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
+FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp,
+                ThumbnailHeader* header = nullptr) {
     switch (file.refusal()) {
         case SourceFile::Refusal::None:
             break;
@@ -176,9 +182,14 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp) {
         if (error) *error = SystemReason(errno);
         return FileKind::Unreadable;
     }
-    QByteArray found = n >= 4 ? ScanHead(head, n, /*wantFrame=*/false).stamp : QByteArray();
-    if (found.isEmpty()) return FileKind::Other;
-    if (stamp) *stamp = std::move(found);
+    HeadScan scan = n >= 4 ? ScanHead(head, n, /*wantFrame=*/header != nullptr) : HeadScan();
+    if (scan.stamp.isEmpty()) return FileKind::Other;
+    if (header) {
+        header->stamp = scan.stamp;
+        header->size = scan.frame;
+        header->complete = EndsWhole(file);
+    }
+    if (stamp) *stamp = std::move(scan.stamp);
     return FileKind::OwnThumbnail;
 }
 
@@ -188,6 +199,11 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
                      QByteArray* stamp) {
     const SourceFile file = SourceFile::Open(path, links, error);
     return KindOf(file, error, stamp);
+}
+
+FileKind ExamineThumbnail(const QString& path, QString* error, ThumbnailHeader* header) {
+    const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse, error);
+    return KindOf(file, error, nullptr, header);
 }
 
 FileKind ExamineListedFile(int dirFd, const char* name, QString* error) {

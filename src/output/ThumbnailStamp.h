@@ -98,6 +98,10 @@ enum class FileKind {
 FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* error = nullptr,
                      QByteArray* stamp = nullptr);
 
+/// ExamineFile of a name that a thumbnail is to take (a link is NotAFile) that, for one of ours,
+/// also reads what ReadThumbnailHeader does, from the same open.
+FileKind ExamineThumbnail(const QString& path, QString* error, ThumbnailHeader* header);
+
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.
 bool IsOwnThumbnail(const QString& path);

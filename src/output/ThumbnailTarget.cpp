@@ -25,7 +25,7 @@ QString PictureFiles::Find(dev_t device, ino_t inode) const {
 }
 
 QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
-                      QByteArray* stamp, bool prefixNames) {
+                      QByteArray* stamp, bool prefixNames, ThumbnailHeader* header) {
     const QString path = InFolder(folder, thumbName);
     struct stat st {};
     if (::lstat(SystemPath(path).constData(), &st) != 0) {
@@ -42,7 +42,10 @@ QString WhyNotReplace(const QString& folder, const QString& thumbName, const Pic
             .arg(thumbName, picture);
     }
     QString why;
-    switch (ExamineFile(path, SourceFile::Links::Refuse, &why, stamp)) {
+    const FileKind kind = header ? ExamineThumbnail(path, &why, header)
+                                 : ExamineFile(path, SourceFile::Links::Refuse, &why, stamp);
+    if (header && stamp) *stamp = header->stamp;
+    switch (kind) {
         case FileKind::OwnThumbnail:
             return {};
         case FileKind::Unreadable:

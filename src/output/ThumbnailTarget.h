@@ -11,6 +11,8 @@
 
 namespace galvista {
 
+struct ThumbnailHeader;
+
 /// Whether a thumbnail may take its name: the one rule that keeps a run from replacing anything
 /// of the user's. What bears the name is looked at on disk, through the file itself: the listing
 /// and the name's case prove nothing (a case-insensitive card finds "TH_A.JPG" for "th_a.jpg").
@@ -36,7 +38,9 @@ class PictureFiles {
 /// stamp (when given) receives the stamp of the thumbnail of ours that bears the name, if one
 /// does. The same rule holds for the copies a run makes beside its thumbnails (thumbName is then
 /// the copy's name, "web/..."), whose names no prefix changes: prefixNames says whether it does.
+/// header (when given) receives, from the same look, what ReadThumbnailHeader would read of it.
 QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,
-                      QByteArray* stamp = nullptr, bool prefixNames = true);
+                      QByteArray* stamp = nullptr, bool prefixNames = true,
+                      ThumbnailHeader* header = nullptr);
 
 }  // namespace galvista

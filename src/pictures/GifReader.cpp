@@ -255,8 +255,11 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
         refused.error = QStringLiteral("out of memory");
         return refused;
     }
-    // A screen row: the background, with the frame's pixels laid in at `left`.
+    // A screen row: the background, with the frame's pixels laid in at `left`, each but the last
+    // with a four-byte store.
     std::vector<uchar> rgb(size_t(width) * 3);
+    std::array<uint32_t, 256> colours{};
+    for (size_t i = 0; i < colours.size(); ++i) std::memcpy(&colours[i], palette.data() + i * 3, 3);
     auto fillBackground = [&] {
         for (int x = 0; x < width; ++x)
             std::memcpy(rgb.data() + size_t(x) * 3, background.data(), 3);
@@ -288,8 +291,9 @@ std::optional<DecodedPicture> ReadPlainGif(const QByteArray& bytes,
         while (filled - used >= size_t(w) && row < h) {
             const uchar* idx = indices.data() + used;
             uchar* o = rgb.data() + size_t(std::min(left, width)) * 3;
-            for (int x = 0; x < shown; ++x, o += 3)
-                std::memcpy(o, palette.data() + size_t(idx[x]) * 3, 3);
+            // The last pixel takes three bytes: the byte after it may be the background's.
+            for (int x = 0; x + 1 < shown; ++x, o += 3) std::memcpy(o, &colours[idx[x]], 4);
+            if (shown > 0) std::memcpy(o, &colours[idx[shown - 1]], 3);
             const int y = top + frameRow(row++);
             if (y < height) average.AddRow(y, rgb.data(), 3, 0, 1, 2);
             used += size_t(w);

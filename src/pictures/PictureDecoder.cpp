@@ -181,6 +181,8 @@ struct JpegWork {
     bool iccBroken = false;
     // Corrupt data found in a scan read after every DC was known (see JpegEmitMessage).
     bool lateDamage = false;
+    // How far the search for the scan data that junk follows has come (JunkAfterScanData).
+    SegmentCursor junkCursor;
 };
 
 // libjpeg calls this between rows of blocks; a new scan's blocks are counted when it starts.
@@ -237,13 +239,14 @@ void NoteLateDamage(j_common_ptr cinfo) {
 bool JunkAfterScanData(j_common_ptr cinfo) {
     if (cinfo->is_decompressor == FALSE) return false;
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    const auto* work = static_cast<const JpegWork*>(cinfo->client_data);
+    auto* work = static_cast<JpegWork*>(cinfo->client_data);
     if (!work || !work->headerRead || d->progressive_mode || !d->src) return false;
     // libjpeg warns having passed over the junk, before it takes in the marker: the source is
     // at the marker's 0xFF (fill bytes may repeat it), its code after.
     size_t codeAt = size_t(d->src->next_input_byte - work->data);
     while (codeAt < work->size && work->data[codeAt] == 0xFF) ++codeAt;
-    return codeAt < work->size && MarkerEndsScanData(work->data, work->size, codeAt);
+    return codeAt < work->size &&
+           MarkerEndsScanData(work->data, work->size, codeAt, work->junkCursor);
 }
 
 // The length of the payload of the marker at the source, its two length bytes consumed; 0 when

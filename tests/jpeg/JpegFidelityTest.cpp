@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/GalleryRun.h"
+#include "jpeg/JpegScanWalk.h"
 #include "pictures/PictureDecoder.h"
 #include "support/EngineSupport.h"
 #include "support/JpegFixtures.h"
@@ -388,6 +389,39 @@ TEST_F(Jpeg, LeftoverBytesAfterScanDataAreDamage) {
             }
         }
     }
+}
+
+// The question "does this marker end scan data" comes once for every marker that junk precedes,
+// in file order; the walk goes on from the last answer instead of starting over, and must answer
+// as a walk from the start does, for every marker, also when asked out of order.
+TEST(MarkerEndsScanData, GoingOnFromTheLastAnswerAgreesWithAWalkFromTheStart) {
+    JpegOptions o;
+    o.quality = 85;
+    o.restartInterval = 2;
+    QByteArray file = EncodeJpeg(Sky(160, 120), o);
+    // Junk before a header segment and before the end marker, as libjpeg would warn of.
+    file.insert(file.indexOf("\xFF\xC4"), QByteArray("\x11\x22\x33", 3));
+    file.insert(file.size() - 2, QByteArray("\x44\x55", 2));
+    const auto* data = reinterpret_cast<const unsigned char*>(file.constData());
+    const size_t size = size_t(file.size());
+    std::vector<size_t> codes;  // every marker's code byte, stuffed zeros left out
+    for (size_t i = 1; i < size; ++i)
+        if (data[i - 1] == 0xFF && data[i] != 0xFF && data[i] != 0x00) codes.push_back(i);
+    ASSERT_GT(codes.size(), 20u);
+    std::vector<bool> fromStart;
+    int endsData = 0;
+    for (const size_t at : codes) {
+        SegmentCursor fresh;
+        fromStart.push_back(MarkerEndsScanData(data, size, at, fresh));
+        endsData += fromStart.back();
+    }
+    EXPECT_GT(endsData, 5);  // the restart markers and the end marker after the scan
+    SegmentCursor carried;
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(MarkerEndsScanData(data, size, codes[i], carried), fromStart[i]) << codes[i];
+    // Backwards, the walk starts over.
+    for (size_t i = codes.size(); i-- > 0;)
+        EXPECT_EQ(MarkerEndsScanData(data, size, codes[i], carried), fromStart[i]) << codes[i];
 }
 
 // Corrupt data in a progressive file's later scans: published at every box as before, but named
