@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         galvista::SetTwipsPerPixel(dpiX > 0 ? int(1440.0 / dpiX + 0.5) : 15,
                                    dpiY > 0 ? int(1440.0 / dpiY + 0.5) : 15);
     }
-    galvista::Form1 form;
+    galvista::Form1 form(nullptr, galvista::Form1::Build::PageOneFirst);
     FirstPaint watch;
     form.installEventFilter(&watch);
     form.show();

@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    galvista::Form1 form;
+    // The window paints page 1 first; the other pages are made and the folder is listed after
+    // that, the folder off the window's thread.
+    galvista::Form1 form(nullptr, galvista::Form1::Build::PageOneFirst);
     form.show();
-    // The window paints first; the folder is listed after that, and off its thread.
     if (!args.folder.isEmpty()) form.OpenFolderOnceShown(args.folder);
     return app.exec();
 }

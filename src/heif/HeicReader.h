@@ -1,7 +1,8 @@
 #pragma once
 
 // HEIC (HEIF) pictures through libheif, in a unit of its own: a build without libheif leaves
-// HeicReader.cpp out and reads no HEIC (CanReadHeic says which).
+// HeicReader.cpp out and reads no HEIC (CanReadHeic says which). The library is opened when the
+// first HEIC picture is read; where it cannot be, each HEIC picture is refused saying so.
 
 #include <QByteArray>
 #include <QImage>

@@ -51,6 +51,7 @@ GalleryJob Form1::BuildJob() const {
 
 void Form1::DoFinish() {
     if (Running()) return;
+    BuildOtherPages();
     const Step entryStep = CurrentStep;
     if (entryStep == Step::Selection) CountSelection();
     const GalleryJob job = BuildJob();

@@ -40,17 +40,17 @@ int16_t PageCount(int images, int rows, int columns) {
     return images <= 0 ? int16_t(0) : ToInt16(PagesFor(images, rows, columns));
 }
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, Build build)
     : WizardForm(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                              Qt::MSWindowsFixedSizeDialogHint) {
     BuildWindow();
-    // The run page follows the run on its own (it connected first); the window keeps its buttons.
-    connect(runner_, &RunController::progress, this,
-            [this](RunPhase phase, int, int) { RunProgress(phase); });
-    connect(runner_, &RunController::finished, this, &Form1::RunFinished);
     InstallContextHelp(*this);
     Form_Load();
+    if (build == Build::Whole)
+        BuildOtherPages();
+    else
+        QTimer::singleShot(kOpenFolderLatestMs, this, [this] { BuildOtherPages(); });
 }
 
 Form1::~Form1() = default;
@@ -58,7 +58,8 @@ Form1::~Form1() = default;
 void Form1::BuildWindow() {
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral("     ") +
                    QCoreApplication::translate("galvista::ProductInfo", kCaptionNotice));
-    setWindowIcon(ProgramIcon());
+    // A window without an icon of its own shows the program's, where the program has set it.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(ProgramIcon());
     setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(kSysButtonFace, QApplication::palette()));
@@ -88,26 +89,8 @@ void Form1::BuildWindow() {
 
     runner_ = new RunController(this);
     page1 = new SelectionPage(*this, this);
-    page2 = new ThumbnailPage(*this, this);
-    page3 = new TablePage(*this, this);
-    page4 = new ColorPage(*this, this);
-    page5 = new RunPage(*runner_, this);
-    page6 = new AboutPage(*this, this);
     Frame1[Step::Selection] = page1;
-    Frame1[Step::Thumbnails] = page2;
-    Frame1[Step::Table] = page3;
-    Frame1[Step::Colors] = page4;
-    Frame1[Step::Run] = page5;
-    Frame1[Step::About] = page6;
-    int number = 1;
-    for (QWidget* frame : Frame1) {
-        // The control array's names, "Frame1(1)" to "Frame1(6)".
-        frame->setObjectName(QStringLiteral("Frame1(%1)").arg(number++));
-        Place(frame, 960, 480, 6870, 5100);
-        // Moving over a page's own surface puts the standard pointer back.
-        frame->setMouseTracking(true);
-        frame->installEventFilter(this);
-    }
+    PlacePage(Step::Selection);
 
     borderClients_[0].SetWidget(imgTitle);
     ConfigureProgramBorder(Borders[0], borderClients_[0], borderCanvas_);
@@ -143,6 +126,55 @@ void Form1::BuildWindow() {
     QWidget::setTabOrder(cmdWizard[WizardButton::Back], cmdWizard[WizardButton::Next]);
     QWidget::setTabOrder(cmdWizard[WizardButton::Next], cmdWizard[WizardButton::Finish]);
 
+    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStops_->setContext(Qt::WindowShortcut);
+    escapeStops_->setEnabled(false);
+    connect(escapeStops_, &QShortcut::activated, this, [this] {
+        if (Running() && cmdWizard[WizardButton::Exit]->isEnabled()) StopRun();
+    });
+}
+
+void Form1::PlacePage(Step step) {
+    QWidget* frame = Frame1[step];
+    // The control array's names, "Frame1(1)" to "Frame1(6)".
+    frame->setObjectName(QStringLiteral("Frame1(%1)").arg(int(step)));
+    Place(frame, 960, 480, 6870, 5100);
+    // Moving over a page's own surface puts the standard pointer back.
+    frame->setMouseTracking(true);
+    frame->installEventFilter(this);
+}
+
+void Form1::BuildOtherPages() {
+    if (page2) return;
+    page2 = new ThumbnailPage(*this, this);
+    page3 = new TablePage(*this, this);
+    page4 = new ColorPage(*this, this);
+    page5 = new RunPage(*runner_, this);
+    page6 = new AboutPage(*this, this);
+    // The run page follows the run on its own (it connected first); the window keeps its buttons.
+    connect(runner_, &RunController::progress, this,
+            [this](RunPhase phase, int, int) { RunProgress(phase); });
+    connect(runner_, &RunController::finished, this, &Form1::RunFinished);
+    Frame1[Step::Thumbnails] = page2;
+    Frame1[Step::Table] = page3;
+    Frame1[Step::Colors] = page4;
+    Frame1[Step::Run] = page5;
+    Frame1[Step::About] = page6;
+    // Made after the button row, the pages are put back before it: first in the order a screen
+    // reader walks the window's controls, and their controls first in the Tab order, the row
+    // after them as it stands on screen (Exit, About, Back, Next, Finish).
+    for (Step step : {Step::Thumbnails, Step::Table, Step::Colors, Step::Run, Step::About}) {
+        PlacePage(step);
+        Frame1[step]->setVisible(step == CurrentStep);
+        Frame1[step]->stackUnder(cmdWizard[WizardButton::Exit]);
+    }
+    QWidget* last = previousInFocusChain();
+    for (WizardButton button : {WizardButton::Exit, WizardButton::About, WizardButton::Back,
+                                WizardButton::Next, WizardButton::Finish}) {
+        QWidget::setTabOrder(last, cmdWizard[button]);
+        last = cmdWizard[button];
+    }
+
     // Enter in a box of the property pages takes the entry and goes on, as Next does (its check
     // runs as the box is left). The rename boxes of page 1 are left out: there Enter going on
     // would surprise, and Apply renames files.
@@ -155,18 +187,15 @@ void Form1::BuildWindow() {
         }
     }
 
-    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escapeStops_->setContext(Qt::WindowShortcut);
-    escapeStops_->setEnabled(false);
-    connect(escapeStops_, &QShortcut::activated, this, [this] {
-        if (Running() && cmdWizard[WizardButton::Exit]->isEnabled()) StopRun();
-    });
+    // The help topics' texts are read for screen readers once every control is there.
+    InstallContextHelp(*this)->DescribeControls();
+    page4->ShowColors();
+    page5->Reset();
 }
 
 void Form1::Form_Load() {
     AppPath = QCoreApplication::applicationDirPath();
     HelpFile = LocalHelpFile(AppPath);
-    InstallContextHelp(*this)->DescribeControls();
     // The pages' colours start as a run's do.
     const GalleryJob defaults;
     TextColor = defaults.textColor;
@@ -174,7 +203,6 @@ void Form1::Form_Load() {
     LinkColor = defaults.linkColor;
     VLinkColor = defaults.vlinkColor;
     HoverColor = defaults.hoverColor;
-    page4->ShowColors();
     StepTexts[Step::Selection] = {tr("Step 1 of 4"), tr("Select directory containing images")};
     StepTexts[Step::Thumbnails] = {tr("Step 2 of 4"), tr("Edit thumbnail properties")};
     StepTexts[Step::Table] = {tr("Step 3 of 4"), tr("Edit HTML table properties")};
@@ -187,11 +215,12 @@ void Form1::Initialize() {
     // Restart is a deliberate press: the last run's report is gone, and Exit is plain Exit.
     exitGuard_ = false;
     CurrentStep = Step::Selection;
-    for (QWidget* frame : Frame1) frame->setVisible(frame == Frame1[CurrentStep]);
+    for (QWidget* frame : Frame1)
+        if (frame) frame->setVisible(frame == Frame1[CurrentStep]);
     page1->Reset();
     Manipulate_Wizard_Buttons();
     ShowInfo();
-    page5->Reset();
+    if (page5) page5->Reset();
 }
 
 void Form1::ShowInfo() {
@@ -246,6 +275,7 @@ void Form1::Manipulate_Wizard_Buttons() {
 }
 
 void Form1::DoNext() {
+    BuildOtherPages();
     if (CurrentStep == Step::Selection) CountSelection();
     Frame1[CurrentStep]->hide();
     CurrentStep = NextStep(CurrentStep);
@@ -263,6 +293,7 @@ void Form1::DoBack() {
 }
 
 void Form1::CountSelection() {
+    BuildOtherPages();
     const SelectionSettings chosen = page1->Settings();
     ImageCount = ToInt16(chosen.names.size());
     const TableSettings table = page3->Settings();
@@ -287,6 +318,7 @@ void Form1::chkHTML_Click() {
 }
 
 void Form1::cmdWizard_Click(WizardButton button) {
+    BuildOtherPages();
     switch (button) {
         case WizardButton::Exit:
             // While a run goes this button reads "Stop" and ends the run, not the program.
@@ -315,6 +347,7 @@ void Form1::cmdWizard_Click(WizardButton button) {
 }
 
 void Form1::DoAbout() {
+    BuildOtherPages();
     // Ok gives the focus back to where it was, never to a button that happens to come first.
     focusBeforeAbout_ = focusWidget();
     for (auto* b : cmdWizard) b->setEnabled(false);
@@ -347,9 +380,14 @@ void Form1::OpenFolderAfterPaint() {
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
-    // Once this paint is drawn and shown, the folder waiting to be listed is opened.
-    if (!folderAfterPaint_.isNull())
-        QTimer::singleShot(0, this, [this] { OpenFolderAfterPaint(); });
+    // Once this paint is drawn and shown, the folder waiting to be listed is opened and the other
+    // pages are made.
+    if (!folderAfterPaint_.isNull() || !page2) {
+        QTimer::singleShot(0, this, [this] {
+            OpenFolderAfterPaint();
+            BuildOtherPages();
+        });
+    }
     QWidget::paintEvent(e);
     {
         QPainter painter(this);

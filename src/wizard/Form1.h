@@ -38,7 +38,16 @@ int16_t PageCount(int images, int rows, int columns);
 class Form1 : public WizardForm {
     Q_OBJECT
   public:
-    explicit Form1(QWidget* parent = nullptr);
+    /// How much of the window the constructor makes.
+    enum class Build {
+        /// Every page.
+        Whole,
+        /// The window as page 1 shows it; the other pages (and the help texts read for screen
+        /// readers) are made once it has painted, or when first needed, or after
+        /// kOpenFolderLatestMs should it not be painted by then.
+        PageOneFirst,
+    };
+    explicit Form1(QWidget* parent = nullptr, Build build = Build::Whole);
     ~Form1() override;
 
     // The window's own controls.
@@ -97,7 +106,11 @@ class Form1 : public WizardForm {
     void RunProgress(RunPhase phase);
     void RunFinished(const RunResult& result);
     void Form_Load();
+    /// The window as page 1 shows it.
     void BuildWindow();
+    /// Pages 2 to 6, placed as page 1 is; does nothing once they are made.
+    void BuildOtherPages();
+    void PlacePage(Step step);
     /// For this long after a run, the Exit button (which read Stop) takes no press.
     static constexpr int kLateClickGuardMs = 1000;
     bool centred_ = false;
