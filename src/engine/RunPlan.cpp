@@ -11,6 +11,7 @@
 #include "gallery/FolderPath.h"
 #include "gallery/Formats.h"
 #include "gallery/Thumbnails.h"
+#include "output/ContentNote.h"
 #include "output/ThumbnailTarget.h"
 
 namespace galvista {
@@ -89,20 +90,23 @@ void PlanCopies(const GalleryJob& job, PlannedPicture& p) {
 }
 
 /// A picture's identity, its stamp and whether its thumbnail on disk is up to date.
-void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPicture& p) {
+void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, ChangeTimeTrust& trust,
+                  PlannedPicture& p) {
     if (p.refused) return;
+    // A file of the user's under the thumbnail's name stays: the picture is not made. What
+    // bears the name is read once, for that, for whether it is up to date, and for its note of
+    // the picture's content, which spares reading the picture while the note holds.
+    ThumbnailHeader existing;
+    const QString refusal =
+        WhyNotReplace(job.folder, p.thumbName, pictures, nullptr, true, &existing);
     QString why;
-    const std::optional<SourceIdentity> source = IdentifySource(job.folder, p.name, &why);
+    const std::optional<SourceIdentity> source =
+        IdentifySource(job.folder, p.name, existing.note, trust, &why);
     if (!source) {
         p.refused = Failure{p.name, why, FailureKind::Unreadable};
         return;
     }
-    // A file of the user's under the thumbnail's name stays: the picture is not made. What
-    // bears the name is read once, for that and for whether it is up to date.
-    ThumbnailHeader existing;
-    if (const QString refusal = WhyNotReplace(job.folder, p.thumbName, pictures, nullptr, true,
-                                              job.force ? nullptr : &existing);
-        !refusal.isEmpty()) {
+    if (!refusal.isEmpty()) {
         p.refused = Failure{p.name, refusal, FailureKind::Unwritten};
         return;
     }
@@ -116,6 +120,9 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, PlannedPi
         existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
         p.upToDate = ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()),
                                  p.name, FormatFileSize(p.source.size)};
+        // A thumbnail kept without a note, or with one that no longer holds, gets this one.
+        if (const QByteArray note = ContentNote(p.source); note != existing.note)
+            NoteContent(InFolder(job.folder, p.thumbName), p.stamp, note);
         // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
         // pictures would otherwise keep one for each. (One whose copies are due is written
         // again with them.)
@@ -140,9 +147,10 @@ std::vector<PlannedPicture> PlanRun(const GalleryJob& job, const PictureFiles& p
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[n]);
     for (size_t i = 0; i < n; ++i) done[i].store(false, std::memory_order_relaxed);
     std::atomic<size_t> next{0};
+    ChangeTimeTrust trust;
     auto check = [&] {
         for (size_t i; !(cancel && cancel->load()) && (i = next.fetch_add(1)) < n;) {
-            CheckPicture(job, pictures, plan[i]);
+            CheckPicture(job, pictures, trust, plan[i]);
             done[i].store(true, std::memory_order_release);
         }
     };

@@ -11,6 +11,7 @@
 #include "imaging/DIBSection.h"
 #include "imaging/IntelJPEGLibrary.h"
 #include "imaging/Resample.h"
+#include "output/ContentNote.h"
 #include "output/ThumbnailStamp.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureMetadata.h"
@@ -108,6 +109,8 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
         made.staged = StagedFile::Write(InFolder(job.folder, thumbName), jpeg, &error);
         if (!made.staged.staged())
             return Failed(name, QStringLiteral("cannot write %1: %2").arg(thumbName, error));
+        // The next run then knows the picture's content from a stat, without reading it.
+        made.staged.SetAttribute(kContentNoteAttribute, ContentNote(planned.source));
     } else {
         made.deferredJpeg = std::move(jpeg);
     }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,6 +135,11 @@ StagedFile StagedFile::Write(const QString& path, const QByteArray& data, QStrin
     // Start the data on its way to the disk now; Commit then mostly finds it there.
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     return file;
+}
+
+void StagedFile::SetAttribute(const char* name, const QByteArray& value) const {
+    if (m_fd >= 0 && !value.isEmpty())
+        ::fsetxattr(m_fd, name, value.constData(), size_t(value.size()), 0);
 }
 
 bool StagedFile::Commit(QString* error) {

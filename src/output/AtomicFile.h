@@ -30,6 +30,10 @@ class StagedFile {
     bool staged() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
 
+    /// Gives the file an extended attribute before it takes its name: for a cache's notes only,
+    /// since a file system without them (or one that refuses) changes nothing and says nothing.
+    void SetAttribute(const char* name, const QByteArray& value) const;
+
     /// Syncs the data to disk and renames the file over path. On failure the temporary file is
     /// removed, whatever bore the name before is untouched, and error receives the reason. The
     /// folder itself still needs SyncFolder for the new name to survive a crash.

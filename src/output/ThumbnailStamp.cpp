@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "gallery/FolderPath.h"
 #include "jpeg/JpegMarkers.h"
 #include "output/AtomicFile.h"
+#include "output/ContentNote.h"
 #include "output/SourceFile.h"
 
 namespace galvista {
@@ -101,6 +103,9 @@ std::optional<SourceIdentity> IdentifySource(const QString& folder, const QStrin
     id.size = file.size();
     const struct stat& st = file.status();
     id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     // The ends of the file; a small file is read whole.
     const qint64 head = std::min(id.size, kContentHead);
     const qint64 tailStart = std::max(head, id.size - kContentTail);
@@ -188,6 +193,9 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp,
         header->stamp = scan.stamp;
         header->size = scan.frame;
         header->complete = EndsWhole(file);
+        char note[256];
+        const ssize_t got = ::fgetxattr(file.fd(), kContentNoteAttribute, note, sizeof note);
+        if (got > 0) header->note = QByteArray(note, got);
     }
     if (stamp) *stamp = std::move(scan.stamp);
     return FileKind::OwnThumbnail;
@@ -203,6 +211,10 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
 
 FileKind ExamineThumbnail(const QString& path, QString* error, ThumbnailHeader* header) {
     const SourceFile file = SourceFile::Open(path, SourceFile::Links::Refuse, error);
+    return KindOf(file, error, nullptr, header);
+}
+
+FileKind ExamineThumbnail(const SourceFile& file, QString* error, ThumbnailHeader* header) {
     return KindOf(file, error, nullptr, header);
 }
 

@@ -53,6 +53,12 @@ struct SourceIdentity {
     qint64 mtimeNs = 0;  ///< modification time, nanoseconds since 1970
     /// BLAKE2b-160, in hex, of its first kContentHead and last kContentTail bytes.
     QByteArray content;
+    /// Where the file was and when it last changed in any way, as seen before its content was
+    /// read; and whether a thumbnail may note its content by them (see ContentNote.h).
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 changedNs = 0;
+    bool settled = false;
 };
 
 /// How much of a picture's start and end its content hash covers: EXIF and the other metadata
@@ -79,6 +85,8 @@ struct ThumbnailHeader {
     QByteArray stamp;       ///< the payload of our segment; empty when the file carries none
     QSize size;             ///< the frame's size; invalid when no frame header was found
     bool complete = false;  ///< the file ends with the end-of-image marker
+    /// Its note of the picture's content (ContentNote.h); read by ExamineThumbnail only.
+    QByteArray note;
 };
 
 /// Reads a thumbnail written earlier: its stamp, frame size and whether it is whole. Reads only
@@ -99,8 +107,10 @@ FileKind ExamineFile(const QString& path, SourceFile::Links links, QString* erro
                      QByteArray* stamp = nullptr);
 
 /// ExamineFile of a name that a thumbnail is to take (a link is NotAFile) that, for one of ours,
-/// also reads what ReadThumbnailHeader does, from the same open.
+/// also reads what ReadThumbnailHeader does, and its note, from the same open.
 FileKind ExamineThumbnail(const QString& path, QString* error, ThumbnailHeader* header);
+/// The same for a file already opened with SourceFile::Open and Links::Refuse.
+FileKind ExamineThumbnail(const SourceFile& file, QString* error, ThumbnailHeader* header);
 
 /// True when the file at path carries our segment where the JPEG writer puts it: the program's
 /// own thumbnail. Reads at most the first 4 KiB; anything unreadable is not ours.

@@ -7,13 +7,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "engine/GalleryRun.h"
 #include "gallery/Thumbnails.h"
+#include "output/ContentNote.h"
 #include "output/HtmlWriter.h"
 #include "output/PictureList.h"
+#include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 #include "support/EngineSupport.h"
 
@@ -144,6 +149,113 @@ TEST_F(Republish, AnEditThatKeepsLengthAndTimeRedoesTheThumbnail) {
         EXPECT_EQ(r.thumbnailsWritten, 1) << offset;
         EXPECT_EQ(r.thumbnailsUpToDate, 2) << offset;
     }
+}
+
+/// A thumbnail's note of its picture's content; empty when it has none.
+QByteArray NoteOf(const QString& path) {
+    char value[256];
+    const ssize_t n =
+        ::getxattr(QFile::encodeName(path).constData(), kContentNoteAttribute, value, sizeof value);
+    return n > 0 ? QByteArray(value, n) : QByteArray();
+}
+
+/// The run's pictures as a failing card's: any read of them fails.
+int PicturesUnreadable(const QByteArray& path) {
+    for (const char* name : {"/a.jpg", "/b.bmp", "/c.gif"})
+        if (path.endsWith(name)) return EIO;
+    return 0;
+}
+
+/// Change times settle at once here (a test cannot wait seconds for them); the notes are then
+/// written as a real run writes them for pictures changed a while ago.
+class Noted : public Republish {
+  protected:
+    void SetUp() override {
+        Republish::SetUp();
+        SetSettledMargin(0);
+    }
+    void TearDown() override {
+        SetReadFault(nullptr);
+        SetSettledMargin(-1);
+    }
+    /// Skips the test where the folder's file system keeps no notes (no extended attributes, or a
+    /// change time not to be trusted), after a run that should have written them.
+    bool NotesKept() { return !NoteOf(Path("th_a.jpg")).isEmpty(); }
+};
+
+// A picture whose change time says it is as it was costs a stat: it is not read, whether its
+// thumbnail got the note when it was made or when an earlier run found it up to date.
+TEST_F(Noted, AnUnchangedPictureIsNotReadAgain) {
+    for (const bool notedWhenMade : {true, false}) {
+        for (const char* th : {"th_a.jpg", "th_b.jpg", "th_c.jpg"}) QFile::remove(Path(th));
+        SetSettledMargin(notedWhenMade ? 0 : -1);
+        ASSERT_EQ(RunGallery(job).thumbnailsWritten, 3);
+        if (notedWhenMade && !NotesKept())
+            GTEST_SKIP() << "the test folder's file system keeps no notes";
+        if (!notedWhenMade) {
+            EXPECT_EQ(NoteOf(Path("th_b.jpg")), "") << "a change time just now is not noted";
+            // A run that keeps the thumbnails notes them and changes nothing else.
+            const Snapshot before = Take(dir.path());
+            SetSettledMargin(0);
+            EXPECT_EQ(RunGallery(job).thumbnailsUpToDate, 3);
+            EXPECT_TRUE(Take(dir.path()) == before);
+            EXPECT_TRUE(NotesKept());
+        }
+        SetReadFault(PicturesUnreadable);
+        const RunResult r = RunGallery(job);
+        SetReadFault(nullptr);
+        EXPECT_TRUE(r.failures.empty()) << r.failures[0].reason.toStdString();
+        EXPECT_EQ(r.thumbnailsUpToDate, 3) << notedWhenMade;
+    }
+}
+
+// A note that does not hold for the picture as it is now (another file, a later change, a note
+// of another layout) is passed over, and the picture read.
+TEST_F(Noted, ANoteThatDoesNotHoldIsPassedOver) {
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    if (!NotesKept()) GTEST_SKIP() << "the test folder's file system keeps no notes";
+    const QByteArray good = NoteOf(Path("th_b.jpg"));
+    // Its layout byte, then the device, inode and change time (8 bytes each, lowest first).
+    auto changed = [&](int at) {
+        QByteArray note = good;
+        note[at] = char(note[at] ^ 1);
+        return note;
+    };
+    const std::vector<QByteArray> wrong{changed(0), changed(1), changed(9), changed(17),
+                                        good.left(good.size() - 1)};
+    for (const QByteArray& note : wrong) {
+        ASSERT_EQ(::setxattr(QFile::encodeName(Path("th_b.jpg")).constData(), kContentNoteAttribute,
+                             note.constData(), size_t(note.size()), 0),
+                  0);
+        SetReadFault(PicturesUnreadable);
+        const RunResult r = RunGallery(job);
+        SetReadFault(nullptr);
+        ASSERT_EQ(r.failures.size(), 1u) << note.toStdString();
+        EXPECT_EQ(r.failures[0].file, "b.bmp");
+        // Read again, the unchanged picture is up to date, and its note set right.
+        EXPECT_EQ(RunGallery(job).thumbnailsUpToDate, 3);
+        EXPECT_EQ(NoteOf(Path("th_b.jpg")), good);
+    }
+}
+
+// An edit that keeps the length and the time changes the change time: the note no longer holds,
+// the picture is read, and its thumbnail made again.
+TEST_F(Noted, AnEditThatKeepsLengthAndTimeIsSeenThroughTheNote) {
+    ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(300, 200))));
+    ASSERT_EQ(RunGallery(job).thumbnailsWritten, 3);
+    if (!NotesKept()) GTEST_SKIP() << "the test folder's file system keeps no notes";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("b.bmp")).constData(), &st), 0);
+    // Past the tick of a coarse clock, as any edit by hand is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QByteArray bytes = ReadAll(Path("b.bmp"));
+    bytes[60] = char(bytes[60] ^ 0x55);
+    ASSERT_TRUE(WriteAll(Path("b.bmp"), bytes));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path("b.bmp")).constData(), times, 0), 0);
+    const RunResult r = RunGallery(job);
+    EXPECT_EQ(r.thumbnailsWritten, 1);
+    EXPECT_EQ(r.thumbnailsUpToDate, 2);
 }
 
 TEST_F(Republish, NewSettingsRedoEveryThumbnail) {
