@@ -127,7 +127,7 @@ void MarkThumbnailNames(std::vector<ListedName>& names) {
         const std::string_view stem = StemWithDot(n.bytes);
         // Drop one character after another (a UTF-8 sequence at a time) from the front.
         size_t at = 0;
-        for (int dropped = 0; dropped < kMaxPrefixLength && at < stem.size(); ++dropped) {
+        for (int dropped = 0; dropped < kPrefixLengthRange.max && at < stem.size(); ++dropped) {
             ++at;
             while (at < stem.size() && (uint8_t(stem[at]) & 0xC0) == 0x80) ++at;
             if (stems.Contains(stem.substr(at))) {

@@ -47,8 +47,9 @@ struct ListedName {
     QByteArray bytes;  ///< the name as the file system spells it
     /// A ".jpg": it may be a thumbnail this program wrote, which its first bytes tell.
     bool jpeg = false;
-    /// Named as a thumbnail of another listed picture would be (up to kMaxPrefixLength characters
-    /// before that picture's name less its extension, then ".jpg"): most likely one of ours.
+    /// Named as a thumbnail of another listed picture would be (up to kPrefixLengthRange.max
+    /// characters before that picture's name less its extension, then ".jpg"): most likely one of
+    /// ours.
     bool namedAsThumbnail = false;
 };
 
