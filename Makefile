@@ -49,14 +49,16 @@ test: build
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-test-sanitize: PURPOSE = test
+# Built with clang, the tree is also the check that the whole program builds with a second compiler.
+test-sanitize: PURPOSE = test fuzz
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=OFF \
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-asan -DGALVISTA_SANITIZE=ON -DGALVISTA_TESTS=ON -DGALVISTA_ENGINE_ONLY=OFF \
 	    -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 	@cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j 2
 
-# The engine and its tests built and run once more with clang.
+# The engine and its tests built and run once more with clang, without the sanitizers: quicker
+# than test-sanitize where only the second compiler is in question.
 test-clang: PURPOSE = ci
 test-clang: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-clang -DGALVISTA_ENGINE_ONLY=ON \

@@ -1,15 +1,17 @@
 // One process's way to its window's first paint, for selection_bench, which starts it and times
 // it from before the start. Built twice: first_paint_minimal is the least a Qt program with a
-// window of that size does (Qt alone: an empty widget, shown); first_paint_galvista starts the
+// window of that size does (Qt alone: an empty widget, shown; given a text, a label showing it
+// in Qt's default font, which costs Qt's font database on top); first_paint_galvista starts the
 // program's window as galvista does (src/app/main.cpp), the folder given opened once the event
 // loop runs. Each prints the monotonic clock in nanoseconds once its window is painted and put
 // on the screen, then ends at once.
 //
-//   first_paint_minimal WIDTH HEIGHT
+//   first_paint_minimal WIDTH HEIGHT [TEXT]
 //   first_paint_galvista FOLDER
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,10 +58,11 @@ class FirstPaint : public QObject {
 
 int main(int argc, char** argv) {
 #ifdef GALVISTA_FIRST_PAINT_MINIMAL
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(std::atoi(argv[1]), std::atoi(argv[2]));
+    if (argc == 4) (new QLabel(QString::fromLocal8Bit(argv[3]), &window))->move(8, 8);
     FirstPaint watch;
     window.installEventFilter(&watch);
     window.show();

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <jpeglib.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -326,6 +327,14 @@ double UntilFirstPaint(const QString& program, const QStringList& arguments) {
     return double(painted - started) / 1e6;
 }
 
+/// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 /// From a program's start to its window's first paint, each run a fresh process: the least a
 /// Qt program with a window of this size costs (an empty widget shown), against galvista's window
 /// started on the published folder (10,000 photos beside 10,000 thumbnails) from a cold page
@@ -334,28 +343,38 @@ void BM_FirstPaint(benchmark::State& state) {
     const QString folder = PublishedFolder();
     const QSize size = TheWorld().form->size();
     const QString dir = QCoreApplication::applicationDirPath();
-    double minimal = 0;
-    double galvista = 0;
-    int runs = 0;
+    const QStringList minimalArguments = {QString::number(size.width()),
+                                          QString::number(size.height())};
+    // Each run's time is kept and the medians compared: on a shared machine a few runs wait
+    // for a core far longer than the rest, and a mean follows them.
+    std::vector<double> minimal;
+    std::vector<double> text;
+    std::vector<double> galvista;
     for (auto _ : state) {
         const double m =
+            UntilFirstPaint(dir + QStringLiteral("/first_paint_minimal"), minimalArguments);
+        // Beside it, the same with one line of text: Qt's font database, which any window with
+        // text pays on its first paint and an empty one never does.
+        const double t =
             UntilFirstPaint(dir + QStringLiteral("/first_paint_minimal"),
-                            {QString::number(size.width()), QString::number(size.height())});
+                            minimalArguments + QStringList{QStringLiteral("Step 1 of 4")});
         Evict(folder);
         const double g = UntilFirstPaint(dir + QStringLiteral("/first_paint_galvista"), {folder});
-        if (m < 0 || g < 0) {
+        if (m < 0 || t < 0 || g < 0) {
             state.SkipWithError("a first-paint program failed");
             return;
         }
-        minimal += m;
-        galvista += g;
-        ++runs;
+        minimal.push_back(m);
+        text.push_back(t);
+        galvista.push_back(g);
         state.SetIterationTime((m + g) / 1e3);
     }
-    Figures()["paint minimal"] = minimal / runs;
-    Figures()["paint galvista"] = galvista / runs;
-    state.counters["minimal_ms"] = minimal / runs;
-    state.counters["galvista_ms"] = galvista / runs;
+    Figures()["paint minimal"] = Median(minimal);
+    Figures()["paint text"] = Median(text);
+    Figures()["paint galvista"] = Median(galvista);
+    state.counters["minimal_ms"] = Median(minimal);
+    state.counters["text_ms"] = Median(text);
+    state.counters["galvista_ms"] = Median(galvista);
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
@@ -500,8 +519,8 @@ int main(int argc, char** argv) {
     goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
     goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
          "floor published", 2.0);
-    goal("first paint from start, 10,000 + 10,000 cold / a minimal Qt window", "paint galvista",
-         "paint minimal", 1.3);
+    goal("first paint from start (medians), 10,000 + 10,000 cold / a minimal Qt window",
+         "paint galvista", "paint minimal", 1.3);
     goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
     // Not goals: where the listing's time goes, against the same floor.
     auto beside = [&](const char* what, const char* a, const char* b) {
@@ -510,6 +529,10 @@ int main(int argc, char** argv) {
                     f.at(a) / f.at(b));
     };
     std::printf("Beside them:\n");
+    beside("  first paint (medians): a minimal Qt window with one line of text / without",
+           "paint text", "paint minimal");
+    beside("  first paint (medians): galvista / a minimal Qt window with one line of text",
+           "paint galvista", "paint text");
     beside("  plain read + each .jpg's first bytes (10,000)", "floor with heads", "floor");
     beside("  plain read + each .jpg's first bytes (10,000 + 10,000)", "floor with heads published",
            "floor published");

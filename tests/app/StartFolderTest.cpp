@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "app/AppOptions.h"
 #include "selection/SelectionFixture.h"
 
@@ -42,16 +44,23 @@ TEST_F(StartFolder, ListsTheFolderAsBrowseDoes) {
 // nothing from the first paint; a window that is not painted (started minimized) lists it anyway.
 TEST_F(StartFolder, IsListedOnceTheWindowHasPainted) {
     Touch("a.jpg");
-    for (const bool shown : {true, false}) {
-        Form1 window;
-        window.OpenFolderOnceShown(folder);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(window.page1->Listing());
-        EXPECT_EQ(window.page1->List1->count(), 0) << "listed before the window was painted";
-        if (shown) window.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.page1->List1->count() == 1; }, 10000))
-            << (shown ? "shown" : "never shown");
-        EXPECT_EQ(window.page1->ShownFolder(), folder);
+    // The program starts its window with page 1 first; either way the folder waits for the paint.
+    for (const Form1::Build build : {Form1::Build::Whole, Form1::Build::PageOneFirst}) {
+        for (const bool shown : {true, false}) {
+            const std::string label = std::string(shown ? "shown" : "never shown") +
+                                      (build == Form1::Build::Whole ? ", whole" : ", page 1 first");
+            Form1 window(nullptr, build);
+            window.OpenFolderOnceShown(folder);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window.page1->Listing()) << label;
+            EXPECT_EQ(window.page1->List1->count(), 0)
+                << "listed before the window was painted: " << label;
+            if (shown) window.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.page1->List1->count() == 1; }, 10000))
+                << label;
+            EXPECT_EQ(window.page1->ShownFolder(), folder) << label;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.page6 != nullptr; }, 10000)) << label;
+        }
     }
 }
 

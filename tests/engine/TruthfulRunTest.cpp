@@ -31,6 +31,15 @@
 using namespace galvista;
 using namespace galvista::test;
 
+// Whether AddressSanitizer is built in: GCC says so with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 // galvista-batch in a child process under the given limits (RLIM_INFINITY: unchanged). With a
@@ -366,7 +375,7 @@ TEST_F(Gallery, HostileNamesAreReportedEscaped) {
 }
 
 TEST_F(Gallery, TheRunLeavesTheProcessAllocatorAsItFoundIt) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef UNDER_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer replaces the allocator this test looks at";
 #endif
     ASSERT_TRUE(RunGallery(job).failures.empty());
@@ -417,7 +426,7 @@ TEST_F(Gallery, PicturesAreAdmittedWithinTheMemoryBudget) {
 // Memory that runs out in a worker fails that picture; threads the system refuses leave the run
 // with those it got (here none: the pictures are made on the calling thread).
 TEST_F(Gallery, WorkersThatFailNeverAbortTheRun) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef UNDER_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
 #endif
     // A sparse file of 3 GiB that starts as a JPEG does, under a budget that lets it be read:
