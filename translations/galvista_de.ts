@@ -381,6 +381,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <source>Free software, given away with no warranty</source>
         <translation>Freie Software, ohne jede Gewährleistung weitergegeben</translation>
     </message>
+    <message>
+        <source>License GPL-3.0-or-later: GNU GPL version 3 or later &lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer &lt;https://gnu.org/licenses/gpl.html&gt;.
+Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
+</translation>
+    </message>
 </context>
 <context>
     <name>galvista::RunPage</name>
@@ -439,6 +449,17 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>Finishing the pages…</source>
         <translation>Die Seiten werden fertiggestellt…</translation>
+    </message>
+</context>
+<context>
+    <name>galvista::RunProgress</name>
+    <message>
+        <source>Processing images...     (%1 of %2)</source>
+        <translation>Bilder werden bearbeitet...     (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Writing HMTL Document(s)...     (%1 of %2)</source>
+        <translation>HTML-Dokumente werden geschrieben...     (%1 von %2)</translation>
     </message>
 </context>
 <context>
@@ -503,17 +524,6 @@ Zum Öffnen von Hand kopieren Sie dies:
     <message>
         <source>No thumbnail was written.</source>
         <translation>Es wurde kein Miniaturbild geschrieben.</translation>
-    </message>
-</context>
-<context>
-    <name>galvista::RunProgress</name>
-    <message>
-        <source>Processing images...     (%1 of %2)</source>
-        <translation>Bilder werden bearbeitet...     (%1 von %2)</translation>
-    </message>
-    <message>
-        <source>Writing HMTL Document(s)...     (%1 of %2)</source>
-        <translation>HTML-Dokumente werden geschrieben...     (%1 von %2)</translation>
     </message>
 </context>
 <context>
@@ -692,6 +702,57 @@ Zum Öffnen von Hand kopieren Sie dies:
     </message>
 </context>
 <context>
+    <name>galvista::app</name>
+    <message>
+        <source>Starts the wizard that publishes a folder of pictures on the web: one JPEG thumbnail per picture and numbered HTML pages (Thumb001.html and on) that link the thumbnails to the pictures, written into the folder.</source>
+        <translation>Startet den Assistenten, der einen Ordner mit Bildern im Web veröffentlicht: ein JPEG-Miniaturbild je Bild und nummerierte HTML-Seiten (Thumb001.html und folgende), die die Miniaturbilder mit den Bildern verknüpfen, in den Ordner geschrieben.</translation>
+    </message>
+    <message>
+        <source>With FOLDER, the wizard starts with that folder&apos;s JPEG, GIF and BMP files listed, as if it had been chosen with Browse; a folder that cannot be read starts with empty lists and a message that says why.</source>
+        <translation>Mit FOLDER startet der Assistent mit den JPEG-, GIF- und BMP-Dateien dieses Ordners in der Liste, als wäre er mit „Ordner“ gewählt worden; ein Ordner, der nicht gelesen werden kann, startet mit leeren Listen und einer Meldung, die den Grund nennt.</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>end of the options: the next argument is FOLDER</source>
+        <translation>Ende der Optionen: das nächste Argument ist FOLDER</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>one FOLDER at most (got %1)</source>
+        <translation>höchstens ein FOLDER (erhalten: %1)</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>Aufruf: </translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>The command-line tool galvista-batch writes the same files without the window.</source>
+        <translation>Das Befehlszeilenwerkzeug galvista-batch schreibt dieselben Dateien ohne das Fenster.</translation>
+    </message>
+    <message>
+        <source>Try &apos;galvista --help&apos;.</source>
+        <translation>Siehe &apos;galvista --help&apos;.</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY is not set): start it from a desktop session</source>
+        <translation>keine Anzeige gefunden (DISPLAY ist nicht gesetzt): starten Sie es aus einer Desktop-Sitzung</translation>
+    </message>
+</context>
+<context>
     <name>galvista::batch</name>
     <message>
         <source>Try &apos;galvista-batch --help&apos;.</source>
@@ -766,48 +827,48 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>%1 nimmt eine Farbe #RRGGBB aus sechs Hexadezimalziffern (erhalten: „%2“)</translation>
     </message>
     <message>
-        <source>--prefix takes 1 to %1 characters</source>
-        <translation>--prefix nimmt 1 bis %1 Zeichen</translation>
+        <source>--prefix takes %1 to %2 characters</source>
+        <translation>--prefix nimmt %1 bis %2 Zeichen</translation>
     </message>
     <message>
         <source>--prefix must not contain &quot;/&quot;</source>
         <translation>--prefix darf kein „/“ enthalten</translation>
     </message>
     <message>
-        <source>thumbnail width of a landscape picture (its height follows), 1-1500</source>
-        <translation>Breite des Miniaturbilds eines Querformats (die Höhe folgt), 1-1500</translation>
+        <source>thumbnail width of a landscape picture (its height follows), %1-%2</source>
+        <translation>Breite des Miniaturbilds eines Querformats (die Höhe folgt), %1-%2</translation>
     </message>
     <message>
-        <source>thumbnail height of a portrait or square picture (its width follows), 1-1500</source>
-        <translation>Höhe des Miniaturbilds eines Hoch- oder Quadratformats (die Breite folgt), 1-1500</translation>
+        <source>thumbnail height of a portrait or square picture (its width follows), %1-%2</source>
+        <translation>Höhe des Miniaturbilds eines Hoch- oder Quadratformats (die Breite folgt), %1-%2</translation>
     </message>
     <message>
-        <source>JPEG quality of the thumbnails, 45-100</source>
-        <translation>JPEG-Qualität der Miniaturbilder, 45-100</translation>
+        <source>JPEG quality of the thumbnails, %1-%2</source>
+        <translation>JPEG-Qualität der Miniaturbilder, %1-%2</translation>
     </message>
     <message>
-        <source>thumbnail file-name prefix, 1-10 characters</source>
-        <translation>Präfix der Dateinamen der Miniaturbilder, 1-10 Zeichen</translation>
+        <source>thumbnail file-name prefix, %1-%2 characters</source>
+        <translation>Präfix der Dateinamen der Miniaturbilder, %1-%2 Zeichen</translation>
     </message>
     <message>
-        <source>table rows per page, 1-100</source>
-        <translation>Tabellenzeilen je Seite, 1-100</translation>
+        <source>table rows per page, %1-%2</source>
+        <translation>Tabellenzeilen je Seite, %1-%2</translation>
     </message>
     <message>
-        <source>thumbnails per row, 1-100</source>
-        <translation>Miniaturbilder je Zeile, 1-100</translation>
+        <source>thumbnails per row, %1-%2</source>
+        <translation>Miniaturbilder je Zeile, %1-%2</translation>
     </message>
     <message>
-        <source>table border, 0-20</source>
-        <translation>Tabellenrahmen, 0-20</translation>
+        <source>table border, %1-%2</source>
+        <translation>Tabellenrahmen, %1-%2</translation>
     </message>
     <message>
-        <source>cell padding, 0-20</source>
-        <translation>Innenabstand der Zellen, 0-20</translation>
+        <source>cell padding, %1-%2</source>
+        <translation>Innenabstand der Zellen, %1-%2</translation>
     </message>
     <message>
-        <source>cell spacing, 0-20</source>
-        <translation>Abstand der Zellen, 0-20</translation>
+        <source>cell spacing, %1-%2</source>
+        <translation>Abstand der Zellen, %1-%2</translation>
     </message>
     <message>
         <source>colour of the pages&apos; text</source>
@@ -842,16 +903,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>die Namen von --names-from enden je mit einem NUL-Zeichen, nicht mit einem Zeilenende (wie find -print0 sie schreibt)</translation>
     </message>
     <message>
-        <source>worker threads, 1-256</source>
-        <translation>Arbeitsthreads, 1-256</translation>
+        <source>worker threads, %1-%2</source>
+        <translation>Arbeitsthreads, %1-%2</translation>
     </message>
     <message>
         <source>one per core</source>
         <translation>einer je Kern</translation>
     </message>
     <message>
-        <source>memory the pictures in progress may take at once, as estimated from their headers, 64-1048576; a picture that alone needs more is refused</source>
-        <translation>Speicher, den die begonnenen Bilder zusammen belegen dürfen, aus ihren Köpfen geschätzt, 64-1048576; ein Bild, das allein mehr braucht, wird abgelehnt</translation>
+        <source>memory the pictures in progress may take at once, as estimated from their headers, %1-%2; a picture that alone needs more is refused</source>
+        <translation>Speicher, den die begonnenen Bilder zusammen belegen dürfen, aus ihren Köpfen geschätzt, %1-%2; ein Bild, das allein mehr braucht, wird abgelehnt</translation>
     </message>
     <message>
         <source>make every thumbnail and page again, even those up to date</source>
@@ -994,16 +1055,16 @@ Zum Öffnen von Hand kopieren Sie dies:
         <translation>die zu veröffentlichenden Bildarten (jpeg nimmt auch .jpe, heic auch .heif; heic braucht --web-size, da die meisten Browser es nicht zeigen können)</translation>
     </message>
     <message>
-        <source>link a JPEG copy at most N pixels on its longer side, in the folder web, instead of every picture larger than that, 64-16384</source>
-        <translation>statt jedes Bildes, das größer ist, auf eine JPEG-Kopie von höchstens N Pixeln an der längeren Seite im Ordner web verweisen, 64-16384</translation>
+        <source>link a JPEG copy at most N pixels on its longer side, in the folder web, instead of every picture larger than that, %1-%2</source>
+        <translation>statt jedes Bildes, das größer ist, auf eine JPEG-Kopie von höchstens N Pixeln an der längeren Seite im Ordner web verweisen, %1-%2</translation>
     </message>
     <message>
         <source>off</source>
         <translation>aus</translation>
     </message>
     <message>
-        <source>JPEG quality of the web copies, 45-100</source>
-        <translation>JPEG-Qualität der Web-Kopien, 45-100</translation>
+        <source>JPEG quality of the web copies, %1-%2</source>
+        <translation>JPEG-Qualität der Web-Kopien, %1-%2</translation>
     </message>
     <message>
         <source>keep the pictures&apos; EXIF in their web copies, less orientation, GPS position and maker notes</source>

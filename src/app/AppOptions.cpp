@@ -1,26 +1,40 @@
 #include "app/AppOptions.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <utility>
+
+#include "common/ProductInfo.h"
 
 namespace galvista::app {
 
 namespace {
 
+// The program's command-line texts in the user's language; English is the source (and the manual
+// page's text).
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("galvista::app", text).toStdString();
+}
+
 constexpr const char* kSynopsis = "galvista [--] [FOLDER]";
-constexpr const char* kWhat =
+constexpr const char* kWhat = QT_TRANSLATE_NOOP(
+    "galvista::app",
     "Starts the wizard that publishes a folder of pictures on the web: one JPEG thumbnail per "
     "picture and numbered HTML pages (Thumb001.html and on) that link the thumbnails to the "
-    "pictures, written into the folder.";
-constexpr const char* kFolder =
+    "pictures, written into the folder.");
+constexpr const char* kFolder = QT_TRANSLATE_NOOP(
+    "galvista::app",
     "With FOLDER, the wizard starts with that folder's JPEG, GIF and BMP files listed, as if it "
     "had been chosen with Browse; a folder that cannot be read starts with empty lists and a "
-    "message that says why.";
+    "message that says why.");
 constexpr std::array<std::pair<const char*, const char*>, 3> kOptions = {{
-    {"--help", "show this help and exit"},
-    {"--version", "show the version and exit"},
-    {"--", "end of the options: the next argument is FOLDER"},
+    {"--help", QT_TRANSLATE_NOOP("galvista::app", "show this help and exit")},
+    {"--version", QT_TRANSLATE_NOOP("galvista::app", "show the version and exit")},
+    {"--", QT_TRANSLATE_NOOP("galvista::app", "end of the options: the next argument is FOLDER")},
 }};
+
+// The manual page's sections below stay English, as the page does.
 
 constexpr std::array<std::pair<const char*, const char*>, 3> kExitStatus = {{
     {"0", "the window was closed (what a run wrote and what failed, the last page shows)"},
@@ -80,14 +94,18 @@ AppArguments ParseAppArguments(const QStringList& args) {
         } else if (!optionsDone && arg == QLatin1String("--version")) {
             a.version = true;
         } else if (!optionsDone && arg.startsWith(u'-') && arg.size() > 1) {
-            a.error = "unknown option " + arg.toStdString();
+            a.error = QCoreApplication::translate("galvista::app", "unknown option %1")
+                          .arg(arg)
+                          .toStdString();
             return a;
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() > 1) {
-        a.error = "one FOLDER at most (got " + std::to_string(positional.size()) + ")";
+        a.error = QCoreApplication::translate("galvista::app", "one FOLDER at most (got %1)")
+                      .arg(positional.size())
+                      .toStdString();
     } else if (!positional.isEmpty()) {
         a.folder = positional.first();
     }
@@ -95,15 +113,34 @@ AppArguments ParseAppArguments(const QStringList& args) {
 }
 
 std::string AppUsage() {
-    std::string out =
-        std::string("Usage: ") + kSynopsis + "\n" + kWhat + "\n\n" + kFolder + "\n\nOptions:\n";
+    // In the user's language; the option names and the synopsis stay as typed.
+    std::string out = Tr(QT_TRANSLATE_NOOP("galvista::app", "Usage: ")) + kSynopsis + "\n" +
+                      Tr(kWhat) + "\n\n" + Tr(kFolder) + "\n\n" +
+                      Tr(QT_TRANSLATE_NOOP("galvista::app", "Options:")) + "\n";
     for (const auto& [name, help] : kOptions) {
         std::string head = std::string("  ") + name;
         head.append(14 - head.size(), ' ');
-        out += head + help + "\n";
+        out += head + Tr(help) + "\n";
     }
-    out += "\nThe command-line tool galvista-batch writes the same files without the window.\n";
+    out += "\n" +
+           Tr(QT_TRANSLATE_NOOP(
+               "galvista::app",
+               "The command-line tool galvista-batch writes the same files without the window.")) +
+           "\n";
     return out;
+}
+
+std::string AppVersion(const std::string& version) {
+    return VersionText("galvista", version);
+}
+
+std::string TryHelp() {
+    return Tr(QT_TRANSLATE_NOOP("galvista::app", "Try 'galvista --help'."));
+}
+
+std::string NoDisplay() {
+    return Tr(QT_TRANSLATE_NOOP(
+        "galvista::app", "no display found (DISPLAY is not set): start it from a desktop session"));
 }
 
 std::string AppManPage(const std::string& version) {

@@ -1,15 +1,36 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/AppOptions.h"
-#include "common/ProductInfo.h"
 #include "common/Translations.h"
 #include "common/Twips.h"
 #include "decoration/ProgramPictures.h"
 #include "platform/NoSettings.h"
 #include "wizard/Form1.h"
+
+namespace {
+
+// Prints a text of the program in the encoding of the locale.
+void Put(std::FILE* to, const std::string& text) {
+    std::fputs(QString::fromStdString(text).toLocal8Bit().constData(), to);
+}
+
+// What is said before the window's application exists (the help, the version, the missing
+// display) is in the user's language too: an application object of its own loads the
+// translations for it and is gone before the window's is made.
+template <typename Text>
+int SayAndEnd(int argc, char** argv, std::FILE* to, Text text, int status) {
+    QCoreApplication app(argc, argv);
+    galvista::InstallProgramTranslations(QStringLiteral(GALVISTA_TRANSLATIONS));
+    Put(to, text());
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // --help, --version and mistakes are answered without a display. Qt's own options (-style,
@@ -17,14 +38,10 @@ int main(int argc, char** argv) {
     QStringList given;
     for (int i = 1; i < argc; ++i) given.push_back(QString::fromLocal8Bit(argv[i]));
     galvista::app::AppArguments args = galvista::app::ParseAppArguments(given);
-    if (args.help) {
-        std::fputs(galvista::app::AppUsage().c_str(), stdout);
-        return 0;
-    }
+    if (args.help) return SayAndEnd(argc, argv, stdout, galvista::app::AppUsage, 0);
     if (args.version) {
-        std::printf("galvista %s\nCopyright (C) 2026 %s\n%s", GALVISTA_VERSION,
-                    galvista::kAuthorCredit, galvista::kLicenceLines);
-        return 0;
+        return SayAndEnd(
+            argc, argv, stdout, [] { return galvista::app::AppVersion(GALVISTA_VERSION); }, 0);
     }
 
     // Without a display Qt aborts with a long message; say it in one line instead.
@@ -32,19 +49,15 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!platformChosen && (!display || !*display) && (!wayland || !*wayland)) {
-        std::fprintf(
-            stderr,
-            "galvista: no display found (DISPLAY is not set): start it from a desktop session\n");
-        return 1;
+        return SayAndEnd(
+            argc, argv, stderr, [] { return "galvista: " + galvista::app::NoDisplay() + "\n"; }, 1);
     }
 
     QApplication app(argc, argv);
     galvista::KeepNoSettingsFile();
     // The build tree keeps the translations in a folder beside the program; an installed program
     // finds them under share.
-    const QString programDir = QApplication::applicationDirPath();
-    galvista::InstallTranslations({programDir + QStringLiteral("/translations"),
-                                   programDir + QStringLiteral("/" GALVISTA_TRANSLATIONS)});
+    galvista::InstallProgramTranslations(QStringLiteral(GALVISTA_TRANSLATIONS));
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setWindowIcon(galvista::ProgramIcon());
@@ -58,7 +71,7 @@ int main(int argc, char** argv) {
     // Read again after Qt took its own options out.
     args = galvista::app::ParseAppArguments(QApplication::arguments().mid(1));
     if (!args.error.empty()) {
-        std::fprintf(stderr, "galvista: %s\nTry 'galvista --help'.\n", args.error.c_str());
+        Put(stderr, "galvista: " + args.error + "\n" + galvista::app::TryHelp() + "\n");
         return 2;
     }
 

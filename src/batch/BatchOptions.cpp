@@ -64,6 +64,15 @@ void SetInt(BatchSettings& s, const std::string& option, const std::string& valu
     s.job.*Field = ParseInt(option, value, Range.min, Range.max);
 }
 
+// The row of a whole-number option of the job: the range it keeps to is the one its help shows,
+// and its start value the job's own.
+template <int GalleryJob::*Field, ValueRange Range>
+constexpr BatchOption NumberOption(const char* name, const char* help, const char* start = nullptr,
+                                   char shortName = 0) {
+    return BatchOption{name,      "N",   help, start, ValueHint::Number, SetInt<Field, Range>,
+                       shortName, Range, Field};
+}
+
 template <QString GalleryJob::*Field>
 void SetColour(BatchSettings& s, const std::string& option, const std::string& value) {
     s.job.*Field = ParseColour(option, value);
@@ -71,9 +80,10 @@ void SetColour(BatchSettings& s, const std::string& option, const std::string& v
 
 void SetPrefix(BatchSettings& s, const std::string&, const std::string& value) {
     const QString p = QString::fromStdString(value);
-    if (p.isEmpty() || p.size() > kMaxPrefixLength)
-        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes 1 to %1 characters"))
-                 .arg(kMaxPrefixLength));
+    if (p.size() < kPrefixLengthRange.min || p.size() > kPrefixLengthRange.max)
+        Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix takes %1 to %2 characters"))
+                 .arg(kPrefixLengthRange.min)
+                 .arg(kPrefixLengthRange.max));
     if (p.contains(u'/') || p.contains(QChar(0)))
         Fail(Tr(QT_TRANSLATE_NOOP("galvista::batch", "--prefix must not contain \"/\"")));
     s.job.prefix = p;
@@ -122,37 +132,45 @@ void SetFormats(BatchSettings& s, const std::string& option, const std::string& 
 }
 
 void SetWebSize(BatchSettings& s, const std::string& option, const std::string& value) {
-    s.job.webSize = ParseInt(option, value, kMinWebSize, 16384);
+    s.job.webSize = ParseInt(option, value, kWebSizeRange.min, kWebSizeRange.max);
+}
+
+// --memory's start value: the run's own budget, in MiB.
+constexpr const char* kDefaultMemoryMiB = "1024";
+static_assert(kDefaultMemoryBudget == qint64(1024) << 20);
+
+void SetMemory(BatchSettings& s, const std::string& option, const std::string& value) {
+    s.job.memoryBudget =
+        qint64(ParseInt(option, value, kMemoryBudgetMiBRange.min, kMemoryBudgetMiBRange.max)) << 20;
 }
 
 // The rows of --help, of the manual page and of the completion.
 const std::array kOptions = {
-    BatchOption{
-        "--width", "N",
+    NumberOption<&GalleryJob::maxWidth, kBoxSideRange>(
+        "--width",
         QT_TRANSLATE_NOOP("galvista::batch",
-                          "thumbnail width of a landscape picture (its height follows), 1-1500"),
-        "150", ValueHint::Number, SetInt<&GalleryJob::maxWidth, kBoxSideRange>},
-    BatchOption{"--height", "N",
-                QT_TRANSLATE_NOOP(
-                    "galvista::batch",
-                    "thumbnail height of a portrait or square picture (its width follows), 1-1500"),
-                "150", ValueHint::Number, SetInt<&GalleryJob::maxHeight, kBoxSideRange>},
-    BatchOption{"--quality", "N",
-                QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the thumbnails, 45-100"),
-                "65", ValueHint::Number, SetInt<&GalleryJob::quality, kQualityRange>},
-    BatchOption{"--prefix", "TEXT",
-                QT_TRANSLATE_NOOP("galvista::batch", "thumbnail file-name prefix, 1-10 characters"),
-                "th_", ValueHint::Text, SetPrefix},
-    BatchOption{"--rows", "N", QT_TRANSLATE_NOOP("galvista::batch", "table rows per page, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::rows, kTableCellsRange>},
-    BatchOption{"--columns", "N", QT_TRANSLATE_NOOP("galvista::batch", "thumbnails per row, 1-100"),
-                "1", ValueHint::Number, SetInt<&GalleryJob::columns, kTableCellsRange>},
-    BatchOption{"--border", "N", QT_TRANSLATE_NOOP("galvista::batch", "table border, 0-20"), "1",
-                ValueHint::Number, SetInt<&GalleryJob::border, kTableSpacingRange>},
-    BatchOption{"--padding", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell padding, 0-20"), "3",
-                ValueHint::Number, SetInt<&GalleryJob::padding, kTableSpacingRange>},
-    BatchOption{"--spacing", "N", QT_TRANSLATE_NOOP("galvista::batch", "cell spacing, 0-20"), "2",
-                ValueHint::Number, SetInt<&GalleryJob::spacing, kTableSpacingRange>},
+                          "thumbnail width of a landscape picture (its height follows), %1-%2")),
+    NumberOption<&GalleryJob::maxHeight, kBoxSideRange>(
+        "--height",
+        QT_TRANSLATE_NOOP(
+            "galvista::batch",
+            "thumbnail height of a portrait or square picture (its width follows), %1-%2")),
+    NumberOption<&GalleryJob::quality, kQualityRange>(
+        "--quality", QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the thumbnails, %1-%2")),
+    BatchOption{
+        "--prefix", "TEXT",
+        QT_TRANSLATE_NOOP("galvista::batch", "thumbnail file-name prefix, %1-%2 characters"), "th_",
+        ValueHint::Text, SetPrefix, 0, kPrefixLengthRange},
+    NumberOption<&GalleryJob::rows, kTableCellsRange>(
+        "--rows", QT_TRANSLATE_NOOP("galvista::batch", "table rows per page, %1-%2")),
+    NumberOption<&GalleryJob::columns, kTableCellsRange>(
+        "--columns", QT_TRANSLATE_NOOP("galvista::batch", "thumbnails per row, %1-%2")),
+    NumberOption<&GalleryJob::border, kTableSpacingRange>(
+        "--border", QT_TRANSLATE_NOOP("galvista::batch", "table border, %1-%2")),
+    NumberOption<&GalleryJob::padding, kTableSpacingRange>(
+        "--padding", QT_TRANSLATE_NOOP("galvista::batch", "cell padding, %1-%2")),
+    NumberOption<&GalleryJob::spacing, kTableSpacingRange>(
+        "--spacing", QT_TRANSLATE_NOOP("galvista::batch", "cell spacing, %1-%2")),
     BatchOption{"--text-color", "#RRGGBB",
                 QT_TRANSLATE_NOOP("galvista::batch", "colour of the pages' text"), "#000000",
                 ValueHint::Colour, SetColour<&GalleryJob::textColor>},
@@ -211,11 +229,12 @@ const std::array kOptions = {
         QT_TRANSLATE_NOOP(
             "galvista::batch",
             "link a JPEG copy at most N pixels on its longer side, in the folder web, instead "
-            "of every picture larger than that, 64-16384"),
-        QT_TRANSLATE_NOOP("galvista::batch", "off"), ValueHint::Number, SetWebSize},
-    BatchOption{"--web-quality", "N",
-                QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the web copies, 45-100"),
-                "85", ValueHint::Number, SetInt<&GalleryJob::webQuality, kQualityRange>},
+            "of every picture larger than that, %1-%2"),
+        QT_TRANSLATE_NOOP("galvista::batch", "off"), ValueHint::Number, SetWebSize, 0,
+        kWebSizeRange},
+    NumberOption<&GalleryJob::webQuality, kQualityRange>(
+        "--web-quality",
+        QT_TRANSLATE_NOOP("galvista::batch", "JPEG quality of the web copies, %1-%2")),
     BatchOption{
         "--keep-exif", nullptr,
         QT_TRANSLATE_NOOP(
@@ -250,18 +269,16 @@ const std::array kOptions = {
         nullptr, ValueHint::None,
         [](BatchSettings& s, const std::string&, const std::string&) { s.nulSeparated = true; },
         '0'},
-    BatchOption{"--jobs", "N", QT_TRANSLATE_NOOP("galvista::batch", "worker threads, 1-256"),
-                QT_TRANSLATE_NOOP("galvista::batch", "one per core"), ValueHint::Number,
-                SetInt<&GalleryJob::workers, ValueRange{1, 256}>, 'j'},
+    // The job's start value of workers, 0, means one a core.
+    NumberOption<&GalleryJob::workers, kWorkersRange>(
+        "--jobs", QT_TRANSLATE_NOOP("galvista::batch", "worker threads, %1-%2"),
+        QT_TRANSLATE_NOOP("galvista::batch", "one per core"), 'j'),
     BatchOption{"--memory", "MIB",
                 QT_TRANSLATE_NOOP(
                     "galvista::batch",
                     "memory the pictures in progress may take at once, as estimated from their "
-                    "headers, 64-1048576; a picture that alone needs more is refused"),
-                "1024", ValueHint::Number,
-                [](BatchSettings& s, const std::string& option, const std::string& value) {
-                    s.job.memoryBudget = qint64(ParseInt(option, value, 64, 1 << 20)) << 20;
-                }},
+                    "headers, %1-%2; a picture that alone needs more is refused"),
+                kDefaultMemoryMiB, ValueHint::Number, SetMemory, 0, kMemoryBudgetMiBRange},
     BatchOption{
         "--force", nullptr,
         QT_TRANSLATE_NOOP("galvista::batch",
@@ -410,6 +427,23 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kFiles = {{
      "a second run in the same folder meanwhile fails at once. The pictures themselves are only "
      "read, never changed, moved or removed."},
 }};
+
+// An option's help line with the ends of its range: in the user's language, or as typed (English,
+// the manual page's text).
+std::string HelpText(const BatchOption& o, bool translated) {
+    QString text = translated ? Tr(o.help) : QString::fromUtf8(o.help);
+    if (o.range) text = text.arg(o.range->min).arg(o.range->max);
+    return text.toStdString();
+}
+
+// An option's start value as typed (a word of it is translated in --help); empty when it shows
+// none.
+std::string StartValue(const BatchOption& o) {
+    static const GalleryJob kStart;
+    if (o.start) return o.start;
+    if (o.field) return std::to_string(kStart.*o.field);
+    return {};
+}
 
 std::string ValuePart(const BatchOption& o) {
     return o.value ? std::string(" ") + o.value : std::string();
@@ -572,8 +606,7 @@ QStringList SplitNameList(const QByteArray& list, bool nulSeparated) {
 }
 
 std::string BatchVersion(const std::string& version) {
-    return "galvista-batch " + version + "\nCopyright (C) 2026 " + kAuthorCredit + "\n" +
-           kLicenceLines;
+    return VersionText("galvista-batch", version);
 }
 
 std::string BatchUsage() {
@@ -587,8 +620,9 @@ std::string BatchUsage() {
         const std::string shortPart =
             o.shortName ? std::string("-") + o.shortName + ", " : std::string(4, ' ');
         std::string head = "  " + shortPart + o.name + ValuePart(o);
-        std::string text = TrUtf8(o.help);
-        if (o.start) text += " [" + TrUtf8(o.start) + "]";
+        std::string text = HelpText(o, true);
+        if (const std::string start = StartValue(o); !start.empty())
+            text += " [" + TrUtf8(start.c_str()) + "]";
         if (head.size() + 2 > kColumn) {
             out += head + "\n" + Fold(text, kColumn, 79);
         } else {
@@ -631,7 +665,8 @@ std::string BatchManPage(const std::string& version) {
         if (o.shortName) out += "\\fB\\-" + std::string(1, o.shortName) + "\\fR, ";
         out += "\\fB" + Roff(o.name) + "\\fR";
         if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
-        out += "\n" + Roff(o.help) + (o.start ? Roff(std::string(" [") + o.start + "]") : "");
+        const std::string start = StartValue(o);
+        out += "\n" + Roff(HelpText(o, false)) + (start.empty() ? "" : Roff(" [" + start + "]"));
         out += ".\n";
     }
     out += ".TP\n.B \\-\\-\nEnd of the options.\n";
@@ -688,18 +723,14 @@ std::string BatchCompletion() {
         "        case $prev in\n";
     for (const BatchOption& o : kOptions) {
         if (!o.value) continue;
-        std::string hint;
+        // A number's start value that is a word ("off") is no value to offer.
+        std::string hint = StartValue(o);
         if (o.hint == ValueHint::Choice) {
             hint = o.value;
             std::replace(hint.begin(), hint.end(), '|', ' ');
-        } else if (o.start && o.hint == ValueHint::List) {
-            hint = o.start;
-        } else if (o.start && o.hint == ValueHint::Colour) {
-            hint = o.start;
-        } else if (o.start && o.hint != ValueHint::Text && o.start[0] >= '0' && o.start[0] <= '9') {
-            hint = o.start;
-        } else if (o.start && o.hint == ValueHint::Text) {
-            hint = o.start;
+        } else if (o.hint == ValueHint::Number && !hint.empty() &&
+                   (hint[0] < '0' || hint[0] > '9')) {
+            hint.clear();
         }
         out += std::string("            ") + o.name;
         if (o.shortName) out += std::string("|-") + o.shortName;

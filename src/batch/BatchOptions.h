@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -45,12 +46,19 @@ enum class ValueHint {
 struct BatchOption {
     const char* name;   ///< "--width"
     const char* value;  ///< the value's name in the help ("N", "TEXT", "#RRGGBB"); nullptr: a flag
-    const char* help;   ///< one line, no full stop
-    const char* start;  ///< start value, shown in brackets; nullptr when there is none to show
+    /// One line, no full stop; %1 and %2 stand for the ends of `range`.
+    const char* help;
+    /// Start value, shown in brackets; nullptr when there is none to show, or when it is the
+    /// job's own start value of `field`.
+    const char* start;
     ValueHint hint;
     /// Applies the option; `value` is empty for a flag. Throws UsageError on a bad value.
     void (*apply)(BatchSettings& settings, const std::string& option, const std::string& value);
     char shortName = 0;  ///< 'j' for -j; 0 when the option has only its long name
+    /// The values (or, for a text, the lengths) the option takes, from the job's table of ranges.
+    std::optional<ValueRange> range = std::nullopt;
+    /// The job's whole number that the option sets, whose start value the help shows.
+    int GalleryJob::*field = nullptr;
 };
 
 /// A mistake on the command line: galvista-batch prints it and exits with status 2.

@@ -181,10 +181,7 @@ class ProgressBar {
 int main(int argc, char** argv) {
     CatchStopSignals();
     QCoreApplication app(argc, argv);
-    // Beside the program in the build tree; under share once installed.
-    const QString programDir = QCoreApplication::applicationDirPath();
-    InstallTranslations({programDir + QStringLiteral("/translations"),
-                         programDir + QStringLiteral("/" GALVISTA_TRANSLATIONS)});
+    InstallProgramTranslations(QStringLiteral(GALVISTA_TRANSLATIONS));
     batch::BatchSettings o;
     try {
         o = batch::ParseBatchArguments(QCoreApplication::arguments().mid(1));
@@ -193,7 +190,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (o.version) {
-            std::fputs(batch::BatchVersion(GALVISTA_VERSION).c_str(), stdout);
+            Put(stdout, QString::fromStdString(batch::BatchVersion(GALVISTA_VERSION)));
             return 0;
         }
         if (!o.namesFrom.isEmpty()) {

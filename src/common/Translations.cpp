@@ -26,4 +26,10 @@ bool InstallTranslations(const QStringList& folders, const QLocale& locale) {
     return false;
 }
 
+bool InstallProgramTranslations(const QString& installed) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return InstallTranslations(
+        {programDir + QStringLiteral("/translations"), programDir + u'/' + installed});
+}
+
 }  // namespace galvista

@@ -14,4 +14,9 @@ namespace galvista {
 /// Returns whether the program's own translation was found. Call it before building any window.
 bool InstallTranslations(const QStringList& folders, const QLocale& locale = QLocale::system());
 
+/// Installs a program's translations for the user's locale from where the program finds them: the
+/// folder translations beside it in the build tree, or `installed` (relative to the program's own
+/// folder) once installed. Needs the application object.
+bool InstallProgramTranslations(const QString& installed);
+
 }  // namespace galvista

@@ -15,9 +15,6 @@ QStringList DefaultPictureFormats();
 /// True when this build reads HEIC pictures (it was built with libheif).
 bool CanReadHeic();
 
-/// The smallest --web-size: a copy smaller than a large thumbnail would serve nobody.
-inline constexpr int kMinWebSize = 64;
-
 /// How a file is decoded, from its name's extension (case ignored): "jpg" (also .jpeg, .jpe),
 /// "gif", "bmp", "png", "webp", "heic" (also .heif); empty for any other name.
 QString DecoderFormat(const QString& name);

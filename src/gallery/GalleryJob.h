@@ -14,13 +14,18 @@ struct ValueRange {
     int max;
 };
 
-/// The ranges of the job's settings: the wizard's controls, the batch tool's options and the
-/// job's own checks all take them from here.
+/// The ranges of the job's settings: the wizard's controls, the batch tool's options (and the
+/// numbers its --help and manual page show) and the job's own checks all take them from here.
 inline constexpr ValueRange kBoxSideRange{1, 1500};     ///< maxWidth, maxHeight
-inline constexpr ValueRange kQualityRange{45, 100};     ///< quality
+inline constexpr ValueRange kQualityRange{45, 100};     ///< quality, webQuality
 inline constexpr ValueRange kTableCellsRange{1, 100};   ///< rows, columns
 inline constexpr ValueRange kTableSpacingRange{0, 20};  ///< border, padding, spacing
-inline constexpr int kMaxPrefixLength = 10;             ///< prefix, in characters
+inline constexpr ValueRange kPrefixLengthRange{1, 10};  ///< prefix, in characters
+/// webSize when it is on; a copy smaller than a large thumbnail would serve nobody.
+inline constexpr ValueRange kWebSizeRange{64, 16384};
+inline constexpr ValueRange kWorkersRange{1, 256};  ///< workers, when set
+/// memoryBudget, when set, in MiB.
+inline constexpr ValueRange kMemoryBudgetMiBRange{64, 1 << 20};
 
 /// Everything one run needs, as plain values. The wizard fills it from its controls at Finish;
 /// galvista-batch fills it from its options. Start values are the wizard's.

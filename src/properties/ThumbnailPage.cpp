@@ -54,7 +54,7 @@ ThumbnailPage::ThumbnailPage(WizardForm& form, QWidget* parent) : QWidget(parent
     NameByCaption(Label1[5], scrQuality);
 
     txtPrefix = MakeBox(this, "txtPrefix", kDefaultPrefix, 2505, 3600, 915, 295);
-    txtPrefix->setMaxLength(kMaxPrefixLength);
+    txtPrefix->setMaxLength(kPrefixLengthRange.max);
     txtPrefix->onGotFocus = [this] { txtPrefix->SelectAll(); };
     Label1[6] = MakeCaption(this, 6, tr("Prefix"), 2505, 3600);
     NameByCaption(Label1[6], txtPrefix);

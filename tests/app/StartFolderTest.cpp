@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "selection/SelectionFixture.h"
+#include "support/ChildProcess.h"
 
 namespace galvista::test {
 namespace {
@@ -121,6 +122,84 @@ TEST(StartArguments, OneFolderAtMostAndTheUsualOptions) {
         EXPECT_EQ(a.error.empty(), *c.error == 0) << label;
     }
     EXPECT_NE(app::AppUsage().find("Usage: galvista [--] [FOLDER]"), std::string::npos);
+}
+
+// What galvista says before it opens a window (its help, its version, a missing display, a usage
+// error) is in the user's language, chosen by the locale as the window's texts are; in English it
+// is what the manual page is made from.
+TEST(StartArguments, SaysItInTheUsersLanguage) {
+    const auto environment = [](const char* language) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(language));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        return env;
+    };
+    const struct {
+        const char* language;
+        QStringList args;
+        int exitCode;
+        QString out, err;
+    } cases[] = {
+        {"en",
+         {"--help"},
+         0,
+         "Usage: galvista [--] [FOLDER]\nStarts the wizard that publishes a folder of pictures",
+         ""},
+        {"en", {"--help"}, 0, "\n\nOptions:\n  --help      show this help and exit\n", ""},
+        {"en",
+         {"--version"},
+         0,
+         "\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
+         "<https://gnu.org/licenses/gpl.html>."
+         "\nThis is free software",
+         ""},
+        {"de",
+         {"--help"},
+         0,
+         "Aufruf: galvista [--] [FOLDER]\nStartet den Assistenten, der einen Ordner mit Bildern",
+         ""},
+        {"de",
+         {"--help"},
+         0,
+         "\n\nOptionen:\n  --help      diese Hilfe zeigen und beenden\n  --version   die "
+         "Version zeigen und beenden\n  --          Ende der Optionen: das nächste Argument ist "
+         "FOLDER\n\nDas Befehlszeilenwerkzeug galvista-batch schreibt dieselben Dateien ohne das "
+         "Fenster.\n",
+         ""},
+        {"de",
+         {"--version"},
+         0,
+         "\nLizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer "
+         "<https://gnu.org/licenses/gpl.html>.\nDies ist freie Software",
+         ""},
+        {"de",
+         {"a"},
+         1,
+         "",
+         "galvista: keine Anzeige gefunden (DISPLAY ist nicht gesetzt): starten Sie es aus einer "
+         "Desktop-Sitzung\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.args.join(' ').toStdString());
+        ChildSetup setup;
+        setup.environment = environment(c.language);
+        const ChildRun r = RunApp(c.args, setup);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errText().toStdString();
+        EXPECT_TRUE(r.outText().contains(c.out)) << r.outText().toStdString();
+        EXPECT_TRUE(c.err.isEmpty() ? r.err.isEmpty() : r.errText() == c.err)
+            << r.errText().toStdString();
+    }
+
+    // A usage error is found once Qt took its own options out, so it needs a display.
+    ChildSetup setup;
+    setup.environment = environment("de");
+    setup.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ChildRun twoFolders = RunApp({"a", "b"}, setup);
+    EXPECT_EQ(twoFolders.exitCode, 2);
+    EXPECT_TRUE(twoFolders.errText().endsWith(
+        "galvista: höchstens ein FOLDER (erhalten: 2)\nSiehe 'galvista --help'.\n"))
+        << twoFolders.errText().toStdString();
 }
 
 }  // namespace

@@ -340,6 +340,10 @@ TEST(Batch, SpeaksTheUsersLanguage) {
     EXPECT_TRUE(help.out.contains("\nRückgabewert:\n"));
     for (const QString& line : help.out.split(u'\n'))
         EXPECT_LE(line.size(), 79) << line.toStdString();
+    const Outcome version = RunBatch({"--version"}, 120000, german);
+    EXPECT_TRUE(version.out.startsWith("galvista-batch 4.0")) << version.out.toStdString();
+    EXPECT_TRUE(version.out.contains("\nLizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer "))
+        << version.out.toStdString();
 
     const Outcome wrong = RunBatch({"--bogus", "x"}, 120000, german);
     EXPECT_EQ(wrong.exitCode, 2);

@@ -69,4 +69,11 @@ inline ChildRun RunBatchTool(const QStringList& args, const ChildSetup& setup = 
 }
 #endif
 
+#ifdef GALVISTA_APP
+/// Runs the window program galvista with `args`.
+inline ChildRun RunApp(const QStringList& args, const ChildSetup& setup = {}) {
+    return RunChild(QStringLiteral(GALVISTA_APP), args, setup);
+}
+#endif
+
 }  // namespace galvista::test
