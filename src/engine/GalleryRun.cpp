@@ -88,7 +88,7 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     const int n = int(job.names.size());
     if (n == 0) return {};
     const PictureFiles pictures(job.folder, job.names);
-    const std::vector<PlannedPicture> plan = PlanRun(job, pictures, cancel);
+    std::vector<PlannedPicture> plan = PlanRun(job, pictures, cancel);
     ThumbnailPublisher publisher(job, plan, pictures, failures);
 
     // Only the pictures with something to read go to the workers; a picture the plan settled
@@ -144,6 +144,9 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
         });
     if (!(cancel && cancel->load())) settleUpTo(int(plan.size()));
     if (peakBytes) *peakBytes = stats.peakCost;
+    // Every picture is handed on: the plan, a good part of a large run's memory, is not needed
+    // while the records are gathered.
+    plan = {};
     return publisher.Finish(upToDate);
 }
 

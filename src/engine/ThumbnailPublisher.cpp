@@ -120,12 +120,16 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
         }
     }
     std::vector<ImageRecord> images;
+    // Reserved once: grown by doubling, a gallery of tens of thousands would hold up to three
+    // times its records at once.
+    images.reserve(m_made.size());
     int kept = 0;
     for (Published& m : m_made) {
         if (!m.published) continue;
         kept += m.upToDate ? 1 : 0;
         images.push_back(std::move(m.record));
     }
+    m_made = {};
     if (upToDate) *upToDate = kept;
     return images;
 }

@@ -42,7 +42,7 @@ class ThumbnailPublisher {
 
     /// Makes the new names durable, writes the thumbnails of pictures whose name's owner failed,
     /// and returns the records published, in list order; upToDate (when given) receives how
-    /// many of them were already up to date.
+    /// many of them were already up to date. The plan is no longer read: it may be gone.
     std::vector<ImageRecord> Finish(int* upToDate = nullptr);
 
   private:

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -185,14 +184,9 @@ qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
 
 qint64 SourceFile::ReadHead(void* buffer, qint64 count) const {
     if (Faulted(m_path)) return -1;
-    // A warm head is read without the advice (a call per file of a folder of thousands); a cold
-    // one is not read ahead beyond what is asked.
-    iovec part{buffer, size_t(count)};
-    ssize_t n;
-    do {
-        n = ::preadv2(m_fd, &part, 1, 0, RWF_NOWAIT);
-    } while (n < 0 && errno == EINTR);
-    if (n == count || (n >= 0 && n >= size())) return n;
+    // The advice comes first: a read that only asks whether the data is in memory (RWF_NOWAIT)
+    // still starts the usual read-ahead when it is not, which reads a small picture whole. The
+    // advice is a flag set on the open file, next to nothing beside the read.
     ReadingHeadOnly();
     return ReadAt(0, buffer, count);
 }

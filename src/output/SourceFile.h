@@ -64,9 +64,8 @@ class SourceFile {
     /// Up to count bytes from offset into buffer, looping over short reads and interrupts; fewer
     /// only at the end of the file. -1 on an error, with errno set.
     qint64 ReadAt(qint64 offset, void* buffer, qint64 count) const;
-    /// ReadAt(0, buffer, count) for a file of which only the head will be read: taken at once
-    /// when the system holds it in memory, and otherwise read after ReadingHeadOnly, which costs a
-    /// call only where the disk must be read.
+    /// ReadAt(0, buffer, count) for a file of which only the head will be read, after
+    /// ReadingHeadOnly: from a cold disk, the pages asked for and no more.
     qint64 ReadHead(void* buffer, qint64 count) const;
     /// The same from the current position, which it advances.
     qint64 Read(void* buffer, qint64 count);
