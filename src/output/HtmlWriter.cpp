@@ -370,24 +370,21 @@ int PageNumber(const QString& name) {
 }
 
 int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setNameFilters({QStringLiteral("Thumb*.html")});
     int removed = 0;
-    for (const QString& name : dir.entryList()) {
+    ForEachEntryStarting(folder, "Thumb", [&](int dirFd, const char* entry) {
         // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
+        const QString name = QString::fromLatin1(entry);
         const int k = PageNumber(name);
-        if (k <= pageCount) continue;
-        const QString path = InFolder(folder, name);
-        if (!IsOwnPage(path)) continue;
-        if (::unlink(SystemPath(path).constData()) == 0) {
+        if (k <= pageCount) return;
+        if (!IsOwnPage(InFolder(folder, name))) return;
+        if (::unlinkat(dirFd, entry, 0) == 0) {
             ++removed;
         } else if (errno != ENOENT) {
             failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
                                                      "larger gallery: ") +
                                           SystemReason(errno)});
         }
-    }
+    });
     return removed;
 }
 
