@@ -20,7 +20,6 @@ converted to sRGB from its embedded profile. Prints every row with its median, r
 Needs python3-numpy, python3-pil, libvips-tools and imagemagick.
 """
 import argparse
-import glob
 import os
 import shutil
 import statistics
@@ -30,17 +29,10 @@ import sys
 import numpy as np
 from PIL import Image
 
+from benchtools import corpus_photos, timed, work_folder
+
 SIZE, QUALITY = 150, 65
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def timed(cmd, out):
-    """Runs cmd under /usr/bin/time; returns (wall seconds, cpu seconds, peak MiB)."""
-    subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", out] + cmd, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env=dict(os.environ, VIPS_WARNING="0"))
-    wall, user, system, kib = open(out).read().split()[-4:]
-    return float(wall), float(user) + float(system), int(kib) / 1024.0
 
 
 def luma(img):
@@ -170,10 +162,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     args = ap.parse_args()
 
-    photos = sorted(glob.glob(os.path.join(args.corpus, "photos", "*.jpg")))
-    if not photos:
-        sys.exit("no photos under %s/photos" % args.corpus)
-    work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.corpus)), "bench-work")
+    photos = corpus_photos(args.corpus)
+    work = work_folder(args.work, args.corpus)
     gdir, vdir, pdir, refdir = (os.path.join(work, d) for d in ("galvista", "vips", "pillow", "ref"))
     for d in (vdir, pdir):
         shutil.rmtree(d, ignore_errors=True)

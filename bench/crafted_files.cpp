@@ -26,6 +26,10 @@
 #include <jpeglib.h>
 
 #include "engine/GalleryRun.h"
+#include "support/CraftedPictures.h"
+#include "support/JpegFixtures.h"
+
+using namespace galvista::test;
 
 namespace {
 
@@ -33,134 +37,7 @@ constexpr qint64 kMaxFile = qint64(1) << 20;
 constexpr double kGoalCpu = 1.0;
 constexpr double kGoalPeakMiB = 256.0;
 
-void Put16(QByteArray& b, unsigned v) {
-    b += char(v & 0xFF);
-    b += char((v >> 8) & 0xFF);
-}
-void Put32(QByteArray& b, quint32 v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// ---- GIF -------------------------------------------------------------------------------------
-
-// Packs LZW codes into GIF data sub-blocks, the width growing as a decoder's table does.
-struct LzwWriter {
-    QByteArray out;
-    quint64 bits = 0;
-    int count = 0;
-    int width = 9, next = 258;
-    bool first = true;
-
-    void Code(int code) {
-        bits |= quint64(code) << count;
-        count += width;
-        while (count >= 8) {
-            out += char(bits & 0xFF);
-            bits >>= 8;
-            count -= 8;
-        }
-        if (first) {
-            first = false;
-            return;
-        }
-        if (next < 4096) {
-            ++next;
-            if (next == (1 << width) && width < 12) ++width;
-        }
-    }
-    QByteArray Blocks() {
-        if (count > 0) out += char(bits & 0xFF);
-        QByteArray b;
-        for (qsizetype at = 0; at < out.size(); at += 255) {
-            const QByteArray part = out.mid(at, 255);
-            b += char(part.size());
-            b += part;
-        }
-        b += char(0);
-        return b;
-    }
-};
-
-// A GIF whose screen is side x side, its one colour coded as compactly as LZW allows, the frame
-// placed at (left, 0), interlaced or not.
-QByteArray Gif(int side, int left, bool interlaced) {
-    QByteArray b("GIF89a");
-    Put16(b, unsigned(side));
-    Put16(b, unsigned(side));
-    b += char(0xF7);  // global table of 256 colours
-    b += char(0);
-    b += char(0);
-    for (int i = 0; i < 256; ++i) b += QByteArray(3, char(i));
-    b += char(0x2C);
-    Put16(b, unsigned(left));
-    Put16(b, 0);
-    Put16(b, unsigned(side - left));
-    Put16(b, unsigned(side));
-    b += char(interlaced ? 0x40 : 0);
-    b += char(8);
-    // Runs of colour 7: each new code one pixel longer than the last, then the longest again.
-    LzwWriter lzw;
-    qint64 left_ = qint64(side - left) * side;
-    lzw.Code(7);
-    --left_;
-    for (int code = 258; code < 4096 && left_ > code - 256; ++code) {
-        lzw.Code(code);
-        left_ -= code - 256;
-    }
-    while (left_ >= 4095 - 256) {
-        lzw.Code(4095);
-        left_ -= 4095 - 256;
-    }
-    if (left_ >= 2)
-        lzw.Code(int(256 + left_));
-    else if (left_ == 1)
-        lzw.Code(7);
-    lzw.Code(257);
-    b += lzw.Blocks();
-    b += char(0x3B);
-    return b;
-}
-
 // ---- BMP -------------------------------------------------------------------------------------
-
-QByteArray BmpHeader(int w, int h, int bits, int compression, int infoSize, int colours,
-                     qint64 pixelBytes) {
-    const quint32 offset = quint32(14 + infoSize + 4 * colours);
-    QByteArray b("BM");
-    Put32(b, quint32(offset + pixelBytes));
-    Put32(b, 0);
-    Put32(b, offset);
-    Put32(b, quint32(infoSize));
-    Put32(b, quint32(w));
-    Put32(b, quint32(h));
-    Put16(b, 1);
-    Put16(b, unsigned(bits));
-    Put32(b, quint32(compression));
-    Put32(b, quint32(pixelBytes));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, quint32(colours));
-    Put32(b, 0);
-    b += QByteArray(infoSize - 40, 0);
-    for (int i = 0; i < colours; ++i) Put32(b, quint32(i * 0x010101));
-    return b;
-}
-
-// Run-length coded (8 bits): runsPerRow runs of 255 pixels on every row, the rest of each row
-// left to the end-of-row code.
-QByteArray Rle8(int side, int runsPerRow) {
-    QByteArray rows;
-    for (int y = 0; y < side; ++y) {
-        for (int r = 0; r < runsPerRow; ++r) {
-            rows += char(255);
-            rows += char(r * 17);
-        }
-        rows += QByteArray("\0\0", 2);
-    }
-    rows += QByteArray("\0\1", 2);
-    return BmpHeader(side, side, 8, 1, 40, 256, rows.size()) + rows;
-}
 
 // Run-length coded, mostly jumps: a run, then a jump 255 right and 255 up.
 QByteArray Rle8Jumps(int side) {
@@ -171,7 +48,7 @@ QByteArray Rle8Jumps(int side) {
         rows += QByteArray("\0\2\377\377", 4);
     }
     rows += QByteArray("\0\1", 2);
-    return BmpHeader(side, side, 8, 1, 40, 256, rows.size()) + rows;
+    return BmpHead(side, side, 8, 1, 40, 256, rows.size()) + rows;
 }
 
 // ---- JPEG ------------------------------------------------------------------------------------
@@ -179,46 +56,13 @@ QByteArray Rle8Jumps(int side) {
 // A small picture encoded by libjpeg as asked, then its frame header made to claim w x h.
 QByteArray Jpeg(int w, int h, const std::function<void(jpeg_compress_struct&)>& setup, int claimW,
                 int claimH, J_COLOR_SPACE space = JCS_RGB, int components = 3) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = components;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 75, TRUE);
-    setup(c);
-    jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(size_t(w) * size_t(components));
-    for (int y = 0; y < h; ++y) {
+    const QByteArray b = EncodeRows(w, h, components, space, 75, setup, [&row](int y) {
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = (unsigned char)((i * 7 + size_t(y) * 3) & 0xFF);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    QByteArray b(reinterpret_cast<const char*>(mem), qsizetype(size));
-    std::free(mem);
-    jpeg_destroy_compress(&c);
-    if (claimW != w || claimH != h) {
-        for (qsizetype i = 2; i + 9 < b.size(); ++i) {
-            const uchar m = uchar(b[i + 1]);
-            if (uchar(b[i]) == 0xFF && m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 &&
-                m != 0xCC) {
-                b[i + 5] = char(claimH >> 8);
-                b[i + 6] = char(claimH & 0xFF);
-                b[i + 7] = char(claimW >> 8);
-                b[i + 8] = char(claimW & 0xFF);
-                break;
-            }
-        }
-    }
-    return b;
+        return row.data();
+    });
+    return ClaimingSize(b, claimW, claimH);
 }
 
 // A scan script of as many scans as a progression allows: every AC coefficient of every
@@ -263,12 +107,12 @@ struct Crafted {
 
 std::vector<Crafted> MakeAll() {
     std::vector<Crafted> files;
-    files.push_back({"gif-16384-frame-at-x1.gif", Gif(16384, 1, false)});
-    files.push_back({"gif-16384-interlaced.gif", Gif(16384, 0, true)});
-    files.push_back({"gif-8000-frame-at-x1.gif", Gif(8000, 1, false)});
-    files.push_back({"rle8-16384-runs.bmp", Rle8(16384, 8)});
+    files.push_back({"gif-16384-frame-at-x1.gif", OneColourGif(16384, 1, false, 7)});
+    files.push_back({"gif-16384-interlaced.gif", OneColourGif(16384, 0, true, 7)});
+    files.push_back({"gif-8000-frame-at-x1.gif", OneColourGif(8000, 1, false, 7)});
+    files.push_back({"rle8-16384-runs.bmp", RunLengthBmp(16384, 8)});
     files.push_back({"rle8-16384-jumps.bmp", Rle8Jumps(16384)});
-    files.push_back({"rle8-4000-runs.bmp", Rle8(4000, 16)});
+    files.push_back({"rle8-4000-runs.bmp", RunLengthBmp(4000, 16)});
     files.push_back({"jpeg-arith-progressive-16384.jpg", Jpeg(
                                                              16, 16,
                                                              [](jpeg_compress_struct& c) {

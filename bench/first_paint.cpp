@@ -76,12 +76,8 @@ int main(int argc, char** argv) {
     galvista::InstallTranslations({programDir + QStringLiteral("/../src/translations")});
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setWindowIcon(galvista::ProgramIcon());
-    if (QScreen* s = QApplication::primaryScreen()) {
-        const double dpiX = s->logicalDotsPerInchX();
-        const double dpiY = s->logicalDotsPerInchY();
-        galvista::SetTwipsPerPixel(dpiX > 0 ? int(1440.0 / dpiX + 0.5) : 15,
-                                   dpiY > 0 ? int(1440.0 / dpiY + 0.5) : 15);
-    }
+    if (QScreen* s = QApplication::primaryScreen())
+        galvista::SetTwipsPerPixelFromDpi(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
     galvista::Form1 form(nullptr, galvista::Form1::Build::PageOneFirst);
     FirstPaint watch;
     form.installEventFilter(&watch);

@@ -10,20 +10,12 @@ same command again. Both run with the program's defaults (150 x 150, quality 65,
 one picture a page) under /usr/bin/time. Prints the medians and the ratio; the bar is 5 %.
 """
 import argparse
-import glob
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 
-
-def timed(cmd, out):
-    """Runs cmd under /usr/bin/time; returns (wall seconds, peak MiB, stdout)."""
-    p = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", out] + cmd, check=True,
-                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    wall, kib = open(out).read().split()[-2:]
-    return float(wall), int(kib) / 1024.0, p.stdout.strip()
+from benchtools import corpus_photos, timed, work_folder
 
 
 def main():
@@ -35,10 +27,8 @@ def main():
     ap.add_argument("--rounds", type=int, default=3)
     args = ap.parse_args()
 
-    photos = sorted(glob.glob(os.path.join(args.corpus, "photos", "*.jpg")))
-    if not photos:
-        sys.exit("no photos under %s/photos" % args.corpus)
-    work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.corpus)), "bench-work")
+    photos = corpus_photos(args.corpus)
+    work = work_folder(args.work, args.corpus)
     folder = os.path.join(work, "republish")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -54,9 +44,9 @@ def main():
         for name in os.listdir(folder):
             if name.startswith("th_") or (name.startswith("Thumb") and name.endswith(".html")):
                 os.remove(os.path.join(folder, name))
-        wall, peak, out = timed(cmd, tf)
+        wall, _, _, out = timed(cmd, tf, keep_stdout=True)
         first.append(wall)
-        wall, peak, out = timed(cmd, tf)
+        wall, _, _, out = timed(cmd, tf, keep_stdout=True)
         again.append(wall)
         expected = "0 of %d thumbnail(s) written, %d already up to date" % (count, count)
         if expected not in out:

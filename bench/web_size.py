@@ -19,24 +19,12 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
 
-
-def timed(cmd, out):
-    """Runs cmd under /usr/bin/time; returns (wall seconds, cpu seconds, peak MiB)."""
-    subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", out] + cmd, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env=dict(os.environ, VIPS_WARNING="0"))
-    wall, user, system, kib = open(out).read().split()[-4:]
-    return float(wall), float(user) + float(system), int(kib) / 1024.0
-
-
-def load():
-    return float(open("/proc/loadavg").read().split()[0])
+from benchtools import load, timed
 
 
 def long_side(path):

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "common/ManPage.h"
 #include "common/ProductInfo.h"
 
 namespace galvista::app {
@@ -72,13 +73,6 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
      "taken is never replaced. Nothing else ever changes, moves or removes a picture, and the "
      "wizard keeps no settings file."},
 }};
-
-// man(7) text: a hyphen-minus is escaped.
-std::string Roff(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
-    return out;
-}
 
 }  // namespace
 
@@ -156,18 +150,9 @@ std::string AppManPage(const std::string& version) {
     for (const auto& [name, help] : kOptions) {
         out += ".TP\n.B " + Roff(name) + "\n" + Roff(help) + ".\n";
     }
-    out += ".SH EXIT STATUS\n";
-    for (const auto& [code, meaning] : kExitStatus) {
-        out += ".TP\n.B " + std::string(code) + "\n" + Roff(meaning) + ".\n";
-    }
-    out += ".SH ENVIRONMENT\n";
-    for (const auto& [name, meaning] : kEnvironment) {
-        out += ".TP\n.B " + Roff(name) + "\n" + Roff(meaning) + "\n";
-    }
-    out += ".SH FILES\n";
-    for (const auto& [name, meaning] : kFiles) {
-        out += ".TP\n.I " + Roff(name) + "\n" + Roff(meaning) + "\n";
-    }
+    out += ManSection("EXIT STATUS", kExitStatus, ManTag::Bold, ".") +
+           ManSection("ENVIRONMENT", kEnvironment, ManTag::Bold) +
+           ManSection("FILES", kFiles, ManTag::Italic);
     out += ".SH SEE ALSO\n.BR galvista\\-batch (1)\n";
     return out;
 }

@@ -61,12 +61,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Galvista"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setWindowIcon(galvista::ProgramIcon());
-    if (QScreen* s = QApplication::primaryScreen()) {
-        const double dpiX = s->logicalDotsPerInchX();
-        const double dpiY = s->logicalDotsPerInchY();
-        galvista::SetTwipsPerPixel(dpiX > 0 ? int(1440.0 / dpiX + 0.5) : 15,
-                                   dpiY > 0 ? int(1440.0 / dpiY + 0.5) : 15);
-    }
+    if (QScreen* s = QApplication::primaryScreen())
+        galvista::SetTwipsPerPixelFromDpi(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
 
     // Read again after Qt took its own options out.
     args = galvista::app::ParseAppArguments(QApplication::arguments().mid(1));

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
+#include "common/ManPage.h"
 #include "common/ProductInfo.h"
 #include "gallery/Formats.h"
 
@@ -475,35 +475,6 @@ std::string Fold(const std::string& text, size_t indent, size_t width) {
     return out;
 }
 
-// man(7) text: a backslash and a hyphen-minus are escaped, and a letter beyond ASCII (UTF-8) is
-// named by its code point, which man(1) shows whatever the page's encoding is taken to be; a line
-// must not start with . or '.
-std::string Roff(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else if (c >= 0xC0 && c < 0xF0 && i + 1 < text.size()) {
-            // The texts are ours: two- and three-byte sequences only.
-            const bool three = c >= 0xE0 && i + 2 < text.size();
-            unsigned code = three ? c & 0x0Fu : c & 0x1Fu;
-            for (size_t k = 1; k <= (three ? 2u : 1u); ++k)
-                code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            i += three ? 2 : 1;
-            char name[16];
-            std::snprintf(name, sizeof name, "\\[u%04X]", code);
-            out += name;
-        } else {
-            out += char(c);
-        }
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
-    return out;
-}
-
 }  // namespace
 
 std::span<const BatchOption> BatchOptions() {
@@ -670,18 +641,9 @@ std::string BatchManPage(const std::string& version) {
         out += ".\n";
     }
     out += ".TP\n.B \\-\\-\nEnd of the options.\n";
-    out += ".SH EXIT STATUS\n";
-    for (const auto& [code, meaning] : kExitStatus) {
-        out += ".TP\n.B " + std::string(code) + "\n" + Roff(meaning) + ".\n";
-    }
-    out += ".SH ENVIRONMENT\n";
-    for (const auto& [name, meaning] : kEnvironment) {
-        out += ".TP\n.B " + Roff(name) + "\n" + Roff(meaning) + "\n";
-    }
-    out += ".SH FILES\n";
-    for (const auto& [name, meaning] : kFiles) {
-        out += ".TP\n.I " + Roff(name) + "\n" + Roff(meaning) + "\n";
-    }
+    out += ManSection("EXIT STATUS", kExitStatus, ManTag::Bold, ".") +
+           ManSection("ENVIRONMENT", kEnvironment, ManTag::Bold) +
+           ManSection("FILES", kFiles, ManTag::Italic);
     out +=
         ".SH EXAMPLES\n.EX\ngalvista\\-batch \\-\\-rows 3 \\-\\-columns 4 ~/Pictures/Holiday\n"
         "galvista\\-batch \\-\\-no\\-html Holiday Holiday/*.jpg\n.EE\n";

@@ -15,6 +15,11 @@ int TwipsPerPixelY() {
     return g_tppY;
 }
 
+void SetTwipsPerPixelFromDpi(double dpiX, double dpiY) {
+    SetTwipsPerPixel(dpiX > 0 ? int(1440.0 / dpiX + 0.5) : 15,
+                     dpiY > 0 ? int(1440.0 / dpiY + 0.5) : 15);
+}
+
 void SetTwipsPerPixel(int x, int y) {
     if (x > 0) g_tppX = x;
     if (y > 0) g_tppY = y;

@@ -9,6 +9,8 @@ namespace galvista {
 int TwipsPerPixelX();
 int TwipsPerPixelY();
 void SetTwipsPerPixel(int x, int y);
+/// Sets them from the screen's logical dots per inch across and down (15 where one is unknown).
+void SetTwipsPerPixelFromDpi(double dpiX, double dpiY);
 
 /// Twips to pixels, halves to even.
 int TwipsToPixelsX(int twips);

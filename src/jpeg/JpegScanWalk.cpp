@@ -599,42 +599,24 @@ class Walk {
     // uncoded. Read apart from the walk, which passes over the scan as it would any other; a
     // scan whose data ends early or whose restart markers are out of turn is left out.
     void DecodeDcRefinement(size_t from) {
-        const bool interleaved = scanCount_ > 1;
-        const auto [across, down] = ScanMcus();
         std::vector<std::vector<uint8_t>> bits(static_cast<size_t>(scanCount_));
         for (int i = 0; i < scanCount_; ++i) {
             const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
             bits[size_t(i)].assign(size_t(comp.width_in_blocks) * comp.height_in_blocks, 0);
         }
         BitReader in(d_, n_, from);
-        int nextRestart = 0, toGo = restartInterval_;
-        for (int64_t my = 0; my < down; ++my) {
-            for (int64_t mx = 0; mx < across; ++mx) {
-                if (restartInterval_) {
-                    if (toGo == 0) {
-                        if (!in.Restart(kRST0 + nextRestart)) return;
-                        nextRestart = (nextRestart + 1) & 7;
-                        toGo = restartInterval_;
-                    }
-                    --toGo;
-                }
-                for (int i = 0; i < scanCount_; ++i) {
-                    const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
-                    const int h = interleaved ? comp.h_samp_factor : 1;
-                    const int v = interleaved ? comp.v_samp_factor : 1;
-                    for (int y = 0; y < v; ++y) {
-                        for (int x = 0; x < h; ++x) {
-                            const int bit = in.Bit();
-                            if (bit < 0) return;
-                            const int64_t bx = mx * h + x, by = my * v + y;
-                            if (bx < comp.width_in_blocks && by < comp.height_in_blocks)
-                                bits[size_t(i)][size_t(by * comp.width_in_blocks + bx)] =
-                                    uint8_t(bit);
-                        }
-                    }
-                }
-            }
-        }
+        const char* stopped = WalkScanBlocks(
+            in,
+            [&](int i, int64_t bx, int64_t by) -> const char* {
+                const int bit = in.Bit();
+                if (bit < 0) return "the scan's data ended";
+                const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+                if (bx < comp.width_in_blocks && by < comp.height_in_blocks)
+                    bits[size_t(i)][size_t(by * comp.width_in_blocks + bx)] = uint8_t(bit);
+                return nullptr;
+            },
+            [] {});
+        if (stopped) return;
         if (refine_->bits.size() < size_t(cinfo_.num_components))
             refine_->bits.resize(size_t(cinfo_.num_components));
         for (int i = 0; i < scanCount_; ++i)
@@ -649,9 +631,6 @@ class Walk {
         decoders.reserve(size_t(scanCount_));
         for (int i = 0; i < scanCount_; ++i) decoders.emplace_back(dc_[size_t(scanTable_[i])]);
         int64_t last[kMaxScanComponents] = {};
-        int nextRestart = 0, toGo = restartInterval_;
-        const bool interleaved = scanCount_ > 1;
-        const auto [across, down] = ScanMcus();
         auto ended = [&in] {
             return in.cut() ? "Premature end of JPEG file"
                             : "Corrupt JPEG data: premature end of data segment";
@@ -678,16 +657,36 @@ class Walk {
             }
             return nullptr;
         };
+        const char* stopped = WalkScanBlocks(in, decodeBlock, [&last] {
+            for (int64_t& l : last) l = 0;
+        });
+        if (stopped == kRestartOutOfTurn) {
+            return in.cut() ? "Premature end of JPEG file"
+                            : "Corrupt JPEG data: restart markers out of turn";
+        }
+        return stopped ? stopped : std::string();
+    }
+
+    // Why WalkScanBlocks stopped at a restart marker: it was missing or out of turn.
+    static constexpr const char* kRestartOutOfTurn = "restart marker out of turn";
+
+    // Goes through the blocks of the scan in their order, MCU by MCU, taking the restart markers in
+    // turn: `block(i, bx, by)` reads the block at (bx, by) of the scan's i-th component (beyond
+    // the component's edge in a partial MCU) and returns null, or why the scan stops there;
+    // `restarted()` is told of every restart marker passed. Returns null, or why it stopped
+    // (kRestartOutOfTurn at a restart marker).
+    template <typename Block, typename Restarted>
+    const char* WalkScanBlocks(BitReader& in, Block&& block, Restarted&& restarted) const {
+        const bool interleaved = scanCount_ > 1;
+        const auto [across, down] = ScanMcus();
+        int nextRestart = 0, toGo = restartInterval_;
         for (int64_t my = 0; my < down; ++my) {
             for (int64_t mx = 0; mx < across; ++mx) {
                 if (restartInterval_) {
                     if (toGo == 0) {
-                        if (!in.Restart(kRST0 + nextRestart)) {
-                            return in.cut() ? "Premature end of JPEG file"
-                                            : "Corrupt JPEG data: restart markers out of turn";
-                        }
+                        if (!in.Restart(kRST0 + nextRestart)) return kRestartOutOfTurn;
                         nextRestart = (nextRestart + 1) & 7;
-                        for (int64_t& l : last) l = 0;
+                        restarted();
                         toGo = restartInterval_;
                     }
                     --toGo;
@@ -696,16 +695,15 @@ class Walk {
                     const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
                     const int h = interleaved ? comp.h_samp_factor : 1;
                     const int v = interleaved ? comp.v_samp_factor : 1;
-                    for (int by = 0; by < v; ++by) {
-                        for (int bx = 0; bx < h; ++bx) {
-                            if (const char* why = decodeBlock(i, mx * h + bx, my * v + by))
-                                return why;
+                    for (int y = 0; y < v; ++y) {
+                        for (int x = 0; x < h; ++x) {
+                            if (const char* why = block(i, mx * h + x, my * v + y)) return why;
                         }
                     }
                 }
             }
         }
-        return {};
+        return nullptr;
     }
 
     const jpeg_decompress_struct& cinfo_;

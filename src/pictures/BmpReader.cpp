@@ -1,5 +1,6 @@
 #include "pictures/BmpReader.h"
 
+#include "imaging/AlphaOnWhite.h"
 #include "imaging/BlockAverage.h"
 
 #include <algorithm>
@@ -194,9 +195,9 @@ class RowReader {
                     if (useAlpha_) {
                         // Straight alpha laid on the window colour (white).
                         const int a = l_.alpha.Of8(p);
-                        r = uchar((r * a + 255 * (255 - a) + 127) / 255);
-                        g = uchar((g * a + 255 * (255 - a) + 127) / 255);
-                        b = uchar((b * a + 255 * (255 - a) + 127) / 255);
+                        r = OnWhite(r, a);
+                        g = OnWhite(g, a);
+                        b = OnWhite(b, a);
                     }
                     rgb[0] = r;
                     rgb[1] = g;

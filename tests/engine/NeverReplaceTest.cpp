@@ -47,7 +47,21 @@ class NeverReplace : public InGalleryFolder {
         gFoldedFolder = QFile::encodeName(dir.path());
         SetNameFolding(FoldCase);
     }
+    // A whole-folder run on a case-folding file system, whose listing must be `listed`.
+    RunResult RunFoldedFolder(const QStringList& listed) {
+        FoldCaseInThisFolder();
+        job.names = ListPictures(job.folder);
+        EXPECT_EQ(job.names, listed);
+        return RunGallery(job);
+    }
 };
+
+// The run's failures as "file: reason".
+QStringList Failed(const RunResult& r) {
+    QStringList lines;
+    for (const Failure& f : r.failures) lines << f.file + QStringLiteral(": ") + f.reason;
+    return lines;
+}
 
 }  // namespace
 
@@ -94,15 +108,10 @@ TEST_F(NeverReplace, ACaseInsensitiveFileSystemNeverLosesAPicture) {
     const QByteArray photo = JpegBytes(Quadrants(60, 40));
     Put("TH_A.JPG", photo);
     Put("a.jpg", JpegBytes(Quadrants(64, 48)));
-    FoldCaseInThisFolder();
-    job.names = ListPictures(job.folder);
-    ASSERT_EQ(job.names, (QStringList{"a.jpg", "TH_A.JPG"}));
-    const RunResult r = RunGallery(job);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].file, "a.jpg");
-    EXPECT_EQ(r.failures[0].reason,
-              "its thumbnail th_a.jpg is the picture TH_A.JPG itself, which "
-              "is being published and is not written over");
+    const RunResult r = RunFoldedFolder({"a.jpg", "TH_A.JPG"});
+    EXPECT_EQ(Failed(r),
+              QStringList{"a.jpg: its thumbnail th_a.jpg is the picture TH_A.JPG itself, "
+                          "which is being published and is not written over"});
     EXPECT_EQ(ReadAll(Path("TH_A.JPG")), photo);
     ASSERT_EQ(r.Images.size(), 1u);
     EXPECT_EQ(r.Images[0].FileName, "TH_A.JPG");
@@ -114,15 +123,10 @@ TEST_F(NeverReplace, ACaseInsensitiveFileSystemNeverLosesAPicture) {
 TEST_F(NeverReplace, TwoThumbnailNamesThatFoldTogetherAreOneFile) {
     Put("a.jpg", JpegBytes(Quadrants(64, 48)));
     Put("A.gif", TransparentGif());
-    FoldCaseInThisFolder();
-    job.names = ListPictures(job.folder);
-    ASSERT_EQ(job.names, (QStringList{"A.gif", "a.jpg"}));
-    const RunResult r = RunGallery(job);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].file, "a.jpg");
-    EXPECT_EQ(r.failures[0].reason,
-              "its thumbnail th_a.jpg is the same file as th_A.jpg on this file system (the names "
-              "differ only in case); rename one of the pictures");
+    const RunResult r = RunFoldedFolder({"A.gif", "a.jpg"});
+    EXPECT_EQ(Failed(r),
+              QStringList{"a.jpg: its thumbnail th_a.jpg is the same file as th_A.jpg on this file "
+                          "system (the names differ only in case); rename one of the pictures"});
     ASSERT_EQ(r.Images.size(), 1u);
     EXPECT_EQ(r.Images[0].FileName, "A.gif");
     EXPECT_EQ(FolderEntries(dir.path()),
@@ -143,11 +147,8 @@ TEST_F(NeverReplace, WhatBearsTheNameDecides) {
     Put("th_d.jpg", EarlierThumbnailBytes(Quadrants(10, 10)));
     job.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     const RunResult r = RunGallery(job);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].file, "a.jpg");
-    EXPECT_EQ(r.failures[0].reason,
-              "its thumbnail th_a.jpg is the picture c.jpg itself, which is "
-              "being published and is not written over");
+    EXPECT_EQ(Failed(r), QStringList{"a.jpg: its thumbnail th_a.jpg is the picture c.jpg itself, "
+                                     "which is being published and is not written over"});
     EXPECT_EQ(ReadAll(Path("c.jpg")), c);
     EXPECT_EQ(ReadAll(Path("elsewhere.dat")), "the user's");
     EXPECT_TRUE(IsOwnThumbnail(Path("th_b.jpg")));

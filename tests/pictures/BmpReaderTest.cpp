@@ -197,16 +197,7 @@ QImage ThroughQt(const QString& path) {
             for (int x = 0; x < image.width() && zero; ++x) zero = qAlpha(image.pixel(x, y)) == 0;
         if (zero) image.reinterpretAsFormat(QImage::Format_RGB32);
     }
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QImage out(argb.size(), QImage::Format_RGB888);
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = argb.pixel(x, y);
-            const int a = qAlpha(c);
-            auto on = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
-            out.setPixel(x, y, qRgb(on(qRed(c)), on(qGreen(c)), on(qBlue(c))));
-        }
-    return out;
+    return LaidOnWhite(image);
 }
 
 }  // namespace

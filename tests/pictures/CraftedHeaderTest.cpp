@@ -7,7 +7,9 @@
 #include "pictures/HeaderLimits.h"
 #include "pictures/MemoryEstimate.h"
 #include "pictures/PictureDecoder.h"
+#include "support/CraftedPictures.h"
 #include "support/EngineSupport.h"
+#include "support/JpegFixtures.h"
 #include "support/TestPictures.h"
 
 using namespace galvista;
@@ -15,33 +17,10 @@ using namespace galvista::test;
 
 namespace {
 
-void Put16(QByteArray& b, uint32_t v) {
-    b += char(v & 0xFF);
-    b += char((v >> 8) & 0xFF);
-}
-
-void Put32(QByteArray& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
 // A BMP of width x height at the given depth and compression whose pixel data is pixelBytes long.
 QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression, int pixelBytes) {
-    const int palette = bits <= 8 ? 4 << bits : 0;
-    QByteArray b("BM");
-    Put32(b, uint32_t(54 + palette + pixelBytes));
-    Put32(b, 0);
-    Put32(b, uint32_t(54 + palette));
-    Put32(b, 40);
-    Put32(b, uint32_t(width));
-    Put32(b, uint32_t(height));
-    Put16(b, 1);
-    Put16(b, uint32_t(bits));
-    Put32(b, compression);
-    for (int i = 0; i < 5; ++i) Put32(b, 0);
-    b += QByteArray(palette, '\x40');
-    b += QByteArray(pixelBytes, '\x00');
-    return b;
+    return BmpHead(width, height, bits, compression, 40, bits <= 8 ? 1 << bits : 0, pixelBytes) +
+           QByteArray(pixelBytes, '\x00');
 }
 
 // A GIF whose logical screen is screenW x screenH holding one 1 x 1 frame.
@@ -63,13 +42,7 @@ QByteArray Gif(int screenW, int screenH) {
 
 // A JPEG whose frame header claims width x height.
 QByteArray JpegClaiming(int width, int height) {
-    QByteArray b = JpegBytes(Quadrants(16, 16));
-    const qsizetype sof = b.indexOf("\xFF\xC0");
-    b[sof + 5] = char(height >> 8);
-    b[sof + 6] = char(height & 0xFF);
-    b[sof + 7] = char(width >> 8);
-    b[sof + 8] = char(width & 0xFF);
-    return b;
+    return ClaimingSize(JpegBytes(Quadrants(16, 16)), width, height);
 }
 
 }  // namespace

@@ -92,19 +92,18 @@ QByteArray Gif(int w, int h, const std::vector<QRgb>& palette, const std::vector
     return g + char(0x3B);
 }
 
+// A 40 x 30 GIF of four colours in runs of seven pixels, its frame filling the screen.
+QByteArray BandedGif() {
+    const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                    qRgb(0, 0, 255)};
+    std::vector<uchar> indices(40 * 30);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uchar((i / 7) % 4);
+    return Gif(40, 30, palette, indices);
+}
+
 // What the general reader makes of a GIF, transparency laid on white.
 QImage ThroughQt(const QString& path) {
-    QImageReader reader(path, "gif");
-    const QImage argb = reader.read().convertToFormat(QImage::Format_ARGB32);
-    QImage out(argb.size(), QImage::Format_RGB888);
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = argb.pixel(x, y);
-            const int a = qAlpha(c);
-            auto on = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
-            out.setPixel(x, y, qRgb(on(qRed(c)), on(qGreen(c)), on(qBlue(c))));
-        }
-    return out;
+    return LaidOnWhite(QImageReader(path, "gif").read());
 }
 
 }  // namespace
@@ -155,11 +154,7 @@ TEST(PlainGif, DecodesAsTheGeneralReaderDoesAndAveragesBlocks) {
 }
 
 TEST(PlainGif, PaintsPlacedAndInterlacedFramesAsTheGeneralReaderDoes) {
-    const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
-                                    qRgb(0, 0, 255)};
-    std::vector<uchar> indices(40 * 30);
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uchar((i / 7) % 4);
-    const QByteArray good = Gif(40, 30, palette, indices);
+    const QByteArray good = BandedGif();
     const qsizetype descriptor = good.indexOf(char(0x2C));
     QByteArray interlaced = good;
     interlaced[descriptor + 9] = char(0x40);
@@ -195,11 +190,7 @@ TEST(PlainGif, PaintsPlacedAndInterlacedFramesAsTheGeneralReaderDoes) {
 }
 
 TEST(PlainGif, LeavesDamageToTheGeneralReader) {
-    const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
-                                    qRgb(0, 0, 255)};
-    std::vector<uchar> indices(40 * 30);
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uchar((i / 7) % 4);
-    const QByteArray good = Gif(40, 30, palette, indices);
+    const QByteArray good = BandedGif();
     const qsizetype descriptor = good.indexOf(char(0x2C));
     QByteArray badCode = good;
     badCode[descriptor + 12] = char(0xFF);  // codes beyond the table at once

@@ -12,6 +12,7 @@
 #include "jpeg/CoefficientArrays.h"
 #include "pictures/PictureBytes.h"
 #include "pictures/PictureDecoder.h"
+#include "support/CraftedPictures.h"
 #include "support/EngineSupport.h"
 #include "support/JpegFixtures.h"
 
@@ -20,93 +21,9 @@ using namespace galvista::test;
 
 namespace {
 
-void Put16(QByteArray& b, uint32_t v) {
-    b += char(v & 0xFF);
-    b += char((v >> 8) & 0xFF);
-}
-
-void Put32(QByteArray& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// An 8-bit run-length BMP of side x side, every row `runs` runs of 255 pixels of grey levels.
-QByteArray RunLengthBmp(int side, int runs) {
-    QByteArray rows;
-    for (int y = 0; y < side; ++y) {
-        for (int r = 0; r < runs; ++r) {
-            rows += char(255);
-            rows += char(r % 2 ? 200 : 40);
-        }
-        rows += QByteArray("\0\0", 2);
-    }
-    rows += QByteArray("\0\1", 2);
-    QByteArray b("BM");
-    const uint32_t offset = 14 + 40 + 1024;
-    Put32(b, offset + uint32_t(rows.size()));
-    Put32(b, 0);
-    Put32(b, offset);
-    Put32(b, 40);
-    Put32(b, uint32_t(side));
-    Put32(b, uint32_t(side));
-    Put16(b, 1);
-    Put16(b, 8);
-    Put32(b, 1);
-    Put32(b, uint32_t(rows.size()));
-    for (int i = 0; i < 4; ++i) Put32(b, 0);
-    for (uint32_t i = 0; i < 256; ++i) Put32(b, i * 0x010101);
-    return b + rows;
-}
-
-// A GIF of one colour on a side x side screen, its frame at (left, 0), coded as compactly as LZW
-// allows (each code one pixel longer than the last); `table` false leaves out every colour
-// table, which the program's reader leaves to Qt's.
+// The GIFs here are of grey 90.
 QByteArray OneColourGif(int side, int left, bool interlaced, bool table = true) {
-    QByteArray b("GIF89a");
-    Put16(b, uint32_t(side));
-    Put16(b, uint32_t(side));
-    b += char(table ? 0xF7 : 0x07);
-    b += char(0);
-    b += char(0);
-    if (table)
-        for (int i = 0; i < 256; ++i) b += QByteArray(3, char(i));
-    b += char(0x2C);
-    Put16(b, uint32_t(left));
-    Put16(b, 0);
-    Put16(b, uint32_t(side - left));
-    Put16(b, uint32_t(side));
-    b += char(interlaced ? 0x40 : 0);
-    b += char(8);
-    QByteArray codes;
-    uint64_t bits = 0;
-    int count = 0, width = 9, next = 258;
-    bool first = true;
-    auto code = [&](int c) {
-        bits |= uint64_t(c) << count;
-        for (count += width; count >= 8; count -= 8, bits >>= 8) codes += char(bits & 0xFF);
-        if (first) {
-            first = false;
-        } else if (next < 4096 && ++next == (1 << width) && width < 12) {
-            ++width;
-        }
-    };
-    qint64 pixels = qint64(side - left) * side;
-    code(90);
-    --pixels;
-    for (int c = 258; c < 4096 && pixels > c - 256; ++c, pixels -= c - 257) code(c);
-    for (; pixels >= 4095 - 256; pixels -= 4095 - 256) code(4095);
-    if (pixels >= 2) code(int(256 + pixels));
-    if (pixels == 1) code(90);
-    code(257);
-    if (count > 0) codes += char(bits & 0xFF);
-    for (qsizetype at = 0; at < codes.size(); at += 255) {
-        const QByteArray part = codes.mid(at, 255);
-        b += char(part.size());
-        b += part;
-    }
-    b += char(0);
-    b += char(0x3B);
-    return b;
+    return test::OneColourGif(side, left, interlaced, 90, table);
 }
 
 QByteArray EncodedAs(const QImage& image, const char* format) {

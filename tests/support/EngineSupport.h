@@ -114,6 +114,21 @@ inline QByteArray TransparentGif() {
         "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 }
 
+/// A picture laid on white, as the program shows transparency, worked out here apart from the
+/// program's own blend: each channel of alpha a weighs a / 255 against white, rounded.
+inline QImage LaidOnWhite(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_RGB888);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            const int a = qAlpha(c);
+            auto on = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+            out.setPixel(x, y, qRgb(on(qRed(c)), on(qGreen(c)), on(qBlue(c))));
+        }
+    return out;
+}
+
 /// The file names of a folder, hidden ones included, sorted.
 inline QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

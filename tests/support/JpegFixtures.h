@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -24,45 +25,11 @@ struct JpegOptions {
     bool arithmetic = false;            // arithmetic coding instead of Huffman's
 };
 
-inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
-    const QImage img = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(img.width());
-    c.image_height = JDIMENSION(img.height());
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, o.quality, TRUE);
-    c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = o.subsample ? 2 : 1;
-    c.restart_interval = o.restartInterval;
-    c.arith_code = o.arithmetic ? TRUE : FALSE;
-    if (o.progressive) jpeg_simple_progression(&c);
-    if (!o.scans.empty()) {
-        c.scan_info = o.scans.data();
-        c.num_scans = int(o.scans.size());
-    }
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(img.constScanLine(int(c.next_scanline)));
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    std::free(out);
-    return bytes;
-}
-
-/// A four-component JPEG of CMYK samples (four bytes a pixel, width x height), stored as CMYK or
-/// (ycck) as YCCK, with Adobe's APP14 segment when `adobe`, as libjpeg writes it.
-inline QByteArray EncodeCmykJpeg(const std::vector<unsigned char>& cmyk, int width, int height,
-                                 bool ycck, bool adobe, int quality = 95) {
+/// A JPEG of width x height encoded by libjpeg from rows of `components` samples a pixel in
+/// `space`, `row(y)` giving row y: libjpeg's defaults at `quality`, then `setup`'s own choices.
+inline QByteArray EncodeRows(int width, int height, int components, J_COLOR_SPACE space,
+                             int quality, const std::function<void(jpeg_compress_struct&)>& setup,
+                             const std::function<const unsigned char*(int y)>& row) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -72,23 +39,51 @@ inline QByteArray EncodeCmykJpeg(const std::vector<unsigned char>& cmyk, int wid
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = JDIMENSION(width);
     c.image_height = JDIMENSION(height);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, ycck ? JCS_YCCK : JCS_CMYK);
     jpeg_set_quality(&c, quality, TRUE);
-    c.write_Adobe_marker = adobe ? TRUE : FALSE;
+    setup(c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row =
-            const_cast<JSAMPROW>(cmyk.data() + size_t(c.next_scanline) * 4 * size_t(width));
-        jpeg_write_scanlines(&c, &row, 1);
+        JSAMPROW r = const_cast<JSAMPROW>(row(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &r, 1);
     }
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
     std::free(out);
     return bytes;
+}
+
+inline QByteArray EncodeJpeg(const QImage& picture, const JpegOptions& o) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB888);
+    return EncodeRows(
+        img.width(), img.height(), 3, JCS_RGB, o.quality,
+        [&o](jpeg_compress_struct& c) {
+            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = o.subsample ? 2 : 1;
+            c.restart_interval = o.restartInterval;
+            c.arith_code = o.arithmetic ? TRUE : FALSE;
+            if (o.progressive) jpeg_simple_progression(&c);
+            if (!o.scans.empty()) {
+                c.scan_info = o.scans.data();
+                c.num_scans = int(o.scans.size());
+            }
+        },
+        [&img](int y) { return img.constScanLine(y); });
+}
+
+/// A four-component JPEG of CMYK samples (four bytes a pixel, width x height), stored as CMYK or
+/// (ycck) as YCCK, with Adobe's APP14 segment when `adobe`, as libjpeg writes it.
+inline QByteArray EncodeCmykJpeg(const std::vector<unsigned char>& cmyk, int width, int height,
+                                 bool ycck, bool adobe, int quality = 95) {
+    return EncodeRows(
+        width, height, 4, JCS_CMYK, quality,
+        [&](jpeg_compress_struct& c) {
+            jpeg_set_colorspace(&c, ycck ? JCS_YCCK : JCS_CMYK);
+            c.write_Adobe_marker = adobe ? TRUE : FALSE;
+        },
+        [&](int y) { return cmyk.data() + size_t(y) * 4 * size_t(width); });
 }
 
 /// The file with its frame header made to claim width x height.
