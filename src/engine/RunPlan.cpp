@@ -125,15 +125,17 @@ void CheckPicture(const GalleryJob& job, const PictureFiles& pictures, ChangeTim
     // run would write; the page takes its size from the file itself.
     if (existing.stamp == p.stamp && existing.complete && existing.size.isValid() &&
         existing.size.width() <= INT16_MAX && existing.size.height() <= INT16_MAX) {
-        p.upToDate = ImageRecord{int16_t(existing.size.width()), int16_t(existing.size.height()),
-                                 p.name, FormatFileSize(p.source.size)};
+        p.upToDate = existing.size;
         // A thumbnail kept without a note, or with one that no longer holds, gets this one.
         if (const QByteArray note = ContentNote(p.source); note != existing.note)
             NoteContent(InFolder(job.folder, p.thumbName), p.stamp, note);
-        // Only a thumbnail to be written needs its stamp: a folder of tens of thousands of
-        // pictures would otherwise keep one for each. (One whose copies are due is written
-        // again with them.)
-        if (!p.needsWork()) p.stamp = QByteArray();
+        // Only a thumbnail to be written needs its stamp and the content hash: a folder of tens
+        // of thousands of pictures would otherwise keep them for each. (One whose copies are due is
+        // written again with them.)
+        if (!p.needsWork()) {
+            p.stamp = QByteArray();
+            p.source.content = QByteArray();
+        }
     }
 }
 

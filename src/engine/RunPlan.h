@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -29,8 +30,9 @@ struct PlannedPicture {
     SourceIdentity source;
     QByteArray stamp;
     /// Set when the thumbnail on disk was made from this very picture with these settings (and
-    /// the job does not force): its record, sized from the file itself. It is not made again.
-    std::optional<ImageRecord> upToDate;
+    /// the job does not force): its size, read from the file itself. It is not made again. (Its
+    /// record is made when it is handed on: a plan of tens of thousands keeps no record each.)
+    std::optional<QSize> upToDate;
 
     /// With web copies (job.webSize): the copy's name and stamp; wantsWebCopy when the picture
     /// is larger than the size (from its header), and webCopyUpToDate when the copy on disk was

@@ -128,7 +128,9 @@ MadeThumbnail SettledByPlan(const PlannedPicture& planned) {
     MadeThumbnail made;
     made.failure = planned.refused;
     if (planned.upToDate) {
-        made.record = planned.upToDate;
+        made.record =
+            ImageRecord{int16_t(planned.upToDate->width()), int16_t(planned.upToDate->height()),
+                        planned.name, FormatFileSize(planned.source.size)};
         made.upToDate = true;
         if (planned.wantsWebCopy && planned.webCopyUpToDate) made.record->Link = planned.webName;
         if (planned.wants2x && planned.upToDate2x) made.record->Thumb2x = planned.name2x;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "output/SourceFile.h"
 
@@ -208,11 +210,29 @@ bool ProbeFolder(const QString& folder, QString* error) {
 }
 
 void RemoveLeftTemporaries(const QString& folder) {
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setNameFilters({QString::fromLatin1(kTemporaryStart) + u'*'});
-    for (const QString& name : dir.entryList()) {
-        if (IsTemporaryName(name)) QFile::remove(dir.filePath(name));
+    // Read name by name: the folder may hold tens of thousands of files, and only a name that
+    // starts as ours is looked at further.
+    ForEachEntryStarting(folder, kTemporaryStart, [](int dirFd, const char* name) {
+        if (IsTemporaryName(QString::fromLatin1(name))) ::unlinkat(dirFd, name, 0);
+    });
+}
+
+void ForEachEntryStarting(const QString& folder, const char* start,
+                          const std::function<void(int dirFd, const char* name)>& visit) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+        ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData()),
+        ::closedir);
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir.get());
+    const size_t length = std::strlen(start);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (std::strncmp(entry->d_name, start, length) != 0 || entry->d_type == DT_DIR) continue;
+        // A link to a folder is not a file either.
+        struct stat st {};
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+            ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        visit(dirFd, entry->d_name);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace galvista {
 
 /// True for the names of the program's own temporary files: ".galvista-" followed by twelve
@@ -65,6 +67,12 @@ bool ProbeFolder(const QString& folder, QString* error);
 /// Removes the temporary files that a run killed before it could finish left in folder. Only
 /// call it while holding the folder's lock (see FolderLock), or a running run loses its files.
 void RemoveLeftTemporaries(const QString& folder);
+
+/// Calls visit, one at a time as the folder is read and nothing kept, for every entry of folder
+/// whose name (the file system's bytes) starts with start and that is no folder (nor a link to
+/// one), with the open folder and the entry's name.
+void ForEachEntryStarting(const QString& folder, const char* start,
+                          const std::function<void(int dirFd, const char* name)>& visit);
 
 /// The system's text for an errno value ("No space left on device").
 QString SystemReason(int error);

@@ -158,31 +158,51 @@ void PrintRowEnd(QByteArray& f) {
 
 void PrintColumn(QByteArray& f, const GalleryJob& job, const std::vector<ImageRecord>& Images,
                  int iEle) {
+    // Appended piece by piece: a gallery of a thousand pages builds each of them on every run,
+    // to compare it with the page on disk.
     const ImageRecord& r = At(Images, iEle);
-    QByteArray img = "<IMG SRC=\"" + UrlPath(ThumbnailName(job.prefix, r.FileName)) + "\"";
-    if (!r.Thumb2x.isEmpty()) img += " srcset=\"" + RelativeUrl(r.Thumb2x) + " 2x\"";
-    img += " WIDTH=\"" + Num(r.ThumbWidth) + "\" HEIGHT=\"" + Num(r.ThumbHeight) +
-           "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\"";
+    f += "        <TD WIDTH=";
+    f += Num(job.maxWidth);
+    f += " HEIGHT=";
+    f += Num(job.maxHeight);
+    f += " ALIGN=\"Center\" VALIGN=\"Middle\"> <SMALL>\r\n";
+    f += "          <A HREF=\"";
+    f += r.Link.isEmpty() ? UrlPath(r.FileName) : RelativeUrl(r.Link);
+    f += "\"><IMG SRC=\"";
+    f += UrlPath(ThumbnailName(job.prefix, r.FileName));
+    f += '"';
+    if (!r.Thumb2x.isEmpty()) {
+        f += " srcset=\"";
+        f += RelativeUrl(r.Thumb2x);
+        f += " 2x\"";
+    }
+    f += " WIDTH=\"";
+    f += Num(r.ThumbWidth);
+    f += "\" HEIGHT=\"";
+    f += Num(r.ThumbHeight);
+    f += "\" ALIGN=\"Bottom\" BORDER=\"0\" HSPACE=\"0\"";
     // The first row is on screen at once; the rest loads as it is scrolled to.
     const int perPage = std::max(1, job.rows * job.columns);
     if (job.lazy && (iEle - 1) % perPage >= job.columns)
-        img += " loading=\"lazy\" decoding=\"async\"";
-    img += " ALT=\"" + AltText(job, r) + "\">";
-    Line(f, "        <TD WIDTH=" + Num(job.maxWidth) + " HEIGHT=" + Num(job.maxHeight) +
-                " ALIGN=\"Center\" VALIGN=\"Middle\"> <SMALL>");
-    const QByteArray target = r.Link.isEmpty() ? UrlPath(r.FileName) : RelativeUrl(r.Link);
-    Line(f, "          <A HREF=\"" + target + "\">" + img + "</A>");
-    Line(f, "        </SMALL></TD>");
+        f += " loading=\"lazy\" decoding=\"async\"";
+    f += " ALT=\"";
+    f += AltText(job, r);
+    f += "\"></A>\r\n";
+    f += "        </SMALL></TD>\r\n";
 }
 
 void PrintFileName(QByteArray& f, const GalleryJob& job, const std::vector<ImageRecord>& Images,
                    int iNum) {
     const ImageRecord& r = At(Images, iNum);
-    Line(f,
-         "        <TD WIDTH=" + Num(job.maxWidth) + " ALIGN=\"Center\" VALIGN=\"Bottom\"> <SMALL>");
-    Line(f, "          <A HREF=\"" + UrlPath(r.FileName) + "\">" + HtmlText(CaptionText(job, r)) +
-                "</A>");
-    Line(f, "        </SMALL></TD>");
+    f += "        <TD WIDTH=";
+    f += Num(job.maxWidth);
+    f += " ALIGN=\"Center\" VALIGN=\"Bottom\"> <SMALL>\r\n";
+    f += "          <A HREF=\"";
+    f += UrlPath(r.FileName);
+    f += "\">";
+    f += HtmlText(CaptionText(job, r));
+    f += "</A>\r\n";
+    f += "        </SMALL></TD>\r\n";
 }
 
 namespace {
@@ -255,6 +275,7 @@ QByteArray BuildPage(const GalleryJob& job, const std::vector<ImageRecord>& Imag
     int thumbCounter = (j - 1) * perPage + 1;
     int nameCounter = thumbCounter;
     QByteArray f;
+    f.reserve(2048 + qsizetype(std::max(0, perPage)) * 640);
     PrintHead(f, job);
     for (int r = 1; r <= job.rows; ++r) {
         PrintRowBegin(f, job);
@@ -370,24 +391,21 @@ int PageNumber(const QString& name) {
 }
 
 int RemoveStalePages(const QString& folder, int pageCount, std::vector<Failure>& failures) {
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setNameFilters({QStringLiteral("Thumb*.html")});
     int removed = 0;
-    for (const QString& name : dir.entryList()) {
+    ForEachEntryStarting(folder, "Thumb", [&](int dirFd, const char* entry) {
         // Only the names this program gives its pages: "Thumb0004.html" is someone else's.
+        const QString name = QString::fromLatin1(entry);
         const int k = PageNumber(name);
-        if (k <= pageCount) continue;
-        const QString path = InFolder(folder, name);
-        if (!IsOwnPage(path)) continue;
-        if (::unlink(SystemPath(path).constData()) == 0) {
+        if (k <= pageCount) return;
+        if (!IsOwnPage(InFolder(folder, name))) return;
+        if (::unlinkat(dirFd, entry, 0) == 0) {
             ++removed;
         } else if (errno != ENOENT) {
             failures.push_back({name, QStringLiteral("cannot remove this page of the earlier, "
                                                      "larger gallery: ") +
                                           SystemReason(errno)});
         }
-    }
+    });
     return removed;
 }
 

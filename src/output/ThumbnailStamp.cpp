@@ -61,11 +61,18 @@ HeadScan ScanHead(const unsigned char* d, qint64 n, bool wantFrame) {
     return s;
 }
 
-// A JPEG that ends with the end-of-image marker.
-bool EndsWhole(const SourceFile& file) {
+// A JPEG that ends with the end-of-image marker; head holds its first n bytes, which are the
+// whole file when it is that small (a thumbnail mostly is).
+bool EndsWhole(const SourceFile& file, const unsigned char* head, qint64 n) {
     unsigned char tail[2] = {0, 0};
-    return file.size() >= 4 && file.ReadAt(file.size() - 2, tail, 2) == 2 &&
-           tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
+    if (file.size() < 4) return false;
+    if (n == file.size()) {
+        tail[0] = head[n - 2];
+        tail[1] = head[n - 1];
+    } else if (file.ReadAt(file.size() - 2, tail, 2) != 2) {
+        return false;
+    }
+    return tail[0] == jpeg_marker::kFill && tail[1] == jpeg_marker::kEOI;
 }
 
 void AppendLine(QByteArray& out, const char* key, const QByteArray& value) {
@@ -167,7 +174,7 @@ ThumbnailHeader ReadThumbnailHeader(const QString& path) {
     HeadScan scan = ScanHead(head, n, /*wantFrame=*/true);
     header.stamp = std::move(scan.stamp);
     header.size = scan.frame;
-    header.complete = EndsWhole(file);
+    header.complete = EndsWhole(file, head, n);
     return header;
 }
 
@@ -196,7 +203,7 @@ FileKind KindOf(const SourceFile& file, QString* error, QByteArray* stamp,
     if (header) {
         header->stamp = scan.stamp;
         header->size = scan.frame;
-        header->complete = EndsWhole(file);
+        header->complete = EndsWhole(file, head, n);
         char note[256];
         const ssize_t got = ::fgetxattr(file.fd(), kContentNoteAttribute, note, sizeof note);
         if (got > 0) header->note = QByteArray(note, got);

@@ -21,9 +21,7 @@ class Run : public InGalleryFolder {
   protected:
     void SetUp() override {
         InGalleryFolder::SetUp();
-        ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
-        ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
-        ASSERT_TRUE(WriteAll(Path("c.gif"), TransparentGif()));
+        ASSERT_NO_FATAL_FAILURE(PutOneOfEachKind(dir.path()));
         ASSERT_TRUE(WriteAll(Path("broken.jpg"), "not a picture at all"));
     }
     QSize SizeOf(const QString& name) const { return DecodePicture(Path(name)).image.size(); }

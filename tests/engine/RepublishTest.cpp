@@ -66,9 +66,7 @@ class Republish : public InGalleryFolder {
   protected:
     void SetUp() override {
         InGalleryFolder::SetUp();
-        ASSERT_TRUE(WriteAll(Path("a.jpg"), JpegBytes(Quadrants(400, 300))));
-        ASSERT_TRUE(WriteAll(Path("b.bmp"), BmpBytes(Quadrants(90, 120))));
-        ASSERT_TRUE(WriteAll(Path("c.gif"), TransparentGif()));
+        ASSERT_NO_FATAL_FAILURE(PutOneOfEachKind(dir.path()));
         job.names = {"a.jpg", "b.bmp", "c.gif"};
         job.pageCount = 3;  // one picture per page
     }

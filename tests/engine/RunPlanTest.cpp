@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "engine/GalleryRun.h"
+#include "engine/ThumbnailMaker.h"
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -68,8 +69,8 @@ TEST(RunPlan, KnowsWhichThumbnailsAreUpToDate) {
     std::vector<PlannedPicture> plan = PlanRun(job);
     ASSERT_EQ(plan.size(), 3u);
     ASSERT_TRUE(plan[0].upToDate && plan[1].upToDate);
-    EXPECT_EQ(*plan[0].upToDate, first.Images[0]);
-    EXPECT_EQ(*plan[1].upToDate, first.Images[1]);
+    EXPECT_EQ(SettledByPlan(plan[0]).record, first.Images[0]);
+    EXPECT_EQ(SettledByPlan(plan[1]).record, first.Images[1]);
     ASSERT_TRUE(plan[2].refused);
     EXPECT_EQ(plan[2].refused->reason, "no such file");
     EXPECT_FALSE(plan[2].needsWork());

@@ -129,6 +129,14 @@ inline QImage LaidOnWhite(const QImage& picture) {
     return out;
 }
 
+/// One picture of each kind a gallery is made of, in `folder`: a.jpg (400 x 300), b.bmp (90 x
+/// 120) and c.gif (1 x 1, transparent).
+inline void PutOneOfEachKind(const QString& folder) {
+    ASSERT_TRUE(WriteAll(folder + "/a.jpg", JpegBytes(Quadrants(400, 300))));
+    ASSERT_TRUE(WriteAll(folder + "/b.bmp", BmpBytes(Quadrants(90, 120))));
+    ASSERT_TRUE(WriteAll(folder + "/c.gif", TransparentGif()));
+}
+
 /// The file names of a folder, hidden ones included, sorted.
 inline QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
