@@ -111,7 +111,13 @@ class StemSet {
     static size_t Hash(std::string_view s) {
         uint64_t h = 14695981039346656037ULL;  // FNV-1a
         for (const char c : s) h = (h ^ uint8_t(c)) * 1099511628211ULL;
-        return size_t(h ^ (h >> 29));
+        // Names that differ in a digit or two differ in few bits: mixed, or the table's low
+        // bits put thousands of them side by side and a look-up walks them all.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        return size_t(h ^ (h >> 33));
     }
     std::vector<std::string_view> slots_;
     std::vector<bool> lengths_;
