@@ -189,18 +189,9 @@ TEST(ColourProfile, ThumbnailsAgreeWithImageMagicksConversion) {
         const QImage ref =
             ImageMagickSRgb(convert, source, srgb, thumb.size(), dir.filePath("ref.png"));
         ASSERT_EQ(ref.size(), thumb.size());
-        double sum = 0, untagged = 0;
-        const QImage raw = DecodeAtLeast(c.jpeg, thumb.size()).image;
-        for (int y = 0; y < thumb.height(); ++y)
-            for (int x = 0; x < thumb.width(); ++x) {
-                sum += DeltaE2000(Rgb(thumb.pixel(x, y)), Rgb(ref.pixel(x, y)));
-                const QPoint at(x * raw.width() / thumb.width(), y * raw.height() / thumb.height());
-                untagged += DeltaE2000(Rgb(raw.pixel(at)), Rgb(ref.pixel(x, y)));
-            }
-        const double pixels = double(thumb.width()) * thumb.height();
-        EXPECT_LT(sum / pixels, 2);
+        EXPECT_LT(MeanDeltaE(thumb, ref), 2);
         // The fixture is one where leaving the numbers alone would show.
-        EXPECT_GT(untagged / pixels, 2.5);
+        EXPECT_GT(MeanDeltaE(ref, DecodeAtLeast(c.jpeg, thumb.size()).image), 2.5);
     }
 }
 
