@@ -116,8 +116,8 @@ TEST_F(Lists, LongNamesShowTheirEndAndWholeInATooltip) {
 
     ListBox* list = page->List1;
     ASSERT_EQ(list->count(), 2);
-    const QPoint atLong = list->visualItemRect(list->item(Row(list, longName))).center();
-    const QPoint atShort = list->visualItemRect(list->item(Row(list, "short.jpg"))).center();
+    const QPoint atLong = list->RowRect(Row(list, longName)).center();
+    const QPoint atShort = list->RowRect(Row(list, "short.jpg")).center();
     EXPECT_EQ(list->ToolTipAt(atLong), longName);
     EXPECT_EQ(list->ToolTipAt(atShort), QString());
     // Through the event the desktop sends when the pointer rests there.
@@ -270,7 +270,7 @@ TEST_F(Lists, NamesWithControlCharactersShowEscapedButStayThemselves) {
     Picture(broken, 30, 40);
     BrowseFolder();
     QStringList captions;
-    for (int i = 0; i < page->List1->count(); ++i) captions << page->List1->item(i)->text();
+    for (int i = 0; i < page->List1->count(); ++i) captions << page->List1->Caption(i);
     EXPECT_EQ(captions, QStringList({"red\\x1B[31m.jpg", "two\\x0Alines.bmp"}));
     EXPECT_EQ(Texts(page->List1), QStringList({escape, broken}));
 
