@@ -163,19 +163,43 @@ World& TheWorld() {
     return *world;
 }
 
-/// Waits, answering events, until List1 shows the folder's pictures by their names.
-void WaitForNames(SelectionPage& page) {
-    while (page.NamesPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
+/// Counts the paints of a list's entries from its making on: a paint of the list while it holds
+/// entries, after it was emptied by a new listing, is the names drawn.
+class EntriesDrawn : public QObject {
+  public:
+    explicit EntriesDrawn(ListBox& list) : m_list(list) {
+        list.viewport()->installEventFilter(this);
+    }
+    ~EntriesDrawn() override { m_list.viewport()->removeEventFilter(this); }
+    bool Drawn() const { return m_drawn; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        // The paint is done before the event loop returns to the wait.
+        if (e->type() == QEvent::Paint && m_list.count() > 0) m_drawn = true;
+        return false;
+    }
+
+  private:
+    ListBox& m_list;
+    bool m_drawn = false;
+};
+
+/// Waits, answering events, until List1 shows the folder's pictures by their names, drawn.
+void WaitForNames(SelectionPage& page, const EntriesDrawn& drawn) {
+    while (page.NamesPending() || !drawn.Drawn())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 /// Browses to the page's folder and times, as the user sees them, List1 filled by the names and
-/// the listing complete (every .jpg's first bytes read and the list corrected).
+/// drawn, and the listing complete (every .jpg's first bytes read and the list corrected).
 void TimeListing(World& w, IterationTimer& names, IterationTimer& complete) {
     names.Start();
     complete.Start();
+    // Made as the click's own part: the list's last paint with entries is of the last folder.
+    EntriesDrawn drawn(*w.page().List1);
     w.page().cmdBrowse->click();
-    WaitForNames(w.page());
+    WaitForNames(w.page(), drawn);
     names.Stop();
     WaitForListing(w.page());
     complete.Stop();

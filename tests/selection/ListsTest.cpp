@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -284,6 +286,35 @@ TEST_F(Lists, NamesWithControlCharactersShowEscapedButStayThemselves) {
     page->chkPreview->click();
     ClickRow(page->List2, 1);
     EXPECT_FALSE(page->imgPreview->pixmap().isNull());
+}
+
+// A screen reader is told each entry by its caption, as an entry to pick (never as a check box or
+// a text to edit), and which one is picked.
+TEST_F(Lists, AScreenReaderReadsEachEntryAndTheOnePicked) {
+    Picture(QStringLiteral("bell\x07.jpg"), 40, 30);
+    Picture("b.jpg", 30, 40);
+    Picture("c.bmp", 30, 40);
+    BrowseFolder();
+    ASSERT_EQ(page->List1->count(), 3);
+    ClickRow(page->List1, 1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->List1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    const struct {
+        QString name;
+        bool selected;
+    } expected[] = {{"b.jpg", false}, {"bell\\x07.jpg", true}, {"c.bmp", false}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* entry = list->child(row);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name), expected[row].name);
+        const QAccessible::State state = entry->state();
+        EXPECT_TRUE(state.selectable);
+        EXPECT_EQ(bool(state.selected), expected[row].selected);
+        EXPECT_FALSE(state.checkable);
+        EXPECT_FALSE(state.editable);
+    }
 }
 
 TEST_F(Lists, AMoveAllHoldsOffEveryOtherInputUntilItEnds) {
