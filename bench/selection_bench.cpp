@@ -5,6 +5,7 @@
 // goal's figure beside its goal.
 
 #include <benchmark/benchmark.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -45,6 +46,7 @@
 #include "selection/SelectionPage.h"
 #include "support/ScriptedPlatform.h"
 #include "wizard/Form1.h"
+#include "/tmp/i20m/T.h"
 
 using namespace galvista;
 
@@ -175,8 +177,12 @@ class EntriesDrawn : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        // The paint is done before the event loop returns to the wait.
-        if (e->type() == QEvent::Paint && m_list.count() > 0) m_drawn = true;
+        if (e->type() == QEvent::Paint && m_list.count() > 0 && !m_drawn) {
+            m_drawn = true;
+            // The paint is done before the round of events ends; without a wake-up the round
+            // would then wait for the next event (the first bytes' correction, milliseconds on).
+            QAbstractEventDispatcher::instance()->wakeUp();
+        }
         return false;
     }
 
@@ -201,6 +207,7 @@ void TimeListing(World& w, IterationTimer& names, IterationTimer& complete) {
     w.page().cmdBrowse->click();
     WaitForNames(w.page(), drawn);
     names.Stop();
+    TT("names stop");
     WaitForListing(w.page());
     complete.Stop();
 }
