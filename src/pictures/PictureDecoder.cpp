@@ -343,8 +343,17 @@ int LastCoefficientUsed(int scaledSize) {
     return 63;
 }
 
-// Whether every coefficient that the scaled inverse DCT of each component reads is known but for
-// its last bit at most (buffered-image mode keeps that record per component and band).
+// The low bits an AC coefficient read by a scaled inverse DCT may still lack when the decode stops
+// early (see CoefficientsKnown).
+constexpr int kAcBitsLeftOut = 2;
+
+// Whether every coefficient that the scaled inverse DCT of each component reads is known well
+// enough (buffered-image mode keeps that record per component and band): the DC but for its last
+// bit at most, an AC coefficient but for its last kAcBitsLeftOut bits. The usual script sends the
+// luma's AC bands to all but their last two bits, then refines them by one bit in a scan as costly
+// to decode as all the bands before it; a picture decoded at 2/8 to 4/8 is then reduced by at
+// least a half to its thumbnail, which averages that bit's detail away (the 62 photos' thumbnails
+// come out as close to a full-size downscale with the scan left out as with it).
 // At 1/8 every component takes its DC alone: a subsampled chroma component is scaled by a 2x2
 // inverse DCT there, whose AC terms would only add chroma detail finer than the picture's own
 // pixels, at the cost of most of the file.
@@ -355,7 +364,7 @@ bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
             cinfo.scale_num == 1 ? 0 : LastCoefficientUsed(cinfo.comp_info[c].DCT_scaled_size);
         for (int k = 0; k <= last; ++k) {
             const int bits = cinfo.coef_bits[c][k];
-            if (bits < 0 || bits > 1) return false;
+            if (bits < 0 || bits > (k == 0 ? 1 : kAcBitsLeftOut)) return false;
         }
     }
     return true;
@@ -701,9 +710,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     // A scaled inverse DCT reads only some of a block's coefficients (at 1/8 the DC alone), and
     // a progressive file sends every coefficient coarse first, its last bit in refinement scans
     // near the end. Up to 4/8 a progressive file stops decoding once the coefficients its scale
-    // reads are known to their last bit but one (see CoefficientsKnown): the DC alone, which the
-    // usual script sends first, or every AC band too, which leaves out the refinement scans,
-    // some 40 % of the data. Smoothing would invent AC terms, so it stays off.
+    // reads are known well enough (see CoefficientsKnown): the DC alone, which the usual script
+    // sends first, or every AC band too, which leaves out the refinement scans, more than half
+    // of the decoding. Smoothing would invent AC terms, so it stays off.
     const bool earlyStop =
         cinfo.progressive_mode && !cinfo.arith_code && num <= kEarlyStopScale &&
         (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE);
