@@ -136,7 +136,7 @@ install: build
 uninstall:
 	@rm -f $(PREFIX)/bin/galvista $(PREFIX)/bin/galvista-batch \
 	    $(PREFIX)/libexec/galvista/galvista $(PREFIX)/libexec/galvista/Galvista.hlp \
-	    $(PREFIX)/libexec/galvista/Galvista_de.hlp \
+	    $(PREFIX)/libexec/galvista/Galvista_de.hlp $(PREFIX)/libexec/galvista/libgalvista-exiv2.so \
 	    $(PREFIX)/share/applications/galvista.desktop \
 	    $(PREFIX)/share/metainfo/org.example.galvista.metainfo.xml \
 	    $(PREFIX)/share/kio/servicemenus/galvista-open-folder.desktop \

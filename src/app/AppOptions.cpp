@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -74,7 +75,59 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kFiles = {{
      "wizard keeps no settings file."},
 }};
 
+// The options of Qt's application and its platforms that take a value in the next argument (or
+// after "=" for the style's, the style sheet's and the QML debugger's), and those that take none.
+// Qt reads them with one dash or two, anywhere on the line.
+constexpr std::array<const char*, 17> kQtOptionsWithValue = {"platform",
+                                                             "platformpluginpath",
+                                                             "platformtheme",
+                                                             "plugin",
+                                                             "qwindowgeometry",
+                                                             "qwindowtitle",
+                                                             "qwindowicon",
+                                                             "geometry",
+                                                             "title",
+                                                             "icon",
+                                                             "session",
+                                                             "style",
+                                                             "stylesheet",
+                                                             "display",
+                                                             "name",
+                                                             "visual",
+                                                             "qmljsdebugger"};
+constexpr std::array<const char*, 7> kQtFlags = {"reverse", "widgetcount", "nograb",     "dograb",
+                                                 "cmap",    "sync",        "testability"};
+
 }  // namespace
+
+QStringList WithoutQtOptions(const QStringList& args) {
+    QStringList left;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        QStringView name(arg);
+        if (name.startsWith(u"--") && name.size() > 2)
+            name = name.mid(2);
+        else if (name.startsWith(u'-') && name.size() > 1)
+            name = name.mid(1);
+        else {
+            left.push_back(arg);
+            continue;
+        }
+        const auto is = [&name](const char* option) { return name == QLatin1String(option); };
+        const qsizetype equals = name.indexOf(u'=');
+        const QStringView before = equals < 0 ? name : name.left(equals);
+        if (equals >= 0 &&
+            (before == u"style" || before == u"stylesheet" || before == u"qmljsdebugger"))
+            continue;
+        if (std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), is)) {
+            ++i;  // the value
+            continue;
+        }
+        if (std::any_of(kQtFlags.begin(), kQtFlags.end(), is)) continue;
+        left.push_back(arg);
+    }
+    return left;
+}
 
 AppArguments ParseAppArguments(const QStringList& args) {
     AppArguments a;

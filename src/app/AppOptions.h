@@ -21,6 +21,11 @@ struct AppArguments {
 /// Reads the arguments that Qt left (without the program's name).
 AppArguments ParseAppArguments(const QStringList& args);
 
+/// The arguments without the options that Qt's application takes out of the command line itself
+/// (-style fusion, -platform xcb, --reverse ...), each with its value where it has one: what
+/// ParseAppArguments would be given where no application can be made to take them out.
+QStringList WithoutQtOptions(const QStringList& args);
+
 /// The text of --help, in the user's language.
 std::string AppUsage();
 

@@ -49,6 +49,22 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!platformChosen && (!display || !*display) && (!wayland || !*wayland)) {
+        // A mistake on the command line is said first, as it is with a display: the arguments
+        // are read as the window's application would leave them, Qt's own options taken out.
+        const galvista::app::AppArguments left =
+            galvista::app::ParseAppArguments(galvista::app::WithoutQtOptions(given));
+        if (!left.error.empty()) {
+            // Read again inside, once the translations are in.
+            return SayAndEnd(
+                argc, argv, stderr,
+                [&given] {
+                    return "galvista: " +
+                           galvista::app::ParseAppArguments(galvista::app::WithoutQtOptions(given))
+                               .error +
+                           "\n" + galvista::app::TryHelp() + "\n";
+                },
+                2);
+        }
         return SayAndEnd(
             argc, argv, stderr, [] { return "galvista: " + galvista::app::NoDisplay() + "\n"; }, 1);
     }

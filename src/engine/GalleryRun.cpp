@@ -145,8 +145,8 @@ std::vector<ImageRecord> ProcessImages(const GalleryJob& job, const ProgressCall
     if (!(cancel && cancel->load())) settleUpTo(int(plan.size()));
     if (peakBytes) *peakBytes = stats.peakCost;
     // Every picture is handed on: the plan, a good part of a large run's memory, is not needed
-    // while the records are gathered.
-    plan = {};
+    // while the records are gathered. (Assigning {} would keep its buffer: swapped out, it goes.)
+    std::vector<PlannedPicture>().swap(plan);
     return publisher.Finish(upToDate);
 }
 

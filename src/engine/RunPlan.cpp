@@ -63,29 +63,31 @@ bool IsHeic(const QString& name) {
 
 void PlanCopies(const GalleryJob& job, PlannedPicture& p) {
     if (job.webSize <= 0 && !job.hidpi) return;
+    p.copies = PlannedCopies{};
+    PlannedCopies& c = *p.copies;
     if (job.webSize > 0) {
-        p.webName = WebCopyName(p.name);
-        p.webStamp = WebCopyStamp(p.source, job);
-        p.webCopyUpToDate = CopyUpToDate(job, p.webName, p.webStamp);
+        c.webName = WebCopyName(p.name);
+        c.webStamp = WebCopyStamp(p.source, job);
+        c.webCopyUpToDate = CopyUpToDate(job, c.webName, c.webStamp);
     }
     if (job.hidpi) {
-        p.name2x = Thumb2xName(p.name);
-        p.stamp2x = Thumb2xStamp(p.source, job);
-        p.upToDate2x = CopyUpToDate(job, p.name2x, p.stamp2x);
+        c.name2x = Thumb2xName(p.name);
+        c.stamp2x = Thumb2xStamp(p.source, job);
+        c.upToDate2x = CopyUpToDate(job, c.name2x, c.stamp2x);
     }
     // What is up to date is used as it is; otherwise the header says whether a copy is due.
-    if ((job.webSize > 0 && !p.webCopyUpToDate) || (job.hidpi && !p.upToDate2x)) {
+    if ((job.webSize > 0 && !c.webCopyUpToDate) || (job.hidpi && !c.upToDate2x)) {
         const QSize size = PictureHeaderSize(InFolder(job.folder, p.name));
         const int longer = std::max(size.width(), size.height());
         // An unknown size is found out by decoding.
         // Most browsers cannot show a HEIC picture: it always gets its copy.
-        p.wantsWebCopy = job.webSize > 0 && (p.webCopyUpToDate || size.isEmpty() ||
+        c.wantsWebCopy = job.webSize > 0 && (c.webCopyUpToDate || size.isEmpty() ||
                                              longer > job.webSize || IsHeic(p.name));
-        p.wants2x = job.hidpi && (p.upToDate2x || size.isEmpty() ||
+        c.wants2x = job.hidpi && (c.upToDate2x || size.isEmpty() ||
                                   longer > std::min(job.maxWidth, job.maxHeight));
     } else {
-        p.wantsWebCopy = job.webSize > 0;
-        p.wants2x = job.hidpi;
+        c.wantsWebCopy = job.webSize > 0;
+        c.wants2x = job.hidpi;
     }
 }
 

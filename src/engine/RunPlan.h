@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,43 @@
 
 namespace galvista {
 
+/// An optional value kept apart: a field that most entries of a list of tens of thousands leave
+/// empty costs a pointer in each, not the value's size.
+template <typename T>
+class Boxed {
+  public:
+    Boxed() = default;
+    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
+    bool has_value() const { return value_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const T& operator*() const { return *value_; }
+    T& operator*() { return *value_; }
+    const T* operator->() const { return value_.get(); }
+    T* operator->() { return value_.get(); }
+
+  private:
+    std::unique_ptr<T> value_;
+};
+
+/// What the plan decides about a picture's web copy (job.webSize) and twice-size thumbnail
+/// (job.hidpi).
+struct PlannedCopies {
+    /// The copy's name and stamp; wantsWebCopy when the picture is larger than the size (from
+    /// its header), and webCopyUpToDate when the copy on disk was made from this very picture
+    /// with these settings.
+    QString webName;
+    QByteArray webStamp;
+    bool wantsWebCopy = false;
+    bool webCopyUpToDate = false;
+    /// The twice-size thumbnail's name and stamp; wants2x unless the picture plainly has no more
+    /// pixels than its thumbnail (the maker decides the rest), up2x when the file on disk is up
+    /// to date.
+    QString name2x;
+    QByteArray stamp2x;
+    bool wants2x = false;
+    bool upToDate2x = false;
+};
+
 /// What a run decides about one picture before any picture is read.
 struct PlannedPicture {
     QString name;       ///< the picture's file name, as listed
@@ -23,7 +61,7 @@ struct PlannedPicture {
     /// its name. An earlier one keeps its encoded thumbnail instead, in case that one fails.
     bool ownsThumbName = true;
     /// Set when the picture is refused before any work; it is then not made.
-    std::optional<Failure> refused;
+    Boxed<Failure> refused;
     /// The picture as it was when planned, and the stamp its thumbnail carries. Taken before the
     /// picture is read: a change made while it is read shows as a change the next time, never
     /// the other way round. The stamp is dropped once the thumbnail is found up to date.
@@ -33,26 +71,16 @@ struct PlannedPicture {
     /// the job does not force): its size, read from the file itself. It is not made again. (Its
     /// record is made when it is handed on: a plan of tens of thousands keeps no record each.)
     std::optional<QSize> upToDate;
+    /// Set when the job makes web copies or twice-size thumbnails and the picture is not refused.
+    Boxed<PlannedCopies> copies;
 
-    /// With web copies (job.webSize): the copy's name and stamp; wantsWebCopy when the picture
-    /// is larger than the size (from its header), and webCopyUpToDate when the copy on disk was
-    /// made from this very picture with these settings.
-    QString webName;
-    QByteArray webStamp;
-    bool wantsWebCopy = false;
-    bool webCopyUpToDate = false;
-    /// With job.hidpi: the twice-size thumbnail's name and stamp; wants2x unless the picture
-    /// plainly has no more pixels than its thumbnail (the maker decides the rest), up2x when the
-    /// file on disk is up to date.
-    QString name2x;
-    QByteArray stamp2x;
-    bool wants2x = false;
-    bool upToDate2x = false;
+    bool wantsWebCopy() const { return copies && copies->wantsWebCopy; }
+    bool wants2x() const { return copies && copies->wants2x; }
 
     /// Whether the picture has to be decoded and its thumbnail (or a copy) made.
     bool needsWork() const {
-        return !refused &&
-               (!upToDate || (wantsWebCopy && !webCopyUpToDate) || (wants2x && !upToDate2x));
+        return !refused && (!upToDate || (wantsWebCopy() && !copies->webCopyUpToDate) ||
+                            (wants2x() && !copies->upToDate2x));
     }
 };
 

@@ -30,12 +30,14 @@ MadeThumbnail Failed(const QString& name, const QString& reason,
 // The web copy and the twice-size thumbnail the plan wants, made unless up to date; the record
 // links those there are.
 void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbnail& made) {
+    if (!planned.copies) return;
+    const PlannedCopies& c = *planned.copies;
     ImageRecord& record = *made.record;
     const QString path = InFolder(job.folder, planned.name);
     const qint64 budget = job.memoryBudget > 0 ? job.memoryBudget : kDefaultMemoryBudget;
-    if (planned.wantsWebCopy && planned.webCopyUpToDate) {
-        record.Link = planned.webName;
-    } else if (planned.wantsWebCopy) {
+    if (c.wantsWebCopy && c.webCopyUpToDate) {
+        record.Link = c.webName;
+    } else if (c.wantsWebCopy) {
         const bool heic = DecoderFormat(planned.name) == u"heic";
         MadeCopy copy = MakeScaledCopy(
             path,
@@ -43,15 +45,14 @@ void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbn
                 const QSize size = WebCopySize(full, job.webSize);
                 return size.isEmpty() && heic ? full : size;
             },
-            job.webQuality, planned.webStamp,
-            job.keepExif ? ExifForPublishedCopy(path) : QByteArray(),
-            InFolder(job.folder, planned.webName), budget);
+            job.webQuality, c.webStamp, job.keepExif ? ExifForPublishedCopy(path) : QByteArray(),
+            InFolder(job.folder, c.webName), budget);
         if (copy.staged.staged()) {
-            record.Link = planned.webName;
-            made.copies.emplace_back(planned.webName, std::move(copy.staged));
+            record.Link = c.webName;
+            made.copies.emplace_back(c.webName, std::move(copy.staged));
         } else if (!copy.error.isEmpty()) {
             const QString why =
-                QStringLiteral("cannot make its web copy %1: %2").arg(planned.webName, copy.error);
+                QStringLiteral("cannot make its web copy %1: %2").arg(c.webName, copy.error);
             // Damage found by the thumbnail's decode is named as well.
             if (made.failure)
                 made.failure->reason += QStringLiteral("; ") + why;
@@ -64,19 +65,19 @@ void MakeCopies(const GalleryJob& job, const PlannedPicture& planned, MadeThumbn
             }
         }
     }
-    if (planned.wants2x && planned.upToDate2x) {
-        record.Thumb2x = planned.name2x;
-    } else if (planned.wants2x) {
+    if (c.wants2x && c.upToDate2x) {
+        record.Thumb2x = c.name2x;
+    } else if (c.wants2x) {
         MadeCopy copy = MakeScaledCopy(
             path, [&](QSize full) { return Thumb2xSize(full, job.maxWidth, job.maxHeight); },
-            job.quality, planned.stamp2x, {}, InFolder(job.folder, planned.name2x), budget);
+            job.quality, c.stamp2x, {}, InFolder(job.folder, c.name2x), budget);
         if (copy.staged.staged()) {
-            record.Thumb2x = planned.name2x;
-            made.copies.emplace_back(planned.name2x, std::move(copy.staged));
+            record.Thumb2x = c.name2x;
+            made.copies.emplace_back(c.name2x, std::move(copy.staged));
         } else if (!copy.error.isEmpty() && !made.failure) {
             made.failure = Failure{
                 planned.name,
-                QStringLiteral("cannot make its thumbnail %1: %2").arg(planned.name2x, copy.error)};
+                QStringLiteral("cannot make its thumbnail %1: %2").arg(c.name2x, copy.error)};
         }
     }
 }
@@ -126,14 +127,16 @@ MadeThumbnail Make(const GalleryJob& job, const PlannedPicture& planned) {
 
 MadeThumbnail SettledByPlan(const PlannedPicture& planned) {
     MadeThumbnail made;
-    made.failure = planned.refused;
+    if (planned.refused) made.failure = *planned.refused;
     if (planned.upToDate) {
         made.record =
             ImageRecord{int16_t(planned.upToDate->width()), int16_t(planned.upToDate->height()),
                         planned.name, FormatFileSize(planned.source.size)};
         made.upToDate = true;
-        if (planned.wantsWebCopy && planned.webCopyUpToDate) made.record->Link = planned.webName;
-        if (planned.wants2x && planned.upToDate2x) made.record->Thumb2x = planned.name2x;
+        if (planned.wantsWebCopy() && planned.copies->webCopyUpToDate)
+            made.record->Link = planned.copies->webName;
+        if (planned.wants2x() && planned.copies->upToDate2x)
+            made.record->Thumb2x = planned.copies->name2x;
     }
     return made;
 }

@@ -129,7 +129,7 @@ std::vector<ImageRecord> ThumbnailPublisher::Finish(int* upToDate) {
         kept += m.upToDate ? 1 : 0;
         images.push_back(std::move(m.record));
     }
-    m_made = {};
+    std::vector<Published>().swap(m_made);  // its buffer goes too, as `= {}` would keep it
     if (upToDate) *upToDate = kept;
     return images;
 }

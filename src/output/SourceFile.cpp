@@ -121,6 +121,16 @@ SourceFile SourceFile::Open(const QString& path, Links links, QString* error) {
 }
 
 SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links, QString* error) {
+    return OpenAt(dirFd, name, links, nullptr, error);
+}
+
+SourceFile SourceFile::OpenSeen(const QString& path, const struct stat& seen, Links links,
+                                QString* error) {
+    return OpenAt(AT_FDCWD, SystemPath(path).constData(), links, &seen, error);
+}
+
+SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links,
+                              const struct stat* alreadySeen, QString* error) {
     auto fail = [&](Refusal refusal, const QString& reason) {
         if (error) *error = reason;
         SourceFile failed;
@@ -137,9 +147,12 @@ SourceFile SourceFile::OpenAt(int dirFd, const char* name, Links links, QString*
     // Looked at first, so that a device is never even opened (opening one can have effects of
     // its own: a terminal allocated, a tape rewound).
     struct stat seen {};
-    const int statted =
-        ::fstatat(dirFd, name, &seen, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW);
-    if (statted != 0) return failErrno(errno);
+    if (alreadySeen) {
+        seen = *alreadySeen;
+    } else if (::fstatat(dirFd, name, &seen, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW) !=
+               0) {
+        return failErrno(errno);
+    }
     if (links == Links::Refuse && S_ISLNK(seen.st_mode))
         return fail(Refusal::NotRegular, QStringLiteral("a link"));
     if (const QString why = NotRegularReason(seen.st_mode); !why.isEmpty())
@@ -178,6 +191,9 @@ qint64 SourceFile::ReadAt(qint64 offset, void* buffer, qint64 count) const {
         }
         if (n == 0) break;
         got += n;
+        // A short read that reaches the length fstat gave is the end: asking again to hear
+        // "nothing more" costs a call for every small file whose head is read.
+        if (got < count && m_status.st_size > 0 && offset + got >= qint64(m_status.st_size)) break;
     }
     return got;
 }
@@ -187,7 +203,8 @@ qint64 SourceFile::ReadHead(void* buffer, qint64 count) const {
     // The advice comes first: a read that only asks whether the data is in memory (RWF_NOWAIT)
     // still starts the usual read-ahead when it is not, which reads a small picture whole. The
     // advice is a flag set on the open file, next to nothing beside the read.
-    ReadingHeadOnly();
+    // A file that the read takes whole has nothing to read ahead.
+    if (size() <= 0 || size() > count) ReadingHeadOnly();
     return ReadAt(0, buffer, count);
 }
 

@@ -41,6 +41,10 @@ class SourceFile {
     static SourceFile Open(const QString& path, Links links, QString* error = nullptr);
     /// The same for the file `name` (the file system's bytes) of the open folder dirFd.
     static SourceFile OpenAt(int dirFd, const char* name, Links links, QString* error = nullptr);
+    /// Open for a path whose lstat (Links::Refuse) or stat (Links::Follow) the caller has just
+    /// taken: it is not looked at again before it is opened, and the same checks follow.
+    static SourceFile OpenSeen(const QString& path, const struct stat& seen, Links links,
+                               QString* error = nullptr);
     /// For a head read of a name that a reading of the folder dirFd has just found to be a
     /// regular file (a link followed): not looked at again before it is opened, since the listing
     /// looked, but still opened without blocking or taking a terminal and checked by fstat; left
@@ -73,6 +77,9 @@ class SourceFile {
     void Close();
 
   private:
+    static SourceFile OpenAt(int dirFd, const char* name, Links links,
+                             const struct stat* alreadySeen, QString* error);
+
     int m_fd = -1;
     Refusal m_refusal = Refusal::Missing;
     struct stat m_status {};

@@ -42,8 +42,11 @@ QString WhyNotReplace(const QString& folder, const QString& thumbName, const Pic
             .arg(thumbName, picture);
     }
     QString why;
-    const FileKind kind = header ? ExamineThumbnail(path, &why, header)
-                                 : ExamineFile(path, SourceFile::Links::Refuse, &why, stamp);
+    // Opened on what lstat saw: a second look before the open would tell nothing new.
+    const FileKind kind =
+        header ? ExamineThumbnail(SourceFile::OpenSeen(path, st, SourceFile::Links::Refuse, &why),
+                                  &why, header)
+               : ExamineFile(path, SourceFile::Links::Refuse, &why, stamp);
     if (header && stamp) *stamp = header->stamp;
     switch (kind) {
         case FileKind::OwnThumbnail:

@@ -1,16 +1,18 @@
 #include "pictures/PictureMetadata.h"
 
 #include <QFile>
+#include <QtGlobal>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <exiv2/exiv2.hpp>
 
 #include <cerrno>
-#include <mutex>
+#include <string>
 
 #include "common/Printable.h"
+#include "exiv2/MetadataModule.h"
 #include "gallery/CaptureOrder.h"
 
 namespace galvista {
@@ -24,14 +26,30 @@ constexpr qint64 kJpegHeadBytes = qint64(1) << 20;
 // points): the whole file is read up to this size.
 constexpr qint64 kWholeFileBytes = qint64(256) << 20;
 
-void SetUpExiv2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The XMP toolkit must be set up once before threads use it.
-        Exiv2::XmpParser::initialize();
-        // Damaged metadata is the picture's business, not the terminal's.
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    });
+// The Exiv2 half of the reader, opened once for the whole process the first time metadata is
+// needed (see exiv2/MetadataModule.h); null, and said once on the terminal, where it cannot be.
+const exiv2::ModuleFunctions* Exiv2Module() {
+    static const exiv2::ModuleFunctions* const functions = []() -> const exiv2::ModuleFunctions* {
+        // Kept open for the rest of the process.
+        void* so = dlopen(exiv2::kModuleFile, RTLD_NOW | RTLD_LOCAL);
+        if (!so) {
+            qWarning("cannot load %s to read the pictures' metadata: %s", exiv2::kModuleFile,
+                     dlerror());
+            return nullptr;
+        }
+        using Entry = const exiv2::ModuleFunctions* (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(so, exiv2::kModuleEntry));
+        const exiv2::ModuleFunctions* f = entry ? entry() : nullptr;
+        if (!f || f->version != exiv2::kModuleVersion) {
+            qWarning(
+                "%s is not the one this program was built with: the pictures' metadata is "
+                "not read",
+                exiv2::kModuleFile);
+            return nullptr;
+        }
+        return f;
+    }();
+    return functions;
 }
 
 // The file's first bytes (all of them up to kWholeFileBytes unless it is a JPEG), opened so
@@ -83,44 +101,15 @@ bool SaysSomething(const QString& text) {
     return true;
 }
 
-QString ExifText(const Exiv2::ExifData& exif, uint16_t tag, const char* group) {
-    const auto it = exif.findKey(Exiv2::ExifKey(tag, group));
-    return it == exif.end() ? QString() : Text(it->toString());
-}
-
-QString XmpDescription(const Exiv2::XmpData& xmp) {
-    const auto it = xmp.findKey(Exiv2::XmpKey("Xmp.dc.description"));
-    if (it == xmp.end()) return {};
-    if (const auto* alt = dynamic_cast<const Exiv2::LangAltValue*>(&it->value())) {
-        const auto def = alt->value_.find("x-default");
-        if (def != alt->value_.end()) return Text(def->second);
-        return alt->value_.empty() ? QString() : Text(alt->value_.begin()->second);
-    }
-    return Text(it->toString());
-}
-
-PictureMetadata FromImage(Exiv2::Image& image) {
+PictureMetadata FromTexts(const exiv2::MetadataTexts& texts) {
     PictureMetadata meta;
-    try {
-        image.readMetadata();
-    } catch (...) {
-        // What was read before the damage is still good.
-    }
-    const Exiv2::ExifData& exif = image.exifData();
-    meta.taken = CaptureInstant(ExifText(exif, 0x9003, "Photo"), ExifText(exif, 0x9011, "Photo"),
-                                ExifText(exif, 0x9291, "Photo"));
-    const QString candidates[] = {
-        ExifText(exif, 0x010E, "Image"),
-        XmpDescription(image.xmpData()),
-        [&] {
-            const Exiv2::IptcData& iptc = image.iptcData();
-            const auto it = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
-            return it == iptc.end() ? QString() : Text(it->toString());
-        }(),
-    };
-    for (const QString& c : candidates) {
-        if (SaysSomething(c)) {
-            meta.description = c;
+    meta.taken = CaptureInstant(Text(texts.dateTimeOriginal), Text(texts.offsetTimeOriginal),
+                                Text(texts.subSecTimeOriginal));
+    for (const std::string* c :
+         {&texts.exifDescription, &texts.xmpDescription, &texts.iptcCaption}) {
+        const QString text = Text(*c);
+        if (SaysSomething(text)) {
+            meta.description = text;
             break;
         }
     }
@@ -131,15 +120,13 @@ PictureMetadata FromImage(Exiv2::Image& image) {
 
 PictureMetadata ReadPictureMetadata(const QByteArray& data) {
     if (data.isEmpty()) return {};
-    SetUpExiv2();
-    try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(data.constData()), long(data.size()));
-        if (!image.get()) return {};
-        return FromImage(*image);
-    } catch (...) {
+    const exiv2::ModuleFunctions* module = Exiv2Module();
+    if (!module) return {};
+    exiv2::MetadataTexts texts;
+    if (!module->readTexts(reinterpret_cast<const unsigned char*>(data.constData()),
+                           std::size_t(data.size()), &texts))
         return {};
-    }
+    return FromTexts(texts);
 }
 
 PictureMetadata ReadPictureMetadata(const QString& path) {
@@ -154,32 +141,12 @@ QByteArray ExifForPublishedCopy(const QString& path) {
     try {
         const QByteArray data = ReadHead(path);
         if (data.isEmpty()) return {};
-        SetUpExiv2();
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(data.constData()), long(data.size()));
-        if (!image.get()) return {};
-        try {
-            image->readMetadata();
-        } catch (...) {
-        }
-        Exiv2::ExifData exif = image->exifData();
-        if (exif.empty()) return {};
-        for (auto it = exif.begin(); it != exif.end();) {
-            const std::string group = it->groupName();
-            const bool drop = it->key() == "Exif.Image.Orientation" || group == "GPSInfo" ||
-                              it->key() == "Exif.Image.GPSTag" || group == "Thumbnail" ||
-                              it->key() == "Exif.Photo.MakerNote" ||
-                              Exiv2::ExifTags::isMakerGroup(group);
-            it = drop ? exif.erase(it) : std::next(it);
-        }
-        if (exif.empty()) return {};
-        Exiv2::Blob blob;
-        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
-        // One APP1 segment holds at most 65533 bytes with its "Exif\0\0".
-        if (blob.empty() || blob.size() + 6 > 65533) return {};
-        QByteArray out("Exif\0\0", 6);
-        out.append(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
-        return out;
+        const exiv2::ModuleFunctions* module = Exiv2Module();
+        if (!module) return {};
+        std::string exif;
+        module->exifForPublishedCopy(reinterpret_cast<const unsigned char*>(data.constData()),
+                                     std::size_t(data.size()), &exif);
+        return QByteArray::fromStdString(exif);
     } catch (...) {
         return {};
     }

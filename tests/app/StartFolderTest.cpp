@@ -124,6 +124,23 @@ TEST(StartArguments, OneFolderAtMostAndTheUsualOptions) {
     EXPECT_NE(app::AppUsage().find("Usage: galvista [--] [FOLDER]"), std::string::npos);
 }
 
+// Where no window can be made, Qt's application never takes its own options out of the command
+// line; they are taken out as it would, so that what is left is read as with a display.
+TEST(StartArguments, QtsOwnOptionsAreTakenOutAsQtDoes) {
+    const struct {
+        QStringList args, left;
+    } cases[] = {
+        {{"-style", "fusion", "Pictures"}, {"Pictures"}},
+        {{"--platform", "xcb", "-reverse", "--widgetcount"}, {}},
+        {{"-style=fusion", "-stylesheet=a.qss", "-qwindowtitle", "T", "a"}, {"a"}},
+        {{"--bogus", "-platform"}, {"--bogus"}},
+        {{"-", "--", "-x", "-styles"}, {"-", "--", "-x", "-styles"}},
+        {{"-display", ":1", "--name", "n", "b", "c"}, {"b", "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::WithoutQtOptions(c.args), c.left) << c.args.join(' ').toStdString();
+}
+
 // What galvista says before it opens a window (its help, its version, a missing display, a usage
 // error) is in the user's language, chosen by the locale as the window's texts are; in English it
 // is what the manual page is made from.
@@ -179,6 +196,23 @@ TEST(StartArguments, SaysItInTheUsersLanguage) {
          "",
          "galvista: keine Anzeige gefunden (DISPLAY ist nicht gesetzt): starten Sie es aus einer "
          "Desktop-Sitzung\n"},
+        // A mistake on the command line is said before the missing display, Qt's own options
+        // left aside.
+        {"de",
+         {"--bogus"},
+         2,
+         "",
+         "galvista: unbekannte Option --bogus\nSiehe 'galvista --help'.\n"},
+        {"en",
+         {"-style", "fusion", "a", "b"},
+         2,
+         "",
+         "galvista: one FOLDER at most (got 2)\nTry 'galvista --help'.\n"},
+        {"en",
+         {"-style", "fusion", "a"},
+         1,
+         "",
+         "galvista: no display found (DISPLAY is not set): start it from a desktop session\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.args.join(' ').toStdString());
@@ -191,7 +225,7 @@ TEST(StartArguments, SaysItInTheUsersLanguage) {
             << r.errText().toStdString();
     }
 
-    // A usage error is found once Qt took its own options out, so it needs a display.
+    // With a display, the usage error is found once Qt took its own options out.
     ChildSetup setup;
     setup.environment = environment("de");
     setup.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -41,6 +41,15 @@ done
 german_help=$(LANGUAGE=de "$prefix/bin/galvista-batch" --help)
 [[ $german_help == "Aufruf: galvista-batch "* ]] ||
     fail "the installed galvista-batch does not find its German translation"
+# Both programs find the metadata module (opened on first use) in the window's program folder.
+[ -f "$(dirname "$real")/libgalvista-exiv2.so" ] || fail "no metadata module beside the program"
+mkdir "$root/pictures"
+# A picture of one pixel, whose capture date the run asks for.
+printf 'BM:\0\0\0\0\0\0\0006\0\0\0(\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\377\0\0\0' \
+    >"$root/pictures/a.bmp"
+said=$("$prefix/bin/galvista-batch" --order date "$root/pictures" 2>&1 >/dev/null) ||
+    fail "galvista-batch --order date failed: $said"
+[[ $said != *libgalvista-exiv2* ]] || fail "the installed galvista-batch lacks its metadata module: $said"
 
 make -s -C "$(dirname "$0")/../.." uninstall PREFIX="$prefix" >/dev/null
 left=$(find "$prefix" -type f -o -type l)
