@@ -373,9 +373,10 @@ double Median(std::vector<double> values) {
 }
 
 /// From a program's start to its window's first paint, each run a fresh process: the least a
-/// Qt program with a window of this size costs (an empty widget shown), against galvista's window
+/// Qt program with a window of this size costs (an empty widget shown, and the same with one line
+/// of text, the floor of a window that shows text), against galvista's window
 /// started on the published folder (10,000 photos beside 10,000 thumbnails) from a cold page
-/// cache, as `galvista FOLDER` starts it. The two alternate, so that both see the same load.
+/// cache, as `galvista FOLDER` starts it. The three alternate, so that all see the same load.
 void BM_FirstPaint(benchmark::State& state) {
     const QString folder = PublishedFolder();
     const QSize size = TheWorld().form->size();
@@ -556,8 +557,13 @@ int main(int argc, char** argv) {
     goal("listing 10,000 pictures / plain directory read", "list", "floor", 2.0);
     goal("listing 10,000 beside 10,000 thumbnails / plain directory read", "list published",
          "floor published", 2.0);
-    goal("first paint from start (medians), 10,000 + 10,000 cold / a minimal Qt window",
-         "paint galvista", "paint minimal", 1.3);
+    // A window that shows text pays Qt's font database and its first font engines, which an
+    // empty window never loads: the floor of the first paint is a minimal window with one line
+    // of text; the empty one stays beside it as a reference.
+    goal(
+        "first paint from start (medians), 10,000 + 10,000 cold / a minimal Qt window with "
+        "one line of text",
+        "paint galvista", "paint text", 1.3);
     goal("preview of a 12 MP JPEG, per click / libjpeg at 1/8", "preview", "preview floor", 1.5);
     // Not goals: where the listing's time goes, against the same floor.
     auto beside = [&](const char* what, const char* a, const char* b) {
@@ -568,8 +574,8 @@ int main(int argc, char** argv) {
     std::printf("Beside them:\n");
     beside("  first paint (medians): a minimal Qt window with one line of text / without",
            "paint text", "paint minimal");
-    beside("  first paint (medians): galvista / a minimal Qt window with one line of text",
-           "paint galvista", "paint text");
+    beside("  first paint (medians): galvista / an empty minimal Qt window", "paint galvista",
+           "paint minimal");
     beside("  the listing complete, every .jpg's first bytes read (10,000)", "list complete",
            "floor");
     beside("  the listing complete, every .jpg's first bytes read (10,000 + 10,000)",
