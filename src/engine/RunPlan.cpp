@@ -21,6 +21,7 @@ std::vector<PlannedPicture> PlanNames(const GalleryJob& job) {
     std::vector<PlannedPicture> plan(static_cast<size_t>(n));
     const QSet<QString> listed(job.names.begin(), job.names.end());
     QHash<QString, int> lastWithName;
+    lastWithName.reserve(n);
     for (int i = 0; i < n; ++i) {
         PlannedPicture& p = plan[size_t(i)];
         p.name = job.names[i];

@@ -14,6 +14,9 @@ ThumbnailPublisher::ThumbnailPublisher(const GalleryJob& job,
     : m_job(job), m_plan(plan), m_failures(failures), m_pictures(pictures) {
     // One entry a picture at most: grown by doubling it would keep up to twice that.
     m_made.reserve(plan.size());
+    // Grown a doubling at a time, each would be built again some fifteen times for 20,000.
+    m_holder.reserve(qsizetype(plan.size()));
+    m_taken.reserve(qsizetype(plan.size()));
 }
 
 QString ThumbnailPublisher::WhyNotTake(const QString& thumbName) const {

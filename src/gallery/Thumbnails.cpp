@@ -49,6 +49,18 @@ QString FormatFileSize(int64_t Size) {
 }
 
 QString ThumbnailName(const QString& prefix, const QString& fileName) {
+    // Most names end in one of the first three formats' extensions, whose thumbnails swap the
+    // last three letters for "jpg": built in one piece, as a plan of tens of thousands asks.
+    const qsizetype n = fileName.size();
+    if (n > 4 && fileName[n - 4] == u'.' &&
+        (fileName.endsWith(QLatin1String("jpg"), Qt::CaseInsensitive) ||
+         fileName.endsWith(QLatin1String("gif"), Qt::CaseInsensitive) ||
+         fileName.endsWith(QLatin1String("bmp"), Qt::CaseInsensitive))) {
+        QString name;
+        name.reserve(prefix.size() + n);
+        name.append(prefix).append(QStringView(fileName).first(n - 3)).append(u"jpg");
+        return name;
+    }
     // The formats beyond the first three have extensions of other lengths: their thumbnails
     // take the stem and "jpg" (IMG_1.jpeg gives th_IMG_1.jpg).
     const QString format = DecoderFormat(fileName);

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/ProductInfo.h"
 #include "gallery/FolderPath.h"
@@ -318,24 +323,63 @@ int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, in
         group.clear();
     };
     bool any = false;
-    for (int j = 1; j <= pageCount; ++j) {
-        if (progress) progress(RunPhase::Pages, j, pageCount);
-        const QString name = PageName(j);
-        const QString path = InFolder(job.folder, name);
-        const QByteArray page = BuildPage(job, Images, j, pageCount);
-        if (!job.force && HoldsExactly(path, page)) {
-            if (unchanged) ++*unchanged;
-            continue;
+    // Each group's pages are built, and compared with what their files hold, on two threads: a
+    // gallery of thousands published again is mostly that, and every page is built on its own.
+    // Nothing of a page a group has not reached is held.
+    std::vector<std::optional<QByteArray>> built;  // empty: the file already holds the page
+    auto build = [&](int first, int from, int to) {
+        for (int j = from; j <= to; ++j) {
+            QByteArray page = BuildPage(job, Images, j, pageCount);
+            if (job.force || !HoldsExactly(InFolder(job.folder, PageName(j)), page))
+                built[size_t(j - first)] = std::move(page);
         }
-        QString error;
-        StagedFile file = StagedFile::Write(path, page, &error);
-        if (!file.staged()) {
-            failures.push_back({name, QStringLiteral("cannot write the page: ") + error});
-            continue;
+    };
+    for (int first = 1; first <= pageCount; first += kGroup) {
+        const int last = std::min(pageCount, first + kGroup - 1);
+        const int half = first + (last - first + 1) / 2;
+        built.assign(size_t(last - first + 1), std::nullopt);
+        std::thread helper;
+        std::exception_ptr helperFailed;  // what the helper threw, thrown here as if built here
+        if (half <= last) {
+            try {
+                helper = std::thread([&, first, half, last] {
+                    try {
+                        build(first, half, last);
+                    } catch (...) {
+                        helperFailed = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // The system gives no more threads: this one builds them all.
+            }
         }
-        any = true;
-        group.push_back(std::move(file));
-        if (int(group.size()) == kGroup) commitGroup();
+        try {
+            build(first, first, helper.joinable() ? half - 1 : last);
+        } catch (...) {
+            if (helper.joinable()) helper.join();
+            throw;
+        }
+        if (helper.joinable()) helper.join();
+        if (helperFailed) std::rethrow_exception(helperFailed);
+        for (int j = first; j <= last; ++j) {
+            if (progress) progress(RunPhase::Pages, j, pageCount);
+            std::optional<QByteArray>& page = built[size_t(j - first)];
+            if (!page) {
+                if (unchanged) ++*unchanged;
+                continue;
+            }
+            const QString name = PageName(j);
+            QString error;
+            StagedFile file = StagedFile::Write(InFolder(job.folder, name), *page, &error);
+            page.reset();
+            if (!file.staged()) {
+                failures.push_back({name, QStringLiteral("cannot write the page: ") + error});
+                continue;
+            }
+            any = true;
+            group.push_back(std::move(file));
+            if (int(group.size()) == kGroup) commitGroup();
+        }
     }
     if (job.index) {
         const QString path = InFolder(job.folder, QStringLiteral("index.html"));

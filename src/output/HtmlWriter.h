@@ -46,12 +46,12 @@ QByteArray BuildIndex(const GalleryJob& job, const std::vector<ImageRecord>& Ima
 /// Writes pages 1..pageCount into job.folder, each through a temporary file renamed over its
 /// target. A page file that already holds exactly the page's bytes is left as it is (unless
 /// job.force) and counted in unchanged. A page that cannot be written is added to failures and
-/// the next page is tried. progress(RunPhase::Pages, j, pageCount) is called before page j, on
-/// the calling thread. There is no stopping half-way: pages link each other, so a gallery whose
-/// first pages are new and whose last are missing or old would send readers to pictures that are
-/// not there. With job.index, index.html is written after them the same way, unless a file of that
-/// name is there that is not such a page (a site's own front page is never written over). Returns
-/// the number of numbered pages written.
+/// the next page is tried. progress(RunPhase::Pages, j, pageCount) is called before page j is
+/// written, on the calling thread, in order. There is no stopping half-way: pages link each other,
+/// so a gallery whose first pages are new and whose last are missing or old would send readers to
+/// pictures that are not there. With job.index, index.html is written after them the same way,
+/// unless a file of that name is there that is not such a page (a site's own front page is never
+/// written over). Returns the number of numbered pages written.
 int CreateHTML(const GalleryJob& job, const std::vector<ImageRecord>& Images, int pageCount,
                const ProgressCallback& progress, std::vector<Failure>& failures,
                int* unchanged = nullptr);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -203,8 +204,11 @@ qint64 SourceFile::ReadHead(void* buffer, qint64 count) const {
     // The advice comes first: a read that only asks whether the data is in memory (RWF_NOWAIT)
     // still starts the usual read-ahead when it is not, which reads a small picture whole. The
     // advice is a flag set on the open file, next to nothing beside the read.
-    // A file that the read takes whole has nothing to read ahead.
-    if (size() <= 0 || size() > count) ReadingHeadOnly();
+    // A file of two pages at most is left to the usual read-ahead, which reads it whole in one
+    // request: a thumbnail's end, read next to tell that it is whole, then costs no second trip
+    // to a cold disk. A file that the read takes whole has nothing to read ahead anyway.
+    constexpr qint64 kReadWhole = 8 << 10;
+    if (size() <= 0 || size() > std::max(count, kReadWhole)) ReadingHeadOnly();
     return ReadAt(0, buffer, count);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "gallery/FolderPath.h"
@@ -12,16 +13,23 @@
 namespace galvista {
 
 PictureFiles::PictureFiles(const QString& folder, const QStringList& names) {
+    m_files.reserve(size_t(names.size()));
     for (const QString& name : names) {
         struct stat st {};
         if (::stat(SystemPath(InFolder(folder, name)).constData(), &st) == 0)
-            m_files.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+            m_files.push_back({{st.st_dev, st.st_ino}, name});
     }
+    // Two names of one file (hard links): the first listed is the one found, as before.
+    std::stable_sort(m_files.begin(), m_files.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 QString PictureFiles::Find(dev_t device, ino_t inode) const {
-    const auto it = m_files.find({device, inode});
-    return it == m_files.end() ? QString() : it->second;
+    const std::pair<dev_t, ino_t> key{device, inode};
+    const auto it =
+        std::lower_bound(m_files.begin(), m_files.end(), key,
+                         [](const auto& entry, const auto& k) { return entry.first < k; });
+    return it == m_files.end() || it->first != key ? QString() : it->second;
 }
 
 QString WhyNotReplace(const QString& folder, const QString& thumbName, const PictureFiles& pictures,

@@ -6,8 +6,8 @@
 
 #include <sys/types.h>
 
-#include <map>
 #include <utility>
+#include <vector>
 
 namespace galvista {
 
@@ -27,7 +27,8 @@ class PictureFiles {
     QString Find(dev_t device, ino_t inode) const;
 
   private:
-    std::map<std::pair<dev_t, ino_t>, QString> m_files;
+    /// By device and inode: a sorted list takes half the memory of a map's nodes.
+    std::vector<std::pair<std::pair<dev_t, ino_t>, QString>> m_files;
 };
 
 /// Empty when the thumbnail may take the name thumbName in folder now: nothing bears it, a link

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include <numeric>
+
 #include "support/EngineSupport.h"
 
 using namespace galvista;
@@ -214,6 +216,45 @@ TEST(CreateHTML, WritesEveryPageAndReportsProgressInOrder) {
     EXPECT_EQ(FolderEntries(dir.path()),
               (QStringList{"Thumb001.html", "Thumb002.html", "Thumb003.html"}));
     EXPECT_EQ(ReadAll(dir.filePath("Thumb003.html")), BuildPage(job, Recs(9), 3, 3));
+}
+
+TEST(CreateHTML, OverManyGroupsOnlyThePagesThatDifferAreWrittenAndProgressStaysInOrder) {
+    QTemporaryDir dir;
+    GalleryJob job;
+    job.folder = dir.path() + "/";
+    job.rows = 1;
+    job.columns = 1;
+    constexpr int kPages = 70;  // groups of pages are built on two threads: three groups here
+    const std::vector<ImageRecord> images = Recs(kPages);
+    std::vector<Failure> failures;
+    ASSERT_EQ(CreateHTML(job, images, kPages, {}, failures), kPages);
+    // Pages in the first, second and last groups, on both halves of a group.
+    const QString changed = dir.filePath("Thumb005.html"), cut = dir.filePath("Thumb050.html"),
+                  gone = dir.filePath("Thumb070.html");
+    for (const QString& path : {changed, cut}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (path == cut) {
+            ASSERT_TRUE(f.resize(f.size() - 1));
+        } else {
+            ASSERT_TRUE(f.seek(100));
+            ASSERT_EQ(f.write("x"), 1);
+        }
+    }
+    ASSERT_TRUE(QFile::remove(gone));
+    std::vector<int> calls;
+    int unchanged = 0;
+    EXPECT_EQ(CreateHTML(
+                  job, images, kPages, [&](RunPhase, int j, int) { calls.push_back(j); }, failures,
+                  &unchanged),
+              3);
+    EXPECT_EQ(unchanged, kPages - 3);
+    EXPECT_TRUE(failures.empty());
+    std::vector<int> inOrder(kPages);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(calls, inOrder);
+    for (int j = 1; j <= kPages; ++j)
+        ASSERT_EQ(ReadAll(dir.filePath(PageName(j))), BuildPage(job, images, j, kPages)) << j;
 }
 
 TEST(CreateHTML, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
