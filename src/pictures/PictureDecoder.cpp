@@ -19,6 +19,9 @@
 #include <cstring>
 // jpeglib.h must come first.
 #include <jerror.h>
+// The inverse DCT's table of methods, which the early stop's completion of coefficients wraps
+// (CompleteInOutputPass).
+#include <jpegint.h>
 
 #include <algorithm>
 #include <array>
@@ -153,6 +156,31 @@ struct ScanWork {
 
 void JpegProgress(j_common_ptr cinfo);
 
+// After an early stop, what each block's coefficients still need before its inverse DCT, done
+// block by block as the output pass reaches it (a pass of its own over every block would read the
+// whole coefficient buffer, tens of times the cache, once more):
+// - each DC's last bit, from the refinement scan the walk of the rest decoded (see DcRefinement);
+// - an AC coefficient short of its last bits (u of them) has them 0, which takes its magnitude
+//   (a scan sends magnitude and sign apart) (2^u - 1) / 2 low on average: the picture's detail a
+//   little flat. Each non-zero one is taken half a step further out, alternately rounded down and
+//   up across blocks and bands so that the mean is right. A zero stays zero: the true value is as
+//   likely either side. Only the coefficients the scaled inverse DCT reads are touched.
+struct CoefficientCompletion {
+    struct Component {
+        inverse_DCT_method_ptr idct = nullptr;  // libjpeg's own, called on the completed block
+        const uint8_t* dcBits = nullptr;        // a byte a block, or none
+        bool ac = false;
+        // By the block's parity and the position in the block: the half step added, the whole
+        // part and, alternately, the odd part (the DC is not touched here).
+        int add[2][64] = {};
+        // The row of blocks the output pass is in, and where its blocks lie.
+        JDIMENSION row = 0;
+        uintptr_t rowStart = 0, rowEnd = 0;
+        jvirt_barray_ptr array = nullptr;
+    };
+    std::array<Component, MAX_COMPONENTS> components;
+};
+
 // Everything the decode needs that must outlive a longjmp lives here, in the caller's frame.
 struct JpegWork {
     const uchar* data = nullptr;
@@ -175,7 +203,8 @@ struct JpegWork {
     // A CMYK picture's conversion through its own profile, when it carries a usable one.
     std::optional<CmykToSRGB> cmykProfile;
     ProgressiveDc dc;  // a progressive file read at 1/8 without libjpeg's coefficient buffer
-    DcRefinement dcRefinement;  // after an early stop: the DC's last bit, from a later scan
+    DcRefinement dcRefinement;         // after an early stop: the DC's last bit, from a later scan
+    CoefficientCompletion completion;  // after an early stop: what the output pass completes
     // The ICC profile's chunks by sequence number (1..count), as APP2 markers carry it.
     std::vector<std::optional<QByteArray>> iccChunks;
     bool iccBroken = false;
@@ -343,8 +372,17 @@ int LastCoefficientUsed(int scaledSize) {
     return 63;
 }
 
-// Whether every coefficient that the scaled inverse DCT of each component reads is known but for
-// its last bit at most (buffered-image mode keeps that record per component and band).
+// The low bits an AC coefficient read by a scaled inverse DCT may still lack when the decode stops
+// early (see CoefficientsKnown).
+constexpr int kAcBitsLeftOut = 2;
+
+// Whether every coefficient that the scaled inverse DCT of each component reads is known well
+// enough (buffered-image mode keeps that record per component and band): the DC but for its last
+// bit at most, an AC coefficient but for its last kAcBitsLeftOut bits. The usual script sends the
+// luma's AC bands to all but their last two bits, then refines them by one bit in a scan as costly
+// to decode as all the bands before it; a picture decoded at 2/8 to 4/8 is then reduced by at
+// least a half to its thumbnail, which averages that bit's detail away (the 62 photos' thumbnails
+// come out as close to a full-size downscale with the scan left out as with it).
 // At 1/8 every component takes its DC alone: a subsampled chroma component is scaled by a 2x2
 // inverse DCT there, whose AC terms would only add chroma detail finer than the picture's own
 // pixels, at the cost of most of the file.
@@ -355,7 +393,7 @@ bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
             cinfo.scale_num == 1 ? 0 : LastCoefficientUsed(cinfo.comp_info[c].DCT_scaled_size);
         for (int k = 0; k <= last; ++k) {
             const int bits = cinfo.coef_bits[c][k];
-            if (bits < 0 || bits > 1) return false;
+            if (bits < 0 || bits > (k == 0 ? 1 : kAcBitsLeftOut)) return false;
         }
     }
     return true;
@@ -407,71 +445,97 @@ void AddMissingDcBit(const jpeg_decompress_struct& cinfo, const int* unknownBits
     }
 }
 
-// An AC coefficient short of its last bits (u of them) has them 0, which takes its magnitude
-// (a scan sends magnitude and sign apart) (2^u - 1) / 2 low on average: the picture's detail a
-// little flat. Each non-zero one is taken half a step further out, alternately rounded down and
-// up across blocks and bands so that the mean is right. A zero stays zero: the true value is as
-// likely either side. Only the coefficients the scaled inverse DCT reads are touched.
-void AddMissingAcBits(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays) {
+// Sets up the completion of each component's coefficients (see CoefficientCompletion); unknown[c]
+// becomes 0 for a component whose DC the refinement completes. Returns whether there is any.
+bool PlanCompletion(const jpeg_decompress_struct& cinfo, const DcRefinement& refine, bool acToo,
+                    int* unknown, CoefficientCompletion& plan) {
     int natural[64];
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) natural[kZigzagOf[r][c]] = r * 8 + c;
-    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+    bool any = false;
+    for (int ci = 0; ci < cinfo.num_components && ci < MAX_COMPONENTS; ++ci) {
         const jpeg_component_info& comp = cinfo.comp_info[ci];
-        const int last = LastCoefficientUsed(comp.DCT_scaled_size);
-        // By the block's parity and the position in the block: the half step added, the whole
-        // part and, alternately, the odd part (the DC is not touched here).
-        int add[2][64] = {};
-        bool any = false;
+        CoefficientCompletion::Component& done = plan.components[size_t(ci)];
+        if (size_t(ci) < refine.bits.size() && unknown[ci] == 1 &&
+            refine.bits[size_t(ci)].size() ==
+                size_t(comp.width_in_blocks) * comp.height_in_blocks) {
+            done.dcBits = refine.bits[size_t(ci)].data();
+            unknown[ci] = 0;
+        }
+        const int last = acToo ? LastCoefficientUsed(comp.DCT_scaled_size) : 0;
         for (int k = 1; k <= last; ++k) {
             const int u = cinfo.coef_bits[ci][k];
             if (u <= 0) continue;
             const int steps = (1 << u) - 1, n = natural[k];
             for (int parity = 0; parity < 2; ++parity)
-                add[parity][n] = steps / 2 + (steps % 2 & ((n + parity) & 1));
-            any = true;
+                done.add[parity][n] = steps / 2 + (steps % 2 & ((n + parity) & 1));
+            done.ac = true;
         }
-        if (!any) continue;
-        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
-            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], row, 1, TRUE);
-            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
-                JCOEF* b = blocks[0][col];
-                const int* a = add[(row + col) & 1];
-                // Away from zero by the half step, without a branch, so that the compiler does a
-                // whole block in a few vector steps.
-                for (int n = 0; n < 64; ++n) {
-                    const int v = b[n];
-                    const int moved = v + ((v > 0) - (v < 0)) * a[n];
-                    b[n] = JCOEF(std::clamp(moved, -32768, 32767));
-                }
+        any = any || done.dcBits || done.ac;
+    }
+    return any;
+}
+
+// libjpeg's inverse DCT of one block, on a copy of it completed as planned.
+void CompletedIdct(j_decompress_ptr cinfo, jpeg_component_info* comp, JCOEFPTR block,
+                   JSAMPARRAY out, JDIMENSION outCol) {
+    auto* work = static_cast<JpegWork*>(cinfo->client_data);
+    CoefficientCompletion::Component& done =
+        work->completion.components[size_t(comp->component_index)];
+    // The output pass goes over the blocks row by row, left to right: the row is found again
+    // only when a block is not in the last one seen.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    if (at < done.rowStart || at >= done.rowEnd) {
+        const JDIMENSION first = cinfo->output_iMCU_row * JDIMENSION(comp->v_samp_factor);
+        for (JDIMENSION row = first; row < first + JDIMENSION(comp->v_samp_factor); ++row) {
+            if (row >= comp->height_in_blocks) break;
+            JBLOCKARRAY blocks = (*cinfo->mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(cinfo), done.array, row, 1, FALSE);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(blocks[0]);
+            if (at >= start && at < start + comp->width_in_blocks * sizeof(JBLOCK)) {
+                done.row = row;
+                done.rowStart = start;
+                done.rowEnd = start + comp->width_in_blocks * sizeof(JBLOCK);
+                break;
             }
         }
     }
+    if (at < done.rowStart || at >= done.rowEnd) {
+        // A block beyond the picture's own, which fills a sampling unit: as it is.
+        done.idct(cinfo, comp, block, out, outCol);
+        return;
+    }
+    const JDIMENSION col = JDIMENSION((at - done.rowStart) / sizeof(JBLOCK));
+    JBLOCK completed;
+    std::copy(block, block + DCTSIZE2, completed);
+    if (done.dcBits)
+        completed[0] =
+            JCOEF(completed[0] | done.dcBits[size_t(done.row) * comp->width_in_blocks + col]);
+    if (done.ac) {
+        const int* a = done.add[(done.row + col) & 1];
+        // Away from zero by the half step, without a branch, so that the compiler does a whole
+        // block in a few vector steps.
+        for (int n = 0; n < DCTSIZE2; ++n) {
+            const int v = completed[n];
+            const int moved = v + ((v > 0) - (v < 0)) * a[n];
+            completed[n] = JCOEF(std::clamp(moved, -32768, 32767));
+        }
+    }
+    done.idct(cinfo, comp, completed, out, outCol);
 }
 
-// After an early stop: each DC's last bit from the refinement scan the walk of the rest decoded
-// (see DcRefinement), so that unknown[c] becomes 0 for a component it completes, and when acToo
-// the missing bits of the AC coefficients the scale reads.
-void CompleteCoefficients(jpeg_decompress_struct& cinfo, const DcRefinement& refine, bool acToo,
-                          int* unknown) {
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
-    if (!arrays) return;
-    for (int c = 0; c < cinfo.num_components && size_t(c) < refine.bits.size(); ++c) {
-        const jpeg_component_info& comp = cinfo.comp_info[c];
-        const std::vector<uint8_t>& bits = refine.bits[size_t(c)];
-        if (unknown[c] != 1 || bits.size() != size_t(comp.width_in_blocks) * comp.height_in_blocks)
-            continue;
-        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
-            JBLOCKARRAY blocks = (*cinfo.mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], row, 1, TRUE);
-            const uint8_t* bit = bits.data() + size_t(row) * comp.width_in_blocks;
-            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col)
-                blocks[0][col][0] = JCOEF(blocks[0][col][0] | bit[col]);
-        }
-        unknown[c] = 0;
+// Once the output pass has started (its inverse DCT chosen): each component with something to
+// complete gets its blocks completed on their way to libjpeg's inverse DCT.
+void CompleteInOutputPass(jpeg_decompress_struct& cinfo, jvirt_barray_ptr* arrays,
+                          CoefficientCompletion& plan) {
+    if (!arrays || !cinfo.idct) return;
+    for (int ci = 0; ci < cinfo.num_components && ci < MAX_COMPONENTS; ++ci) {
+        CoefficientCompletion::Component& done = plan.components[size_t(ci)];
+        if (!done.dcBits && !done.ac) continue;
+        done.array = arrays[ci];
+        done.idct = cinfo.idct->inverse_DCT[ci];
+        cinfo.idct->inverse_DCT[ci] = CompletedIdct;
     }
-    if (acToo) AddMissingAcBits(cinfo, arrays);
 }
 
 // After an early stop: walks the rest of the file as the decoder would read it, without decoding
@@ -701,9 +765,9 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
     // A scaled inverse DCT reads only some of a block's coefficients (at 1/8 the DC alone), and
     // a progressive file sends every coefficient coarse first, its last bit in refinement scans
     // near the end. Up to 4/8 a progressive file stops decoding once the coefficients its scale
-    // reads are known to their last bit but one (see CoefficientsKnown): the DC alone, which the
-    // usual script sends first, or every AC band too, which leaves out the refinement scans,
-    // some 40 % of the data. Smoothing would invent AC terms, so it stays off.
+    // reads are known well enough (see CoefficientsKnown): the DC alone, which the usual script
+    // sends first, or every AC band too, which leaves out the refinement scans, more than half
+    // of the decoding. Smoothing would invent AC terms, so it stays off.
     const bool earlyStop =
         cinfo.progressive_mode && !cinfo.arith_code && num <= kEarlyStopScale &&
         (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE);
@@ -786,12 +850,15 @@ bool RunJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegWork& work) 
         // The scans not decoded are still checked, so that the verdict on a damaged file does
         // not depend on the scale (see the header).
         if (stoppedEarly && !CheckRestOfFile(cinfo, work, errors)) return false;
+        jvirt_barray_ptr* arrays = nullptr;
         if (stoppedEarly) {
             for (int c = 0; c < cinfo.num_components && c < MAX_COMPONENTS; ++c)
                 unknownDc[c] = cinfo.coef_bits[c][0];
-            CompleteCoefficients(cinfo, work.dcRefinement, num > 1, unknownDc);
+            if (PlanCompletion(cinfo, work.dcRefinement, num > 1, unknownDc, work.completion))
+                arrays = jpeg_read_coefficients(&cinfo);
         }
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
+        if (arrays) CompleteInOutputPass(cinfo, arrays, work.completion);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;

@@ -65,9 +65,10 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// segments is not damage.
 ///
 /// Early stop: up to 4/8 a progressive file is decoded only until the coefficients its scale
-/// reads are known but for their last bit (at 1/8 the DC alone, the first scan of the usual
-/// script; at 2/8 to 4/8 every band, before the refinement scans); missing bits are taken at
-/// mid-step. The rest of the file is walked marker by marker with every check above but the last.
+/// reads are known but for their last bit, the AC ones but for their last two (at 1/8 the DC
+/// alone, the first scan of the usual script; at 2/8 to 4/8 every band, before the refinement
+/// scans); missing bits are taken at mid-step. The rest of the file is walked marker by marker with
+/// every check above but the last.
 ///
 /// A progressive (or otherwise multi-scan) JPEG holds all its coefficients in memory while it is
 /// decoded; one needing more than 1 GiB for them is refused from its header, before any work.

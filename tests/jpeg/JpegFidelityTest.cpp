@@ -431,15 +431,27 @@ TEST_F(Jpeg, CorruptLaterScansAreNamedWhereTheyAreRead) {
     o.quality = 85;
     o.progressive = true;
     const QByteArray progressive = EncodeJpeg(Sky(800, 600), o);
-    const QByteArray corrupt = Corrupted(progressive, ScanStarts(progressive), 9);
-    const QString path = Put("late.jpg", corrupt);
-    const DecodedPicture early = DecodePicture(path, QSize(100, 75));  // stops before scan 10
-    const DecodedPicture whole = DecodePicture(path, QSize());
-    ASSERT_TRUE(early.ok()) << early.error.toStdString();
-    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
-    EXPECT_TRUE(early.damage.isEmpty()) << early.damage.toStdString();
-    EXPECT_EQ(whole.damage, "corrupt data in a later scan; the thumbnail may show it");
+    // The usual script: the DC; the luma's AC bands 1-5; each chroma's; the luma's 6-63; then the
+    // refinements, the luma's AC by one bit first. At 1/8 the decode stops after the DC; at 2/8
+    // once every AC band is known but for its last two bits, before any refinement.
+    const struct {
+        size_t scan;
+        QSize box;
+    } cases[] = {{9, {100, 75}}, {5, {100, 75}}, {5, {200, 150}}, {9, {200, 150}}};
+    for (const auto& c : cases) {
+        const QByteArray corrupt = Corrupted(progressive, ScanStarts(progressive), c.scan);
+        const QString path = Put("late.jpg", corrupt);
+        const DecodedPicture early = DecodePicture(path, c.box);
+        const DecodedPicture whole = DecodePicture(path, QSize());
+        ASSERT_TRUE(early.ok()) << early.error.toStdString();
+        ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+        EXPECT_TRUE(early.damage.isEmpty())
+            << "scan " << c.scan << " at " << c.box.width() << ": " << early.damage.toStdString();
+        EXPECT_EQ(whole.damage, "corrupt data in a later scan; the thumbnail may show it");
+    }
     EXPECT_TRUE(DecodePicture(Put("whole.jpg", progressive), QSize()).damage.isEmpty());
+    const QString path =
+        Put("late.jpg", Corrupted(progressive, ScanStarts(progressive), size_t(9)));
 
     GalleryJob job;
     job.folder = dir.path() + "/";
