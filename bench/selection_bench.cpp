@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "/tmp/i20m/T.h"
 #include "common/NameOrder.h"
 #include "gallery/GalleryJob.h"
 #include "gallery/Thumbnails.h"
@@ -163,20 +164,48 @@ World& TheWorld() {
     return *world;
 }
 
-/// Waits, answering events, until List1 shows the folder's pictures by their names.
-void WaitForNames(SelectionPage& page) {
-    while (page.NamesPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-}
+/// Stops `timer` once `list` has drawn entries, and says so: the first paint of the list while it
+/// holds entries, after it was emptied by a new listing, is the names drawn.
+class EntriesDrawn : public QObject {
+  public:
+    EntriesDrawn(ListBox& list, IterationTimer& timer) : m_list(list), m_timer(timer) {
+        list.viewport()->installEventFilter(this);
+    }
+    ~EntriesDrawn() override { m_list.viewport()->removeEventFilter(this); }
+    bool Drawn() const { return m_drawn; }
+
+  protected:
+    bool eventFilter(QObject* viewport, QEvent* e) override {
+        if (e->type() != QEvent::Paint || m_drawn || m_painting || m_list.count() == 0)
+            return false;
+        // The list draws its entries here and now, and the clock stops when it is done: the
+        // round of events goes on past the paint (the first bytes' check is let go right after
+        // it, and its readers take the cores from this thread), which is not the list's time.
+        m_painting = true;
+        QCoreApplication::sendEvent(viewport, e);
+        m_painting = false;
+        m_timer.Stop();
+        m_drawn = true;
+        return true;
+    }
+
+  private:
+    ListBox& m_list;
+    IterationTimer& m_timer;
+    bool m_drawn = false;
+    bool m_painting = false;
+};
 
 /// Browses to the page's folder and times, as the user sees them, List1 filled by the names and
-/// the listing complete (every .jpg's first bytes read and the list corrected).
+/// drawn, and the listing complete (every .jpg's first bytes read and the list corrected).
 void TimeListing(World& w, IterationTimer& names, IterationTimer& complete) {
     names.Start();
     complete.Start();
+    // Made as the click's own part: the list's last paint with entries is of the last folder.
+    const EntriesDrawn drawn(*w.page().List1, names);
     w.page().cmdBrowse->click();
-    WaitForNames(w.page());
-    names.Stop();
+    while (w.page().NamesPending() || !drawn.Drawn())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     WaitForListing(w.page());
     complete.Stop();
 }

@@ -425,10 +425,10 @@ void SelectionPage::cmdMove_Click(int index) {
 void SelectionPage::MoveOne(ListBox* from, ListBox* to) {
     const int selected = from->SelectedIndex();
     if (selected < 0) return;
-    QListWidgetItem* item = from->takeItem(selected);
+    const QString name = from->TakeName(selected);
     // The list the entry left has no selected entry afterwards.
     from->clearSelection();
-    to->InsertSorted(item);
+    to->InsertName(name);
 }
 
 void SelectionPage::MoveAll(ListBox* from, ListBox* to) {
@@ -443,7 +443,7 @@ void SelectionPage::MoveAll(ListBox* from, ListBox* to) {
     QElapsedTimer sinceEvents;
     bool first = true;  // the first entry shows at once that the move has begun
     while (from->count() > 0) {
-        to->InsertSorted(from->takeItem(from->count() - 1));
+        to->InsertName(from->TakeName(from->count() - 1));
         if (first || sinceEvents.elapsed() >= kEventInterval) {
             first = false;
             QCoreApplication::processEvents();

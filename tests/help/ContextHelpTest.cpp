@@ -117,13 +117,13 @@ TEST_F(ContextHelpTest, ADisabledControlShowsNoMenu) {
 }
 
 TEST_F(ContextHelpTest, RightClickOnAListNeitherSelectsNorClicks) {
-    QListWidget* list = form->page1->List1;
-    list->addItems({"a.jpg", "b.jpg"});
+    ListBox* list = form->page1->List1;
+    list->AppendInOrder({"a.jpg", "b.jpg"});
     Control("List1");
     Reach(list);
     int clicks = 0;
-    QObject::connect(list, &QListWidget::itemClicked, [&] { ++clicks; });
-    auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    QObject::connect(list, &QAbstractItemView::clicked, [&] { ++clicks; });
+    auto at = [&](int row) { return list->RowRect(row).center(); };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
     ASSERT_EQ(list->currentRow(), 0);
     ASSERT_EQ(clicks, 1);

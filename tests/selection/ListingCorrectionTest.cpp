@@ -55,9 +55,9 @@ class ListingCorrection : public SelectionFixture {
     /// A plain JPEG picture of the user's.
     void Photo(const QString& name) { Touch(name, JpegBytes(MakeImage(40, 30))); }
     static void Select(ListBox* list, const QString& name) {
-        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list->setCurrentItem(found[0]);
+        const QStringList names = list->Texts();
+        ASSERT_EQ(names.count(name), 1) << name.toStdString();
+        list->setCurrentRow(int(names.indexOf(name)));
     }
     static QString Selected(ListBox* list) {
         const int row = list->SelectedIndex();
@@ -130,7 +130,7 @@ TEST_F(ListingCorrection, ManyCorrectionsKeepTheSelectionAndTheView) {
         const int shown = page->List1->count();
         EXPECT_EQ(shown, c.stamped ? 600 : 300);
         Select(page->List1, "p150.jpg");
-        page->List1->scrollToItem(page->List1->item(140), QAbstractItemView::PositionAtTop);
+        page->List1->ScrollToRow(140, QAbstractItemView::PositionAtTop);
         QApplication::processEvents();
         const QModelIndex top = page->List1->indexAt(QPoint(0, 0));
         ASSERT_TRUE(top.isValid());

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -116,8 +118,8 @@ TEST_F(Lists, LongNamesShowTheirEndAndWholeInATooltip) {
 
     ListBox* list = page->List1;
     ASSERT_EQ(list->count(), 2);
-    const QPoint atLong = list->visualItemRect(list->item(Row(list, longName))).center();
-    const QPoint atShort = list->visualItemRect(list->item(Row(list, "short.jpg"))).center();
+    const QPoint atLong = list->RowRect(Row(list, longName)).center();
+    const QPoint atShort = list->RowRect(Row(list, "short.jpg")).center();
     EXPECT_EQ(list->ToolTipAt(atLong), longName);
     EXPECT_EQ(list->ToolTipAt(atShort), QString());
     // Through the event the desktop sends when the pointer rests there.
@@ -270,7 +272,7 @@ TEST_F(Lists, NamesWithControlCharactersShowEscapedButStayThemselves) {
     Picture(broken, 30, 40);
     BrowseFolder();
     QStringList captions;
-    for (int i = 0; i < page->List1->count(); ++i) captions << page->List1->item(i)->text();
+    for (int i = 0; i < page->List1->count(); ++i) captions << page->List1->Caption(i);
     EXPECT_EQ(captions, QStringList({"red\\x1B[31m.jpg", "two\\x0Alines.bmp"}));
     EXPECT_EQ(Texts(page->List1), QStringList({escape, broken}));
 
@@ -284,6 +286,35 @@ TEST_F(Lists, NamesWithControlCharactersShowEscapedButStayThemselves) {
     page->chkPreview->click();
     ClickRow(page->List2, 1);
     EXPECT_FALSE(page->imgPreview->pixmap().isNull());
+}
+
+// A screen reader is told each entry by its caption, as an entry to pick (never as a check box or
+// a text to edit), and which one is picked.
+TEST_F(Lists, AScreenReaderReadsEachEntryAndTheOnePicked) {
+    Picture(QStringLiteral("bell\x07.jpg"), 40, 30);
+    Picture("b.jpg", 30, 40);
+    Picture("c.bmp", 30, 40);
+    BrowseFolder();
+    ASSERT_EQ(page->List1->count(), 3);
+    ClickRow(page->List1, 1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->List1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    const struct {
+        QString name;
+        bool selected;
+    } expected[] = {{"b.jpg", false}, {"bell\\x07.jpg", true}, {"c.bmp", false}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* entry = list->child(row);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name), expected[row].name);
+        const QAccessible::State state = entry->state();
+        EXPECT_TRUE(state.selectable);
+        EXPECT_EQ(bool(state.selected), expected[row].selected);
+        EXPECT_FALSE(state.checkable);
+        EXPECT_FALSE(state.editable);
+    }
 }
 
 TEST_F(Lists, AMoveAllHoldsOffEveryOtherInputUntilItEnds) {

@@ -123,7 +123,7 @@ TEST_F(Preview, ArrowKeysAreClicksButTheRightButtonIsNot) {
     EXPECT_EQ(page->List1->SelectedIndex(), 1);
     EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
     QTest::mouseClick(page->List1->viewport(), Qt::RightButton, {},
-                      page->List1->visualItemRect(page->List1->item(0)).center());
+                      page->List1->RowRect(0).center());
     EXPECT_EQ(page->List1->SelectedIndex(), 1);
     EXPECT_EQ(Placed(), QRect(20, 0, 123, 164));
 }
@@ -134,8 +134,8 @@ TEST_F(Preview, DraggingTheSelectionOverAnotherEntryIsAClickToo) {
     BrowseFolder();
     Click(page->chkPreview);
     QWidget* view = page->List1->viewport();
-    const QPoint first = page->List1->visualItemRect(page->List1->item(0)).center();
-    const QPoint second = page->List1->visualItemRect(page->List1->item(1)).center();
+    const QPoint first = page->List1->RowRect(0).center();
+    const QPoint second = page->List1->RowRect(1).center();
     QTest::mousePress(view, Qt::LeftButton, {}, first);
     ASSERT_EQ(Placed(), QRect(0, 20, 164, 123));
     QTest::mouseMove(view, second);

@@ -56,15 +56,13 @@ class SelectionFixture : public FormFixture {
     }
     /// Selects entry `row` of a list by clicking it, as the user does.
     void ClickRow(ListBox* list, int row) {
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
+        list->ScrollToRow(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
         Settle();
     }
     static int Row(ListBox* list, const QString& text) {
         for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text() == text) return i;
+            if (list->Caption(i) == text) return i;
         return -1;
     }
     /// The files of the folder, sorted plainly.

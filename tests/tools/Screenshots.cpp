@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
         QTest::mouseClick(form.page1->cmdMove[0], Qt::LeftButton);
     }
     QTest::mouseClick(form.page1->chkPreview, Qt::LeftButton);
-    QListWidget* list = form.page1->List1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+    galvista::ListBox* list = form.page1->List1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(1).center());
     Save(form, out + "/page1.png");
     QTest::mouseClick(form.cmdWizard[galvista::WizardButton::Next], Qt::LeftButton);
     Save(form, out + "/page2.png");

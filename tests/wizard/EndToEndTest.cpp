@@ -137,7 +137,8 @@ TEST_F(EndToEnd, PublishingAgainAfterRestartListsOnlyThePictures) {
         WaitForListing();
         EXPECT_EQ(p1->lblUnselected->text(), "Unselected - (5) images") << "round " << round;
         ASSERT_EQ(p1->List1->count(), 5);
-        EXPECT_TRUE(p1->List1->findItems("th_", Qt::MatchStartsWith).isEmpty());
+        for (const QString& name : p1->List1->Texts())
+            EXPECT_FALSE(name.startsWith("th_")) << name.toStdString();
         Click(p1->cmdMove[1]);  // ">>"
         ClickFinish();
         EXPECT_EQ(form->page5->lblInformation->text(), "File(s) have been writen.")

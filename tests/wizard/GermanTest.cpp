@@ -88,9 +88,8 @@ TEST_F(German, ARunWithADamagedPictureReportsInGerman) {
     WaitForListing();
     Click(form->page1->chkPreview);
     ListBox* list = form->page1->List1;
-    ASSERT_EQ(list->item(1)->text(), "b.jpg");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(list->Caption(1), "b.jpg");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(1).center());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
     EXPECT_EQ(form->page1->lblPreviewProblem->text(),

@@ -126,10 +126,9 @@ TEST_F(TextsFit, OnEveryPageAndInEveryState) {
     Click(form->page1->chkPreview);
     clipped += Clipped("page 1, a folder listed");
     ListBox* list = form->page1->List1;
-    const auto broken = list->findItems(QStringLiteral("Broken.jpg"), Qt::MatchExactly);
-    ASSERT_EQ(broken.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(broken[0]).center());
+    const int broken = int(list->Texts().indexOf(QStringLiteral("Broken.jpg")));
+    ASSERT_GE(broken, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(broken).center());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form->page1->lblPreviewProblem->isVisible(); }, 30000));
     clipped += Clipped("page 1, a picture that cannot be shown");
