@@ -172,6 +172,10 @@ std::vector<ListedName> ListPictureNames(const QString& folder, const QStringLis
         if (cancel && cancel->load(std::memory_order_relaxed)) return {};
     }
     MarkThumbnailNames(found);
+    // Thousands of names sort several times quicker by the weights made once per locale (some
+    // milliseconds) than by a collator's key for each: the batch tool has not made them.
+    constexpr size_t kWorthWeights = 1000;
+    if (found.size() >= kWorthWeights) PrepareNameOrder();
     std::vector<const QString*> text;
     std::vector<std::string_view> utf8;
     text.reserve(found.size());
