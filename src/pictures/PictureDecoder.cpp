@@ -379,10 +379,10 @@ constexpr int kAcBitsLeftOut = 2;
 // Whether every coefficient that the scaled inverse DCT of each component reads is known well
 // enough (buffered-image mode keeps that record per component and band): the DC but for its last
 // bit at most, an AC coefficient but for its last kAcBitsLeftOut bits. The usual script sends the
-// luma's AC bands to all but their last two bits, then refines them by one bit in a scan as costly
-// to decode as all the bands before it; a picture decoded at 2/8 to 4/8 is then reduced by at
-// least a half to its thumbnail, which averages that bit's detail away (the 62 photos' thumbnails
-// come out as close to a full-size downscale with the scan left out as with it).
+// luma's AC bands to all but their last two bits, then refines them by one bit in a scan that
+// takes about a quarter of the decoding at 2/8; a picture decoded at 2/8 to 4/8 is then reduced
+// to two thirds of its size or less, which averages that bit's detail away (the benchmark's
+// photos come out as close to a full-size downscale with the scan left out as with it).
 // At 1/8 every component takes its DC alone: a subsampled chroma component is scaled by a 2x2
 // inverse DCT there, whose AC terms would only add chroma detail finer than the picture's own
 // pixels, at the cost of most of the file.
