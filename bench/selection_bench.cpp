@@ -252,7 +252,7 @@ void BM_ListPictureNames(benchmark::State& state) {
     IterationTimer timer("engine names");
     for (auto _ : state) {
         timer.Start();
-        benchmark::DoNotOptimize(ListPictureNames(w.dir.path()));
+        benchmark::DoNotOptimize(ListPictureNamesShownFirst(w.dir.path()));
         timer.Stop();
     }
 }
@@ -337,7 +337,7 @@ void BM_ListPictureNamesPublished(benchmark::State& state) {
     IterationTimer timer("engine names published");
     for (auto _ : state) {
         timer.Start();
-        benchmark::DoNotOptimize(ListPictureNames(folder));
+        benchmark::DoNotOptimize(ListPictureNamesShownFirst(folder));
         timer.Stop();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <lcms2.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -25,6 +26,8 @@ using Transform = std::shared_ptr<void>;
 constexpr cmsUInt32Number kGreyOfRgb8 =
     COLORSPACE_SH(PT_GRAY) | EXTRA_SH(2) | CHANNELS_SH(1) | BYTES_SH(1);
 
+std::atomic<int> gTransformsMade{0};
+
 // What a transform reads: the pixels of an RGB888 picture (an RGB or a grey profile's), or CMYK
 // samples plain or inverted (a CMYK profile's).
 enum class Input { Picture, Cmyk, CmykInverted };
@@ -44,7 +47,8 @@ Transform MakeTransform(const QByteArray& icc, Input input) {
         // Little CMS's "reversed" flavour reads 0 as full ink.
         format = input == Input::CmykInverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8;
     }
-    const Profile srgb(cmsCreate_sRGBProfile());
+    // Made once: only read by the transforms made from it, one at a time (TransformFor).
+    static const Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return {};
     // Perceptual where the profile has tables for it (every print profile has); a matrix profile
     // (the usual camera and phone kind) falls back to relative colorimetric, which is what
@@ -52,7 +56,20 @@ Transform MakeTransform(const QByteArray& icc, Input input) {
     // at once.
     void* t = cmsCreateTransform(source.get(), format, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
                                  cmsFLAGS_NOCACHE);
+    if (t) gTransformsMade.fetch_add(1, std::memory_order_relaxed);
     return t ? Transform(t, TransformDeleter()) : Transform();
+}
+
+// Whether two profiles describe the same colours: the same bytes but for the header's creation
+// date and profile ID (bytes 24 to 35 and 84 to 99), which no transform reads. Programs that
+// embed their own profile (one per picture, made on the spot) differ only there.
+bool SameColours(const QByteArray& a, const QByteArray& b) {
+    constexpr qsizetype kHeader = 128;
+    if (a.size() != b.size()) return false;
+    if (a.size() < kHeader) return a == b;
+    const QByteArrayView x(a), y(b);
+    return x.first(24) == y.first(24) && x.sliced(36, 48) == y.sliced(36, 48) &&
+           x.sliced(100) == y.sliced(100);
 }
 
 bool IsGrey(const QImage& image) {
@@ -78,7 +95,7 @@ Transform TransformFor(const QByteArray& icc, Input input) {
     // Made under the lock: two workers meeting a new profile at once would each make it.
     std::lock_guard lock(mutex);
     for (const Kept& k : recent)
-        if (k.input == input && k.profile == icc) return k.transform;
+        if (k.input == input && SameColours(k.profile, icc)) return k.transform;
     Transform made = MakeTransform(icc, input);
     if (recent.size() == kKept) recent.erase(recent.begin());
     recent.push_back({icc, input, made});
@@ -100,6 +117,10 @@ bool ConvertToSRGB(QImage& image, const QByteArray& icc) {
         cmsDoTransform(transform.get(), row, row, cmsUInt32Number(image.width()));
     }
     return true;
+}
+
+int ColourTransformsMade() {
+    return gTransformsMade.load(std::memory_order_relaxed);
 }
 
 CmykToSRGB::CmykToSRGB(const QByteArray& icc, bool inverted) {

@@ -19,6 +19,11 @@ namespace galvista {
 /// picture was converted. Thread-safe.
 bool ConvertToSRGB(QImage& image, const QByteArray& icc);
 
+/// How many colour transforms this process has made (for tests). Making one costs more than
+/// converting a thumbnail with it, so the last few are kept and used again for a profile that
+/// describes the same colours, whatever its creation date and ID.
+int ColourTransformsMade();
+
 /// CMYK samples to sRGB through the CMYK ICC profile a print-ready JPEG carries (the press or
 /// paper it was separated for): the colours the photographer saw in the application that made
 /// it, where the plain formula (each ink taking its share of light away) gives them dull and

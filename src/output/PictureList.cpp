@@ -155,7 +155,11 @@ bool IsPictureName(const QString& name) {
     return ext == u".jpg" || ext == u".gif" || ext == u".bmp";
 }
 
-std::vector<ListedName> ListPictureNames(const QString& folder, const QStringList& formats,
+namespace {
+
+/// The names pass up to the sort: the folder's candidates in the folder's own order, thumbnails'
+/// names marked.
+std::vector<ListedName> FindPictureNames(const QString& folder, const QStringList& formats,
                                          const std::atomic<bool>* cancel) {
     std::vector<ListedName> found;
     if (folder.isEmpty()) return found;
@@ -173,6 +177,11 @@ std::vector<ListedName> ListPictureNames(const QString& folder, const QStringLis
         if (cancel && cancel->load(std::memory_order_relaxed)) return {};
     }
     MarkThumbnailNames(found);
+    return found;
+}
+
+/// `names` in list order.
+std::vector<ListedName> Sorted(std::vector<ListedName>&& found) {
     // Thousands of names sort several times quicker by the weights made once per locale (some
     // milliseconds) than by a collator's key for each: the batch tool has not made them.
     constexpr size_t kWorthWeights = 1000;
@@ -189,6 +198,32 @@ std::vector<ListedName> ListPictureNames(const QString& folder, const QStringLis
     sorted.reserve(found.size());
     for (const uint32_t k : ListOrder(text, utf8)) sorted.push_back(std::move(found[k]));
     return sorted;
+}
+
+}  // namespace
+
+std::vector<ListedName> ListPictureNames(const QString& folder, const QStringList& formats,
+                                         const std::atomic<bool>* cancel) {
+    return Sorted(FindPictureNames(folder, formats, cancel));
+}
+
+std::vector<ListedName> ListPictureNamesShownFirst(const QString& folder,
+                                                   const QStringList& formats,
+                                                   const std::atomic<bool>* cancel) {
+    std::vector<ListedName> found = FindPictureNames(folder, formats, cancel);
+    const auto thumbnails = std::stable_partition(
+        found.begin(), found.end(), [](const ListedName& n) { return !n.namedAsThumbnail; });
+    std::vector<ListedName> later(std::make_move_iterator(thumbnails),
+                                  std::make_move_iterator(found.end()));
+    found.erase(thumbnails, found.end());
+    std::vector<ListedName> names = Sorted(std::move(found));
+    names.insert(names.end(), std::make_move_iterator(later.begin()),
+                 std::make_move_iterator(later.end()));
+    return names;
+}
+
+void SortListedNames(std::vector<ListedName>& names) {
+    names = Sorted(std::move(names));
 }
 
 std::vector<ListedKind> CheckListedNames(const QString& folder,

@@ -61,6 +61,16 @@ std::vector<ListedName> ListPictureNames(const QString& folder,
                                          const QStringList& formats = DefaultPictureFormats(),
                                          const std::atomic<bool>* cancel = nullptr);
 
+/// The same, with the names not named as thumbnails first, in list order, and those named as
+/// thumbnails after them in no set order: what a list shows at once, without the time to sort
+/// names it does not show yet (SortListedNames puts them all in list order later).
+std::vector<ListedName> ListPictureNamesShownFirst(
+    const QString& folder, const QStringList& formats = DefaultPictureFormats(),
+    const std::atomic<bool>* cancel = nullptr);
+
+/// Puts `names` in list order.
+void SortListedNames(std::vector<ListedName>& names);
+
 /// What the first bytes of a listed name said.
 enum class ListedKind : uint8_t {
     Picture,       ///< a picture to list (every name that cannot be one of our thumbnails)

@@ -372,17 +372,19 @@ int LastCoefficientUsed(int scaledSize) {
     return 63;
 }
 
-// The low bits an AC coefficient read by a scaled inverse DCT may still lack when the decode stops
-// early (see CoefficientsKnown).
-constexpr int kAcBitsLeftOut = 2;
+// The low bits an AC coefficient may still lack when a decode at 2/8 stops early (see
+// CoefficientsKnown); at 3/8 and 4/8 one.
+constexpr int kAcBitsLeftOutAt2 = 2;
 
 // Whether every coefficient that the scaled inverse DCT of each component reads is known well
 // enough (buffered-image mode keeps that record per component and band): the DC but for its last
-// bit at most, an AC coefficient but for its last kAcBitsLeftOut bits. The usual script sends the
-// luma's AC bands to all but their last two bits, then refines them by one bit in a scan as costly
-// to decode as all the bands before it; a picture decoded at 2/8 to 4/8 is then reduced by at
-// least a half to its thumbnail, which averages that bit's detail away (the 62 photos' thumbnails
-// come out as close to a full-size downscale with the scan left out as with it).
+// bit at most, an AC coefficient but for its last bit, at 2/8 its last two. The usual script
+// sends the luma's AC bands to all but their last two bits, then refines them by one bit in a
+// scan that takes about a quarter of the decoding at 2/8. The 2x2 inverse DCT makes a sample of
+// 16 pixels, and the picture is then reduced to two thirds of its size or less: that bit's
+// detail is averaged away (thumbnails of the benchmark's photos read at 2/8 come out as close to a
+// full-size downscale with the scan left out as with it). At 3/8 and 4/8 it shows: the same
+// photos' thumbnails in a box twice the size are measurably further from it without the scan.
 // At 1/8 every component takes its DC alone: a subsampled chroma component is scaled by a 2x2
 // inverse DCT there, whose AC terms would only add chroma detail finer than the picture's own
 // pixels, at the cost of most of the file.
@@ -393,7 +395,8 @@ bool CoefficientsKnown(const jpeg_decompress_struct& cinfo) {
             cinfo.scale_num == 1 ? 0 : LastCoefficientUsed(cinfo.comp_info[c].DCT_scaled_size);
         for (int k = 0; k <= last; ++k) {
             const int bits = cinfo.coef_bits[c][k];
-            if (bits < 0 || bits > (k == 0 ? 1 : kAcBitsLeftOut)) return false;
+            const int allowed = k > 0 && cinfo.scale_num == 2 ? kAcBitsLeftOutAt2 : 1;
+            if (bits < 0 || bits > allowed) return false;
         }
     }
     return true;

@@ -65,8 +65,8 @@ inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 /// segments is not damage.
 ///
 /// Early stop: up to 4/8 a progressive file is decoded only until the coefficients its scale
-/// reads are known but for their last bit, the AC ones but for their last two (at 1/8 the DC
-/// alone, the first scan of the usual script; at 2/8 to 4/8 every band, before the refinement
+/// reads are known but for their last bit, at 2/8 the AC ones but for their last two (at 1/8 the
+/// DC alone, the first scan of the usual script; at 2/8 to 4/8 every band, before the refinement
 /// scans); missing bits are taken at mid-step. The rest of the file is walked marker by marker with
 /// every check above but the last.
 ///

@@ -42,13 +42,16 @@ void FolderLister::Start(const QString& folder) {
     m_unreadable.clear();
     const quint64 generation = m_generation;
     m_thread = std::thread([this, folder, generation, shared = m_shared] {
-        const std::vector<ListedName> names =
-            ListPictureNames(folder, DefaultPictureFormats(), &shared->cancel);
+        // What the list shows comes sorted first; the names of thumbnails, which it does not
+        // show, are sorted once it has them.
+        std::vector<ListedName> names =
+            ListPictureNamesShownFirst(folder, DefaultPictureFormats(), &shared->cancel);
         if (shared->cancel.load()) return;
         QStringList shown;
         shown.reserve(qsizetype(names.size()));
         for (const ListedName& n : names) {
-            if (!n.namedAsThumbnail) shown.push_back(n.name);
+            if (n.namedAsThumbnail) break;
+            shown.push_back(n.name);
         }
         QMetaObject::invokeMethod(
             this,
@@ -66,6 +69,7 @@ void FolderLister::Start(const QString& folder) {
             Qt::QueuedConnection);
         // Later listings sort quicker.
         PrepareNameOrder();
+        SortListedNames(names);
         shared->shown.wait(false);
         if (shared->cancel.load()) return;
         std::vector<Failure> unreadable;

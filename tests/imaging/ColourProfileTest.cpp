@@ -291,6 +291,29 @@ TEST(ColourProfile, TaggedPicturesGiveSRgbThumbnails) {
     }
 }
 
+// A profile that differs only in its creation date and ID (each picture of some programs carries
+// one made on the spot) converts through the transform already made, to the same pixels; one
+// that differs anywhere else gets its own.
+TEST(ColourProfile, ProfilesDifferingOnlyInDateAndIdShareTheirTransform) {
+    const QByteArray p3 = IccProfileOf(kDisplayP3);
+    ASSERT_GT(p3.size(), 132);
+    QByteArray redated = p3, retold = p3;
+    for (int i : {24, 29, 35, 84, 91, 99}) redated[i] = char(redated[i] ^ 0x21);
+    // The last byte of the last tag.
+    retold[retold.size() - 1] = char(retold[retold.size() - 1] ^ 0x01);
+
+    QImage first = Patches();
+    ASSERT_TRUE(ConvertToSRGB(first, p3));
+    const int made = ColourTransformsMade();
+    QImage second = Patches();
+    ASSERT_TRUE(ConvertToSRGB(second, redated));
+    EXPECT_EQ(ColourTransformsMade(), made);
+    EXPECT_EQ(second, first);
+    QImage third = Patches();
+    ConvertToSRGB(third, retold);
+    EXPECT_EQ(ColourTransformsMade(), made + 1);
+}
+
 TEST(ColourProfile, UnusableProfilesLeaveThePictureAlone) {
     const QImage original = Patches();
     const struct {

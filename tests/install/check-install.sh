@@ -50,6 +50,12 @@ printf 'BM:\0\0\0\0\0\0\0006\0\0\0(\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\
 said=$("$prefix/bin/galvista-batch" --order date "$root/pictures" 2>&1 >/dev/null) ||
     fail "galvista-batch --order date failed: $said"
 [[ $said != *libgalvista-exiv2* ]] || fail "the installed galvista-batch lacks its metadata module: $said"
+# Neither program loads Exiv2 as it starts; the module does, the first time a run needs it.
+for program in "$prefix/bin/galvista-batch" "$real"; do
+    if LC_ALL=C readelf -d "$program" | grep -q 'NEEDED.*libexiv2'; then
+        fail "$program is linked with Exiv2, which every start then loads"
+    fi
+done
 
 make -s -C "$(dirname "$0")/../.." uninstall PREFIX="$prefix" >/dev/null
 left=$(find "$prefix" -type f -o -type l)

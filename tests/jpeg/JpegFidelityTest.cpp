@@ -433,11 +433,14 @@ TEST_F(Jpeg, CorruptLaterScansAreNamedWhereTheyAreRead) {
     const QByteArray progressive = EncodeJpeg(Sky(800, 600), o);
     // The usual script: the DC; the luma's AC bands 1-5; each chroma's; the luma's 6-63; then the
     // refinements, the luma's AC by one bit first. At 1/8 the decode stops after the DC; at 2/8
-    // once every AC band is known but for its last two bits, before any refinement.
+    // once every AC band is known but for its last two bits, before any refinement; at 3/8 after
+    // the luma's one-bit refinement.
     const struct {
         size_t scan;
         QSize box;
-    } cases[] = {{9, {100, 75}}, {5, {100, 75}}, {5, {200, 150}}, {9, {200, 150}}};
+        bool read;
+    } cases[] = {{9, {100, 75}, false},  {5, {100, 75}, false}, {5, {200, 150}, false},
+                 {9, {200, 150}, false}, {5, {300, 225}, true}, {9, {300, 225}, false}};
     for (const auto& c : cases) {
         const QByteArray corrupt = Corrupted(progressive, ScanStarts(progressive), c.scan);
         const QString path = Put("late.jpg", corrupt);
@@ -445,7 +448,7 @@ TEST_F(Jpeg, CorruptLaterScansAreNamedWhereTheyAreRead) {
         const DecodedPicture whole = DecodePicture(path, QSize());
         ASSERT_TRUE(early.ok()) << early.error.toStdString();
         ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
-        EXPECT_TRUE(early.damage.isEmpty())
+        EXPECT_EQ(early.damage.isEmpty(), !c.read)
             << "scan " << c.scan << " at " << c.box.width() << ": " << early.damage.toStdString();
         EXPECT_EQ(whole.damage, "corrupt data in a later scan; the thumbnail may show it");
     }

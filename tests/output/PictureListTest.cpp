@@ -147,6 +147,40 @@ TEST(ListPictureNames, MarksTheNamesOfThumbnailsOfListedPictures) {
     EXPECT_EQ(order, sorted);
 }
 
+// What a list shows comes first, in list order, without waiting for the thumbnails' names to be
+// sorted; sorted afterwards, the names are what the whole names pass gives.
+TEST(ListPictureNames, ShownFirstPutsTheThumbnailsNamesAfterAndSortsThemLater) {
+    QTemporaryDir dir;
+    for (const char* name : {"b.jpg", "th_b.jpg", "A.bmp", "th_A.jpg", "c.gif", "tn_c.jpg",
+                             "a2.jpg", "th_zz.jpg", "Z.JPG", "t_Z.jpg", "10.jpg", "9.jpg"})
+        ASSERT_TRUE(WriteAll(dir.filePath(name), "x"));
+    const std::vector<ListedName> whole = ListPictureNames(dir.path());
+    std::vector<ListedName> names = ListPictureNamesShownFirst(dir.path());
+    ASSERT_EQ(names.size(), whole.size());
+    QStringList shown;
+    QStringList shownByWhole;
+    size_t k = 0;
+    for (; k < names.size() && !names[k].namedAsThumbnail; ++k) shown << names[k].name;
+    for (; k < names.size(); ++k) EXPECT_TRUE(names[k].namedAsThumbnail) << k;
+    for (const ListedName& n : whole) {
+        if (!n.namedAsThumbnail) shownByWhole << n.name;
+    }
+    EXPECT_EQ(shown, shownByWhole);
+    EXPECT_EQ(shown.size(), 8);  // "th_zz.jpg" is the thumbnail name of no listed picture
+
+    SortListedNames(names);
+    QStringList sorted;
+    QStringList sortedByWhole;
+    for (const ListedName& n : names) sorted << n.name;
+    for (const ListedName& n : whole) sortedByWhole << n.name;
+    EXPECT_EQ(sorted, sortedByWhole);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].bytes, whole[i].bytes);
+        EXPECT_EQ(names[i].jpeg, whole[i].jpeg);
+        EXPECT_EQ(names[i].namedAsThumbnail, whole[i].namedAsThumbnail);
+    }
+}
+
 // The check pass reads each .jpg's first bytes (and nothing else): the stamp tells, whatever the
 // name; a file gone since the names were read is Gone; one that cannot be read is named.
 TEST(CheckListedNames, TheFirstBytesTellWhateverTheName) {
