@@ -5,6 +5,7 @@
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 
@@ -99,6 +100,25 @@ bool ChangeTimeTrust::Trusted(dev_t device, const QByteArray& path) {
     const std::lock_guard lock(m_mutex);
     m_known.emplace_back(device, trusted);
     return trusted;
+}
+
+NotedPictures::NotedPictures() : m_now(Now()) {}
+
+void NotedPictures::Add(const QByteArray& note) {
+    if (const std::optional<Note> n = note.isEmpty() ? std::nullopt : ParseNote(note)) {
+        const std::lock_guard lock(m_mutex);
+        m_keys.push_back({n->device, n->inode, n->changedNs});
+    }
+}
+
+void NotedPictures::Ready() {
+    std::sort(m_keys.begin(), m_keys.end());
+}
+
+bool NotedPictures::Holds(const struct stat& st) const {
+    const Key key{quint64(st.st_dev), quint64(st.st_ino), Nanoseconds(st.st_ctim)};
+    return S_ISREG(st.st_mode) && Settled(key.changedNs, m_now) &&
+           std::binary_search(m_keys.begin(), m_keys.end(), key);
 }
 
 QByteArray ContentNote(const SourceIdentity& source) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <mutex>
@@ -42,6 +43,34 @@ class ChangeTimeTrust {
   private:
     std::mutex m_mutex;
     std::vector<std::pair<dev_t, bool>> m_known;
+};
+
+/// The pictures that thumbnails' notes name, so that a listing can tell one of them, unchanged
+/// since, from one of our thumbnails without reading its head: a noted picture was read when the
+/// note was made, and found no thumbnail of ours (that is never noted), and while its change
+/// time is the noted one its content is the same.
+class NotedPictures {
+  public:
+    /// The clock the notes are held against, read before the pictures are looked at.
+    NotedPictures();
+    /// Takes the picture a note names; an empty or unknown note adds nothing. Safe to call from
+    /// several threads at once.
+    void Add(const QByteArray& note);
+    /// Call once every note is added, before Holds.
+    void Ready();
+    /// Whether st (a stat of a regular file, taken after this was made, on a file system whose
+    /// change time is trusted) is a picture a note names, unchanged since it was noted.
+    bool Holds(const struct stat& st) const;
+
+  private:
+    struct Key {
+        quint64 device, inode;
+        qint64 changedNs;
+        auto operator<=>(const Key&) const = default;
+    };
+    qint64 m_now;
+    std::mutex m_mutex;
+    std::vector<Key> m_keys;
 };
 
 /// The note a thumbnail of `source` carries: empty unless its identity was taken on a trusted

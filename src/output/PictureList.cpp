@@ -19,6 +19,7 @@
 #include "common/Printable.h"
 #include "gallery/Formats.h"
 #include "gallery/GalleryJob.h"
+#include "output/ContentNote.h"
 #include "output/SourceFile.h"
 #include "output/ThumbnailStamp.h"
 
@@ -232,52 +233,80 @@ std::vector<ListedKind> CheckListedNames(const QString& folder,
     const size_t n = names.size();
     // What is not read (the folder gone, the check stopped) is not listed.
     std::vector<ListedKind> kinds(n, ListedKind::Gone);
-    std::vector<size_t> jpegs;
+    // The names a thumbnail of ours would bear first: their notes say which of the other JPEGs
+    // are pictures, unchanged since they were noted, without a read of each (from a cold disk,
+    // a read is what a name costs).
+    std::vector<size_t> thumbnailNamed, otherJpegs;
     for (size_t k = 0; k < n; ++k) {
-        if (names[k].jpeg)
-            jpegs.push_back(k);
-        else
+        if (!names[k].jpeg)
             kinds[k] = ListedKind::Picture;
+        else
+            (names[k].namedAsThumbnail ? thumbnailNamed : otherJpegs).push_back(k);
     }
-    if (jpegs.empty()) return kinds;
-    const int dirFd =
-        ::open(SystemPath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (thumbnailNamed.empty() && otherJpegs.empty()) return kinds;
+    const QByteArray folderPath = SystemPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const int dirFd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return kinds;
+    // The notes are held only for a folder whose file system keeps a true change time, and only
+    // for pictures on the folder's own device (a link may lead elsewhere).
+    struct stat folderStat {};
+    ChangeTimeTrust trust;
+    const bool notesHold =
+        ::fstat(dirFd, &folderStat) == 0 && trust.Trusted(folderStat.st_dev, folderPath);
+    NotedPictures noted;  // its clock is read before any picture is looked at
     // Why a file's head could not be read.
     std::vector<QString> why(n);
-    std::atomic<size_t> next{0};
-    auto check = [&] {
-        for (size_t j; !(cancel && cancel->load(std::memory_order_relaxed)) &&
-                       (j = next.fetch_add(1)) < jpegs.size();) {
-            const size_t k = jpegs[j];
-            switch (ExamineListedFile(dirFd, names[k].bytes.constData(), &why[k])) {
-                case FileKind::OwnThumbnail:
-                    kinds[k] = ListedKind::OwnThumbnail;
-                    break;
-                case FileKind::Other:
-                    kinds[k] = ListedKind::Picture;
-                    break;
-                case FileKind::NotAFile:
-                    kinds[k] = ListedKind::Gone;
-                    break;
-                case FileKind::Unreadable:
-                    kinds[k] = ListedKind::Unreadable;
-                    break;
-            }
+    auto examine = [&](size_t k) {
+        QByteArray note;
+        switch (ExamineListedFile(dirFd, names[k].bytes.constData(), &why[k],
+                                  notesHold && names[k].namedAsThumbnail ? &note : nullptr)) {
+            case FileKind::OwnThumbnail:
+                kinds[k] = ListedKind::OwnThumbnail;
+                noted.Add(note);
+                break;
+            case FileKind::Other:
+                kinds[k] = ListedKind::Picture;
+                break;
+            case FileKind::NotAFile:
+                kinds[k] = ListedKind::Gone;
+                break;
+            case FileKind::Unreadable:
+                kinds[k] = ListedKind::Unreadable;
+                break;
         }
+    };
+    auto pictureNoted = [&](size_t k) {
+        struct stat st {};
+        return notesHold && ::fstatat(dirFd, names[k].bytes.constData(), &st, 0) == 0 &&
+               st.st_dev == folderStat.st_dev && noted.Holds(st);
     };
     // The reads go to a few threads, so that a cold disk has several to do at once (one at a
     // time, a folder of 20,000 takes ten times as long) and a warm one uses every core.
-    std::vector<std::thread> readers;
-    const size_t threads = std::min<size_t>(kReaders, jpegs.size() / 64);
-    try {
-        for (size_t t = 0; t < threads; ++t) readers.emplace_back(check);
-    } catch (const std::system_error&) {
-        // The system gives no more threads: the ones started, and this one, do the reading.
-    }
-    check();
-    for (std::thread& t : readers) t.join();
+    auto onThreads = [&](const std::vector<size_t>& ks, const auto& check) {
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t j; !(cancel && cancel->load(std::memory_order_relaxed)) &&
+                           (j = next.fetch_add(1)) < ks.size();)
+                check(ks[j]);
+        };
+        std::vector<std::thread> readers;
+        const size_t threads = std::min<size_t>(kReaders, ks.size() / 64);
+        try {
+            for (size_t t = 0; t < threads; ++t) readers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // The system gives no more threads: the ones started, and this one, do the reading.
+        }
+        work();
+        for (std::thread& t : readers) t.join();
+    };
+    onThreads(thumbnailNamed, examine);
+    noted.Ready();
+    onThreads(otherJpegs, [&](size_t k) {
+        if (pictureNoted(k))
+            kinds[k] = ListedKind::Picture;
+        else
+            examine(k);
+    });
     ::close(dirFd);
     if (unreadable) {
         for (size_t k = 0; k < n; ++k) {

@@ -229,10 +229,16 @@ FileKind ExamineThumbnail(const SourceFile& file, QString* error, ThumbnailHeade
     return KindOf(file, error, nullptr, header);
 }
 
-FileKind ExamineListedFile(int dirFd, const char* name, QString* error) {
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error, QByteArray* note) {
     const SourceFile file = SourceFile::OpenListedHead(dirFd, name);
     if (error && file.refusal() == SourceFile::Refusal::Unreadable) *error = SystemReason(errno);
-    return KindOf(file, error, nullptr);
+    const FileKind kind = KindOf(file, error, nullptr);
+    if (note && kind == FileKind::OwnThumbnail) {
+        char bytes[256];
+        const ssize_t got = ::fgetxattr(file.fd(), kContentNoteAttribute, bytes, sizeof bytes);
+        if (got > 0) *note = QByteArray(bytes, got);
+    }
+    return kind;
 }
 
 bool IsOwnThumbnail(const QString& path) {

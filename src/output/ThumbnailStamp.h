@@ -121,6 +121,9 @@ bool IsOwnThumbnail(const QString& path);
 /// The same for the file `name` of the open folder dirFd, which a reading of that folder has
 /// just found to be a regular file.
 bool IsOwnListedThumbnail(int dirFd, const char* name);
-FileKind ExamineListedFile(int dirFd, const char* name, QString* error = nullptr);
+/// What the file `name` of the open folder dirFd is, from its head; note (when given) receives
+/// the content note of one of our thumbnails (see ContentNote.h), empty when it has none.
+FileKind ExamineListedFile(int dirFd, const char* name, QString* error = nullptr,
+                           QByteArray* note = nullptr);
 
 }  // namespace galvista

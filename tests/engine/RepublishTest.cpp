@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -204,6 +205,44 @@ TEST_F(Noted, AnUnchangedPictureIsNotReadAgain) {
         SetReadFault(nullptr);
         EXPECT_TRUE(r.failures.empty()) << r.failures[0].reason.toStdString();
         EXPECT_EQ(r.thumbnailsUpToDate, 3) << notedWhenMade;
+    }
+}
+
+// The listing reads a JPEG's head to tell one of our thumbnails from a picture; a picture its
+// thumbnail's note names, unchanged since, is known without that read. Once its change time
+// moves on, or for a copy of a thumbnail under another name, the head is read again.
+TEST_F(Noted, TheListingKnowsANotedPictureWithoutReadingIt) {
+    ASSERT_TRUE(RunGallery(job).failures.empty());
+    if (!NotesKept()) GTEST_SKIP() << "the test folder's file system keeps no notes";
+    ASSERT_TRUE(QFile::copy(Path("th_c.jpg"), Path("copied.jpg")));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool listed;  // a.jpg, whose every read fails
+    };
+    const std::vector<Case> cases{
+        {"as noted", [] {}, true},
+        {"its change time moved on",
+         [&] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(30));
+             ASSERT_TRUE(QFile::setPermissions(
+                 Path("a.jpg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        std::vector<Failure> unreadable;
+        // The listing reads a name of the folder it holds open.
+        SetReadFault([](const QByteArray& path) {
+            return path == "a.jpg" || path.endsWith("/a.jpg") ? EIO : 0;
+        });
+        const QStringList listed = ListPictures(job.folder, {}, nullptr, &unreadable);
+        SetReadFault(nullptr);
+        EXPECT_EQ(listed.contains("a.jpg"), c.listed) << c.what;
+        EXPECT_EQ(unreadable.size(), c.listed ? 0u : 1u) << c.what;
+        EXPECT_TRUE(listed.contains("b.bmp") && listed.contains("c.gif")) << c.what;
+        EXPECT_FALSE(listed.contains("copied.jpg")) << c.what << ": a thumbnail of ours";
     }
 }
 
