@@ -50,11 +50,19 @@ char PictureKind(const char* name, size_t length) {
 
 /// The same for the formats of a job: 'j' for a ".jpg" name (which may be one of our thumbnails),
 /// 'o' for a name of any other of the formats; the default formats take the quick test above.
-char PictureKind(const char* name, size_t length, const QStringList& formats) {
-    if (formats == DefaultPictureFormats()) return PictureKind(name, length);
+/// `defaults` says whether `formats` are the default ones: asked once per folder, not per entry
+/// (making and comparing the default list for each of 20,000 entries cost some milliseconds).
+char PictureKind(const char* name, size_t length, const QStringList& formats, bool defaults) {
+    if (defaults) return PictureKind(name, length);
     if (length < 3 || name[0] == '.') return 0;
     if (!HasPictureExtension(QString::fromLatin1(name, qsizetype(length)), formats)) return 0;
     return PictureKind(name, length) == 'j' ? 'j' : 'o';
+}
+
+bool IsAscii(const char* name, size_t length) {
+    uint8_t any = 0;
+    for (size_t k = 0; k < length; ++k) any |= uint8_t(name[k]);
+    return any < 0x80;
 }
 
 /// A regular file, a link followed; the entry's type saves a stat where the file system gives it.
@@ -80,33 +88,43 @@ std::string_view StemWithDot(const QByteArray& bytes) {
 }
 
 /// The stems of a folder's names, to tell in a few steps whether a name is another's with a
-/// prefix before it. An open-addressed table of views into the names, which outlive it, with
-/// the stems' lengths as a first sieve: std::unordered_set made the names pass of 10,000 photos
-/// beside their thumbnails some 25 % slower (a node a name, and no sieve).
+/// prefix before it. An open-addressed table of 8-byte slots (part of a stem's hash and its
+/// place among the stems, which are views into the names and outlive it), with the stems'
+/// lengths as a first sieve: std::unordered_set made the names pass of 10,000 photos beside
+/// their thumbnails some 25 % slower (a node a name, and no sieve), and slots holding the views
+/// themselves made a table of 1 MiB for 20,000 names, which every listing faulted in afresh.
 class StemSet {
   public:
     explicit StemSet(size_t count) {
         size_t capacity = 16;
-        while (capacity < 2 * count) capacity *= 2;
+        while (capacity < count + count / 2) capacity *= 2;
         slots_.resize(capacity);
+        stems_.reserve(count);
     }
     void Insert(std::string_view stem) {
         if (stem.empty()) return;
         if (stem.size() >= lengths_.size()) lengths_.resize(stem.size() + 1);
         lengths_[stem.size()] = true;
-        for (size_t at = Hash(stem) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            if (slots_[at].data() == nullptr) {
-                slots_[at] = stem;
+        const size_t h = Hash(stem);
+        const auto check = uint32_t(h >> 32);
+        for (size_t at = h & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.place == 0) {
+                stems_.push_back(stem);
+                slot = {check, uint32_t(stems_.size())};
                 return;
             }
-            if (slots_[at] == stem) return;
+            if (slot.check == check && stems_[slot.place - 1] == stem) return;
         }
     }
     bool Contains(std::string_view stem) const {
         if (stem.size() >= lengths_.size() || !lengths_[stem.size()]) return false;
-        for (size_t at = Hash(stem) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            if (slots_[at].data() == nullptr) return false;
-            if (slots_[at] == stem) return true;
+        const size_t h = Hash(stem);
+        const auto check = uint32_t(h >> 32);
+        for (size_t at = h & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.place == 0) return false;
+            if (slot.check == check && stems_[slot.place - 1] == stem) return true;
         }
     }
 
@@ -122,7 +140,12 @@ class StemSet {
         h *= 0xc4ceb9fe1a85ec53ULL;
         return size_t(h ^ (h >> 33));
     }
-    std::vector<std::string_view> slots_;
+    struct Slot {
+        uint32_t check = 0;  ///< the hash's high half: most other stems fail it unread
+        uint32_t place = 0;  ///< 1 + the stem's place in stems_; 0 for an empty slot
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> stems_;
     std::vector<bool> lengths_;
 };
 
@@ -130,17 +153,22 @@ class StemSet {
 /// kPrefixLengthRange.max characters: what a run of this program leaves beside its pictures.
 void MarkThumbnailNames(std::vector<ListedName>& names) {
     StemSet stems(names.size());
-    for (const ListedName& n : names) stems.Insert(StemWithDot(n.bytes));
-    for (ListedName& n : names) {
-        if (!n.jpeg) continue;
-        const std::string_view stem = StemWithDot(n.bytes);
+    std::vector<std::string_view> stemOf;
+    stemOf.reserve(names.size());
+    for (const ListedName& n : names) {
+        stemOf.push_back(StemWithDot(n.bytes));
+        stems.Insert(stemOf.back());
+    }
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (!names[k].jpeg) continue;
+        const std::string_view stem = stemOf[k];
         // Drop one character after another (a UTF-8 sequence at a time) from the front.
         size_t at = 0;
         for (int dropped = 0; dropped < kPrefixLengthRange.max && at < stem.size(); ++dropped) {
             ++at;
             while (at < stem.size() && (uint8_t(stem[at]) & 0xC0) == 0x80) ++at;
             if (stems.Contains(stem.substr(at))) {
-                n.namedAsThumbnail = true;
+                names[k].namedAsThumbnail = true;
                 break;
             }
         }
@@ -165,14 +193,21 @@ std::vector<ListedName> FindPictureNames(const QString& folder, const QStringLis
     if (folder.isEmpty()) return found;
     const Folder dir = OpenFolder(folder);
     if (!dir) return found;
+    const bool defaults = formats == DefaultPictureFormats();
     while (const dirent* entry = ::readdir(dir.get())) {
         const size_t length = std::strlen(entry->d_name);
-        const char kind = PictureKind(entry->d_name, length, formats);
+        const char kind = PictureKind(entry->d_name, length, formats, defaults);
         if (kind == 0 || !IsRegularEntry(dir.get(), entry)) continue;
         QByteArray bytes(entry->d_name, qsizetype(length));
-        // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
-        if (!IsValidUtf8(bytes)) continue;
-        QString name = QString::fromUtf8(bytes);
+        QString name;
+        if (IsAscii(entry->d_name, length)) {
+            // Most names: valid UTF-8 as they stand, and Latin-1 decodes them as UTF-8 would.
+            name = QString::fromLatin1(bytes);
+        } else {
+            // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
+            if (!IsValidUtf8(bytes)) continue;
+            name = QString::fromUtf8(bytes);
+        }
         found.push_back({std::move(name), std::move(bytes), kind == 'j', false});
         if (cancel && cancel->load(std::memory_order_relaxed)) return {};
     }
@@ -180,24 +215,40 @@ std::vector<ListedName> FindPictureNames(const QString& folder, const QStringLis
     return found;
 }
 
-/// `names` in list order.
-std::vector<ListedName> Sorted(std::vector<ListedName>&& found) {
+/// The places in `names` of the names at `which`, in list order.
+std::vector<uint32_t> OrderOf(const std::vector<ListedName>& names,
+                              const std::vector<uint32_t>& which) {
     // Thousands of names sort several times quicker by the weights made once per locale (some
     // milliseconds) than by a collator's key for each: the batch tool has not made them.
     constexpr size_t kWorthWeights = 1000;
-    if (found.size() >= kWorthWeights) PrepareNameOrder();
+    if (which.size() >= kWorthWeights) PrepareNameOrder();
     std::vector<const QString*> text;
     std::vector<std::string_view> utf8;
-    text.reserve(found.size());
-    utf8.reserve(found.size());
-    for (const ListedName& n : found) {
-        text.push_back(&n.name);
-        utf8.emplace_back(n.bytes.constData(), size_t(n.bytes.size()));
+    text.reserve(which.size());
+    utf8.reserve(which.size());
+    for (const uint32_t k : which) {
+        text.push_back(&names[k].name);
+        utf8.emplace_back(names[k].bytes.constData(), size_t(names[k].bytes.size()));
     }
-    std::vector<ListedName> sorted;
-    sorted.reserve(found.size());
-    for (const uint32_t k : ListOrder(text, utf8)) sorted.push_back(std::move(found[k]));
-    return sorted;
+    std::vector<uint32_t> order = ListOrder(text, utf8);
+    for (uint32_t& k : order) k = which[k];
+    return order;
+}
+
+/// `names` moved, in the order given by their places: one vector made, each name moved once.
+std::vector<ListedName> Arranged(std::vector<ListedName>&& names,
+                                 const std::vector<uint32_t>& order) {
+    std::vector<ListedName> arranged;
+    arranged.reserve(names.size());
+    for (const uint32_t k : order) arranged.push_back(std::move(names[k]));
+    return arranged;
+}
+
+std::vector<ListedName> Sorted(std::vector<ListedName>&& found) {
+    std::vector<uint32_t> all(found.size());
+    for (size_t k = 0; k < all.size(); ++k) all[k] = uint32_t(k);
+    const std::vector<uint32_t> order = OrderOf(found, all);
+    return Arranged(std::move(found), order);
 }
 
 }  // namespace
@@ -211,15 +262,12 @@ std::vector<ListedName> ListPictureNamesShownFirst(const QString& folder,
                                                    const QStringList& formats,
                                                    const std::atomic<bool>* cancel) {
     std::vector<ListedName> found = FindPictureNames(folder, formats, cancel);
-    const auto thumbnails = std::stable_partition(
-        found.begin(), found.end(), [](const ListedName& n) { return !n.namedAsThumbnail; });
-    std::vector<ListedName> later(std::make_move_iterator(thumbnails),
-                                  std::make_move_iterator(found.end()));
-    found.erase(thumbnails, found.end());
-    std::vector<ListedName> names = Sorted(std::move(found));
-    names.insert(names.end(), std::make_move_iterator(later.begin()),
-                 std::make_move_iterator(later.end()));
-    return names;
+    std::vector<uint32_t> shown, thumbnails;
+    for (size_t k = 0; k < found.size(); ++k)
+        (found[k].namedAsThumbnail ? thumbnails : shown).push_back(uint32_t(k));
+    std::vector<uint32_t> order = OrderOf(found, shown);
+    order.insert(order.end(), thumbnails.begin(), thumbnails.end());
+    return Arranged(std::move(found), order);
 }
 
 void SortListedNames(std::vector<ListedName>& names) {
@@ -361,9 +409,10 @@ QStringList UndecodableNames(const QString& folder, const QStringList& formats) 
     QStringList names;
     const Folder dir = OpenFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!dir) return names;
+    const bool defaults = formats == DefaultPictureFormats();
     while (const dirent* entry = ::readdir(dir.get())) {
         const size_t length = std::strlen(entry->d_name);
-        if (PictureKind(entry->d_name, length, formats) == 0) continue;
+        if (PictureKind(entry->d_name, length, formats, defaults) == 0) continue;
         const QByteArray name(entry->d_name, qsizetype(length));
         if (IsValidUtf8(name) || !IsRegularEntry(dir.get(), entry)) continue;
         names.push_back(PrintableName(name));
