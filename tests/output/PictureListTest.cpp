@@ -147,6 +147,27 @@ TEST(ListPictureNames, MarksTheNamesOfThumbnailsOfListedPictures) {
     EXPECT_EQ(order, sorted);
 }
 
+// A camera's folder: thousands of names a digit or two apart, most beside their thumbnails.
+// Each name is marked exactly as its own case says, however many names share the table.
+TEST(ListPictureNames, MarksThousandsOfNearlyAlikeNamesExactly) {
+    QTemporaryDir dir;
+    std::map<QString, bool> expected;
+    constexpr int kPhotos = 3000;
+    for (int i = 0; i < kPhotos; ++i) {
+        const QString photo = QStringLiteral("IMG_%1").arg(i, 4, 10, QChar('0'));
+        expected[photo + ".jpg"] = false;
+        if (i % 3 != 0) expected["th_" + photo + ".jpg"] = true;
+        // Named as the thumbnail of a picture that is not there (the numbers run out).
+        if (i % 7 == 0) expected[QStringLiteral("th_IMG_%1.jpg").arg(i + kPhotos)] = false;
+    }
+    for (const auto& [name, thumbnail] : expected) ASSERT_TRUE(WriteAll(dir.filePath(name), ""));
+    const std::vector<ListedName> names = ListPictureNamesShownFirst(dir.path());
+    ASSERT_EQ(names.size(), expected.size());
+    int wrong = 0;
+    for (const ListedName& n : names) wrong += n.namedAsThumbnail != expected[n.name];
+    EXPECT_EQ(wrong, 0);
+}
+
 // What a list shows comes first, in list order, without waiting for the thumbnails' names to be
 // sorted; sorted afterwards, the names are what the whole names pass gives.
 TEST(ListPictureNames, ShownFirstPutsTheThumbnailsNamesAfterAndSortsThemLater) {
