@@ -82,9 +82,9 @@ constexpr qsizetype kBatchSize = 512;
 /// A name up to and with its last dot: what a thumbnail's name repeats of its picture's
 /// ("photo.gif" and "IMG_1.jpeg" give "photo." and "IMG_1.", whose thumbnails are
 /// "th_photo.jpg" and "th_IMG_1.jpg").
-std::string_view StemWithDot(const QByteArray& bytes) {
-    const qsizetype dot = bytes.lastIndexOf('.');
-    return std::string_view(bytes.constData(), size_t(dot < 0 ? 0 : dot + 1));
+std::string_view StemWithDot(std::string_view bytes) {
+    const size_t dot = bytes.rfind('.');
+    return bytes.substr(0, dot == std::string_view::npos ? 0 : dot + 1);
 }
 
 /// The stems of a folder's names, to tell in a few steps whether a name is another's with a
@@ -194,22 +194,33 @@ std::vector<ListedName> FindPictureNames(const QString& folder, const QStringLis
     const Folder dir = OpenFolder(folder);
     if (!dir) return found;
     const bool defaults = formats == DefaultPictureFormats();
+    // Every name's bytes go into one block, each followed by a '\0'; the names view it once it
+    // has stopped growing.
+    auto block = std::make_shared<std::string>();
+    std::vector<size_t> starts;
     while (const dirent* entry = ::readdir(dir.get())) {
         const size_t length = std::strlen(entry->d_name);
         const char kind = PictureKind(entry->d_name, length, formats, defaults);
         if (kind == 0 || !IsRegularEntry(dir.get(), entry)) continue;
-        QByteArray bytes(entry->d_name, qsizetype(length));
         QString name;
         if (IsAscii(entry->d_name, length)) {
             // Most names: valid UTF-8 as they stand, and Latin-1 decodes them as UTF-8 would.
-            name = QString::fromLatin1(bytes);
+            name = QString::fromLatin1(entry->d_name, qsizetype(length));
         } else {
             // A name that is not valid UTF-8 would come back with U+FFFD in it and open nothing.
+            const QByteArray bytes = QByteArray::fromRawData(entry->d_name, qsizetype(length));
             if (!IsValidUtf8(bytes)) continue;
             name = QString::fromUtf8(bytes);
         }
-        found.push_back({std::move(name), std::move(bytes), kind == 'j', false});
+        starts.push_back(block->size());
+        block->append(entry->d_name, length + 1);
+        found.push_back(
+            {std::move(name), std::string_view(entry->d_name, length), {}, kind == 'j', false});
         if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+    }
+    for (size_t k = 0; k < found.size(); ++k) {
+        found[k].bytes = std::string_view(block->data() + starts[k], found[k].bytes.size());
+        found[k].block = block;
     }
     MarkThumbnailNames(found);
     return found;
@@ -228,7 +239,7 @@ std::vector<uint32_t> OrderOf(const std::vector<ListedName>& names,
     utf8.reserve(which.size());
     for (const uint32_t k : which) {
         text.push_back(&names[k].name);
-        utf8.emplace_back(names[k].bytes.constData(), size_t(names[k].bytes.size()));
+        utf8.push_back(names[k].bytes);
     }
     std::vector<uint32_t> order = ListOrder(text, utf8);
     for (uint32_t& k : order) k = which[k];
@@ -306,7 +317,7 @@ std::vector<ListedKind> CheckListedNames(const QString& folder,
     std::vector<QString> why(n);
     auto examine = [&](size_t k) {
         QByteArray note;
-        switch (ExamineListedFile(dirFd, names[k].bytes.constData(), &why[k],
+        switch (ExamineListedFile(dirFd, names[k].bytes.data(), &why[k],
                                   notesHold && names[k].namedAsThumbnail ? &note : nullptr)) {
             case FileKind::OwnThumbnail:
                 kinds[k] = ListedKind::OwnThumbnail;
@@ -325,7 +336,7 @@ std::vector<ListedKind> CheckListedNames(const QString& folder,
     };
     auto pictureNoted = [&](size_t k) {
         struct stat st {};
-        return notesHold && ::fstatat(dirFd, names[k].bytes.constData(), &st, 0) == 0 &&
+        return notesHold && ::fstatat(dirFd, names[k].bytes.data(), &st, 0) == 0 &&
                st.st_dev == folderStat.st_dev && noted.Holds(st);
     };
     // The reads go to a few threads, so that a cold disk has several to do at once (one at a

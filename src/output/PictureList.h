@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gallery/Failure.h"
@@ -44,7 +47,12 @@ QStringList ListPictures(const QString& folder, const QStringList& formats,
 /// no file opened.
 struct ListedName {
     QString name;
-    QByteArray bytes;  ///< the name as the file system spells it
+    /// The name as the file system spells it, followed by a '\0' (so bytes.data() opens it):
+    /// a view into `block`, which holds the bytes of every name of the listing at once (a block
+    /// of its own for each name was a quarter of what the names pass spent beyond reading the
+    /// folder). Valid while a ListedName that shares the block lives.
+    std::string_view bytes;
+    std::shared_ptr<const std::string> block;
     /// A ".jpg": it may be a thumbnail this program wrote, which its first bytes tell.
     bool jpeg = false;
     /// Named as a thumbnail of another listed picture would be (up to kPrefixLengthRange.max

@@ -135,10 +135,17 @@ TEST(ListPictureNames, MarksTheNamesOfThumbnailsOfListedPictures) {
     for (const auto& c : cases) ASSERT_TRUE(WriteAll(dir.filePath(QString::fromUtf8(c.name)), "x"));
     std::map<QString, bool> marked;
     QStringList order;
-    for (const ListedName& n : ListPictureNames(dir.path())) {
+    std::vector<ListedName> kept;
+    {
+        const std::vector<ListedName> listed = ListPictureNames(dir.path());
+        kept.assign(listed.rbegin(), listed.rend());  // they share their bytes' block
+    }
+    std::reverse(kept.begin(), kept.end());
+    for (const ListedName& n : kept) {
         marked[n.name] = n.namedAsThumbnail;
         order << n.name;
-        EXPECT_EQ(n.bytes, n.name.toUtf8());
+        EXPECT_EQ(QByteArray(n.bytes.data(), qsizetype(n.bytes.size())), n.name.toUtf8());
+        EXPECT_EQ(n.bytes.data()[n.bytes.size()], '\0');  // the name opens as it stands
         EXPECT_EQ(n.jpeg, n.name.endsWith(".jpg", Qt::CaseInsensitive));
     }
     for (const auto& c : cases) EXPECT_EQ(marked[QString::fromUtf8(c.name)], c.thumbnail) << c.name;
