@@ -48,9 +48,9 @@ QStringList ListPictures(const QString& folder, const QStringList& formats,
 struct ListedName {
     QString name;
     /// The name as the file system spells it, followed by a '\0' (so bytes.data() opens it):
-    /// a view into `block`, which holds the bytes of every name of the listing at once (a block
-    /// of its own for each name was a quarter of what the names pass spent beyond reading the
-    /// folder). Valid while a ListedName that shares the block lives.
+    /// a view into `block`, which holds the bytes of every name of the listing at once (an array
+    /// of its own for each name was an allocation and a free per name of a folder of thousands).
+    /// Valid while a ListedName that shares the block lives.
     std::string_view bytes;
     std::shared_ptr<const std::string> block;
     /// A ".jpg": it may be a thumbnail this program wrote, which its first bytes tell.
