@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "jpeg/JpegMarkers.h"
@@ -606,77 +605,22 @@ class Walk {
             bits[size_t(i)].assign(size_t(comp.width_in_blocks) * comp.height_in_blocks, 0);
         }
         BitReader in(d_, n_, from);
-        if (restartInterval_ == 0) {
-            if (!ReadRefinementBits(in, bits)) return;
-        } else {
-            const char* stopped = WalkScanBlocks(
-                in,
-                [&](int i, int64_t bx, int64_t by) -> const char* {
-                    const int bit = in.Bit();
-                    if (bit < 0) return "the scan's data ended";
-                    const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
-                    if (bx < comp.width_in_blocks && by < comp.height_in_blocks)
-                        bits[size_t(i)][size_t(by * comp.width_in_blocks + bx)] = uint8_t(bit);
-                    return nullptr;
-                },
-                [] {});
-            if (stopped) return;
-        }
+        const char* stopped = WalkScanBlocks(
+            in,
+            [&](int i, int64_t bx, int64_t by) -> const char* {
+                const int bit = in.Bit();
+                if (bit < 0) return "the scan's data ended";
+                const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
+                if (bx < comp.width_in_blocks && by < comp.height_in_blocks)
+                    bits[size_t(i)][size_t(by * comp.width_in_blocks + bx)] = uint8_t(bit);
+                return nullptr;
+            },
+            [] {});
+        if (stopped) return;
         if (refine_->bits.size() < size_t(cinfo_.num_components))
             refine_->bits.resize(size_t(cinfo_.num_components));
         for (int i = 0; i < scanCount_; ++i)
             refine_->bits[size_t(scanIndex_[i])] = std::move(bits[size_t(i)]);
-    }
-
-    // The bits of a DC refinement scan without restart markers into `bits`, block by block in
-    // the order WalkScanBlocks goes, but an MCU's bits (at most 10) taken from the reader at once
-    // and each one's place worked out once per scan: a camera photo has hundreds of thousands of
-    // blocks. False when the data ends before the blocks do.
-    bool ReadRefinementBits(BitReader& in, std::vector<std::vector<uint8_t>>& bits) const {
-        const bool interleaved = scanCount_ > 1;
-        const auto [across, down] = ScanMcus();
-        // The blocks of one MCU in the order their bits come: component, row and column in it.
-        struct Place {
-            uint8_t* out;
-            int64_t width, height;
-            int h, v, x, y;
-        };
-        Place places[kMaxScanComponents * 4];
-        int perMcu = 0;
-        for (int i = 0; i < scanCount_; ++i) {
-            const jpeg_component_info& comp = cinfo_.comp_info[scanIndex_[i]];
-            const int h = interleaved ? comp.h_samp_factor : 1;
-            const int v = interleaved ? comp.v_samp_factor : 1;
-            for (int y = 0; y < v; ++y) {
-                for (int x = 0; x < h; ++x) {
-                    if (perMcu == int(std::size(places))) return false;
-                    places[perMcu++] = {bits[size_t(i)].data(),
-                                        comp.width_in_blocks,
-                                        comp.height_in_blocks,
-                                        h,
-                                        v,
-                                        x,
-                                        y};
-                }
-            }
-        }
-        for (int64_t my = 0; my < down; ++my) {
-            for (int64_t mx = 0; mx < across; ++mx) {
-                if (in.ready() < perMcu) {
-                    in.Ready(56);
-                    if (in.ready() < perMcu) return false;
-                }
-                const int mcu = in.Peek(perMcu);
-                in.Drop(perMcu);
-                for (int k = 0; k < perMcu; ++k) {
-                    const Place& p = places[k];
-                    const int64_t bx = mx * p.h + p.x, by = my * p.v + p.y;
-                    if (bx < p.width && by < p.height)
-                        p.out[by * p.width + bx] = uint8_t((mcu >> (perMcu - 1 - k)) & 1);
-                }
-            }
-        }
-        return true;
     }
 
     // Decodes a first DC scan into the planes, checking its data as libjpeg does: a code the
