@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
@@ -129,7 +130,9 @@ inline QString FromUrl(const QString& href, bool* ok) {
                            u == u'~' || u == u'%';
         if (!plain) *ok = false;
     }
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(href.toLatin1()));
+    // A name may begin with U+FEFF: decoded as a browser would, not dropped as a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArray::fromPercentEncoding(href.toLatin1()));
 }
 
 inline QString Skeleton(const std::vector<Tag>& tags) {

@@ -22,6 +22,19 @@ TEST(PageCheck, HostileNamesAndPrefixesKeepThePageAndComeBackWhole) {
         EXPECT_EQ(CheckPage(in), QString()) << in.names.join(" | ").toStdString();
 }
 
+// Found by the page fuzzer: the prefix is a zero-width no-break space alone, so every
+// thumbnail's name begins with what a decoder may take for a byte-order mark.
+TEST(PageCheck, APrefixThatLooksLikeAByteOrderMarkComesBackWhole) {
+    const PageInput in = PageInputFromBytes(QByteArray::fromBase64(
+        "HAAAAO+"
+        "7vwB9fX19fX19fX19fWFhYWFhYWFhYQN0aF9hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFpYWFhYWFhYWFhYWFhYWFhY"
+        "WFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWEDdGhfYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWF"
+        "hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWEDdGhfY"
+        "WFhYWFhYWFhYWFhYWFhYWFhAAA="));
+    ASSERT_EQ(in.prefix, QString(QChar(0xFEFF)));
+    EXPECT_EQ(CheckPage(in), QString());
+}
+
 TEST(PageCheck, CatchesAPageThatANameBreaks) {
     // The check itself must fail on a broken page, or the fuzzer would find nothing.
     EXPECT_NE(detail::Skeleton(detail::Tags("<A HREF=\"x\"><B>")),
